@@ -1,0 +1,280 @@
+#include "TableauAnsiString.h"
+
+#include "Erreurs.h"
+#include "Horloge.h"
+#include "Texte.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstring>
+
+namespace vantrel {
+
+namespace {
+
+// Bytes of a file announcing its encoding with a BOM, brought to Windows-1252.
+QByteArray sans_bom(QByteArrayView octets, bool& converti) {
+    converti = true;
+    const auto commence = [&](const char* bom, int n) {
+        return octets.size() >= n && std::memcmp(octets.data(), bom, n) == 0;
+    };
+    if (commence("\xEF\xBB\xBF", 3))
+        return Vers_Ansi(QString::fromUtf8(octets.sliced(3)));
+    if (commence("\xFF\xFE", 2)) {
+        QStringDecoder d(QStringDecoder::Utf16LE);
+        return Vers_Ansi(d.decode(octets.sliced(2)));
+    }
+    if (commence("\xFE\xFF", 2)) {
+        QStringDecoder d(QStringDecoder::Utf16BE);
+        return Vers_Ansi(d.decode(octets.sliced(2)));
+    }
+    converti = false;
+    return {};
+}
+
+} // namespace
+
+void TableauAnsiString::Rangee_::pose(int c, QByteArrayView v) {
+    const uint32_t d = c == 0 ? 0 : fin[c - 1];
+    const uint32_t ancien = fin[c] - d;
+    std::string nouveau(v.data(), static_cast<size_t>(v.size()));
+    // A TAB or line break would split the row in the file.
+    for (char& ch : nouveau)
+        if (ch == '\t' || ch == '\r' || ch == '\n')
+            ch = ' ';
+    texte.replace(d, ancien, nouveau);
+    const int64_t delta = static_cast<int64_t>(nouveau.size()) - ancien;
+    for (int k = c; k < Colonnes_Table; ++k)
+        fin[k] = static_cast<uint32_t>(fin[k] + delta);
+}
+
+TableauAnsiString::Rangee_ TableauAnsiString::depuis(const Ligne& cellules) {
+    Rangee_ r;
+    size_t total = 0;
+    for (const auto& c : cellules)
+        total += static_cast<size_t>(c.size());
+    r.texte.reserve(total);
+    for (int c = 0; c < Colonnes_Table; ++c) {
+        for (char ch : cellules[c])
+            r.texte.push_back(ch == '\t' || ch == '\r' || ch == '\n' ? ' ' : ch);
+        r.fin[c] = static_cast<uint32_t>(r.texte.size());
+    }
+    return r;
+}
+
+void TableauAnsiString::verifie_place(int ajout) const {
+    if (Nombre() + ajout > Lignes_Max)
+        throw ErreurCapacite(
+            QStringLiteral("%1: a table holds at most %2 rows; row %3 refused")
+                .arg(Fichier.isEmpty() ? QStringLiteral("table") : Fichier)
+                .arg(Lignes_Max)
+                .arg(Lignes_Max + 1)
+                .toStdString());
+}
+
+void TableauAnsiString::etend_jusqua(int ligne) {
+    if (ligne < Nombre())
+        return;
+    verifie_place(ligne - Nombre() + 1);
+    lignes_.resize(static_cast<size_t>(ligne) + 1);
+}
+
+void TableauAnsiString::Vide() {
+    std::vector<Rangee_>().swap(lignes_);
+}
+
+void TableauAnsiString::Charge(const QString& chemin) {
+    Fichier = chemin;
+    Vide();
+    QFile f(chemin);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErreurFichier(chemin, f.errorString());
+    const QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw ErreurFichier(chemin, f.errorString());
+    try {
+        Charge_Texte(octets);
+    } catch (...) {
+        // A half-loaded table must never be written back over the file.
+        Vide();
+        Fichier.clear();
+        throw;
+    }
+    if (Liste)
+        Liste(octets);
+}
+
+void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
+    Vide();
+    bool converti = false;
+    const QByteArray texte = sans_bom(octets, converti);
+    const QByteArrayView src = converti ? QByteArrayView(texte) : octets;
+    const char* p = src.data();
+    const char* const fin = p + src.size();
+
+    // Counting first keeps the row array to one allocation.
+    qsizetype estime = 0;
+    for (const char* q = p; q < fin; ++q)
+        estime += (*q == '\n' || *q == '\r');
+    lignes_.reserve(static_cast<size_t>(std::min<qsizetype>(estime + 1, Lignes_Max)));
+
+    while (p < fin) {
+        const char* e = p;
+        while (e < fin && *e != '\n' && *e != '\r')
+            ++e;
+        if (e > p) {
+            verifie_place(1);
+            Rangee_ r;
+            int c = 0;
+            const char* champ = p;
+            const char* q = p;
+            for (; q < e && c < Colonnes_Table; ++q) {
+                if (*q == '\t') {
+                    r.texte.append(champ, static_cast<size_t>(q - champ));
+                    r.fin[c++] = static_cast<uint32_t>(r.texte.size());
+                    champ = q + 1;
+                }
+            }
+            if (c < Colonnes_Table) {
+                // Fields past the tenth have no cell to go to and are dropped.
+                r.texte.append(champ, static_cast<size_t>(q - champ));
+                r.fin[c++] = static_cast<uint32_t>(r.texte.size());
+                for (; c < Colonnes_Table; ++c)
+                    r.fin[c] = static_cast<uint32_t>(r.texte.size());
+            }
+            lignes_.push_back(std::move(r));
+        }
+        p = e + 1;
+    }
+}
+
+QByteArray TableauAnsiString::Vers_Texte() const {
+    QByteArray out;
+    size_t total = 0;
+    for (const auto& r : lignes_)
+        total += r.texte.size() + Colonnes_Table;
+    out.reserve(static_cast<qsizetype>(total));
+    for (const auto& r : lignes_) {
+        if (r.fin[0] == 0)
+            continue;
+        for (int c = 0; c < Colonnes_Table; ++c) {
+            if (c)
+                out.append('\t');
+            out.append(r.cellule(c));
+        }
+        out.append('\r');
+    }
+    return out;
+}
+
+void TableauAnsiString::Vers_Liste() const {
+    if (Liste)
+        Liste(Vers_Texte());
+}
+
+void TableauAnsiString::Sauve() const {
+    if (!Sauve_Auto)
+        return;
+    Vers_Liste();
+    Sauve_Vers(Fichier);
+}
+
+void TableauAnsiString::Sauve_Vers(const QString& chemin) const {
+    if (chemin.isEmpty())
+        throw ErreurFichier(QStringLiteral("(no file)"),
+                            QStringLiteral("the table was never loaded from a file"));
+    QByteArray texte = Vers_Texte();
+    // The memo splits at CR; the file gets CR LF line ends.
+    QByteArray octets;
+    octets.reserve(texte.size() + texte.count('\r'));
+    for (char ch : texte) {
+        octets.append(ch);
+        if (ch == '\r')
+            octets.append('\n');
+    }
+    texte.clear();
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ErreurFichier(chemin, f.errorString());
+    if (f.write(octets) != octets.size()) {
+        const QString msg = f.errorString();
+        f.cancelWriting();
+        throw ErreurFichier(chemin, msg);
+    }
+    if (!f.commit())
+        throw ErreurFichier(chemin, f.errorString());
+}
+
+QByteArray TableauAnsiString::Lit(int ligne, int colonne) const {
+    return Cellule(ligne, colonne).toByteArray();
+}
+
+QByteArrayView TableauAnsiString::Cellule(int ligne, int colonne) const {
+    if (ligne < 0 || ligne >= Nombre() || colonne < 0 || colonne >= Colonnes_Table)
+        return {};
+    return lignes_[static_cast<size_t>(ligne)].cellule(colonne);
+}
+
+void TableauAnsiString::Ecrit(QByteArrayView valeur, int ligne, int colonne) {
+    if (ligne < 0 || colonne < 0 || colonne >= Colonnes_Table)
+        return;
+    etend_jusqua(ligne);
+    lignes_[static_cast<size_t>(ligne)].pose(colonne, valeur);
+}
+
+void TableauAnsiString::Ajoute(const Ligne& cellules) {
+    verifie_place(1);
+    lignes_.push_back(depuis(cellules));
+}
+
+void TableauAnsiString::Remplace(const Ligne& cellules, int ligne) {
+    if (ligne < 0)
+        return;
+    etend_jusqua(ligne);
+    lignes_[static_cast<size_t>(ligne)] = depuis(cellules);
+}
+
+Ligne TableauAnsiString::Rangee(int ligne) const {
+    Ligne l;
+    for (int c = 0; c < Colonnes_Table; ++c)
+        l[c] = Lit(ligne, c);
+    return l;
+}
+
+int TableauAnsiString::Cherche(std::initializer_list<std::pair<int, QByteArrayView>> criteres) const {
+    for (int i = Nombre() - 1; i >= 0; --i) {
+        const Rangee_& r = lignes_[static_cast<size_t>(i)];
+        bool ok = true;
+        for (const auto& [col, val] : criteres) {
+            if (col < 0 || col >= Colonnes_Table || !Egal_Sans_Casse(r.cellule(col), val)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            return i;
+    }
+    return Aucune;
+}
+
+void TableauAnsiString::Efface_Ligne(int ligne, int derniere) {
+    if (ligne < 0 || ligne >= Nombre())
+        return;
+    for (int c = 0; c <= derniere && c < Colonnes_Table; ++c)
+        lignes_[static_cast<size_t>(ligne)].pose(c, {});
+}
+
+void TableauAnsiString::Echange(int a, int b) {
+    if (a < 0 || b < 0 || a >= Nombre() || b >= Nombre())
+        return;
+    std::swap(lignes_[static_cast<size_t>(a)], lignes_[static_cast<size_t>(b)]);
+}
+
+QByteArray TableauAnsiString::Date_Jour() {
+    return Horloge::Aujourdhui().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+}
+
+} // namespace vantrel

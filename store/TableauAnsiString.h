@@ -1,0 +1,90 @@
+#pragma once
+// The in-memory form of every data file: rows of exactly 10 Windows-1252 cells,
+// loaded whole, searched from the last row backwards, written back whole.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantrel {
+
+constexpr int Colonnes_Table = 10;
+constexpr int Lignes_Max = 655360;
+constexpr int Aucune = -1; // "none" row index
+
+using Ligne = std::array<QByteArray, Colonnes_Table>;
+
+class TableauAnsiString {
+public:
+    TableauAnsiString() = default;
+    TableauAnsiString(const TableauAnsiString&) = delete;
+    TableauAnsiString& operator=(const TableauAnsiString&) = delete;
+    TableauAnsiString(TableauAnsiString&&) = default;
+    TableauAnsiString& operator=(TableauAnsiString&&) = default;
+
+    int Nombre() const { return static_cast<int>(lignes_.size()); }
+    static constexpr int Colonnes = Colonnes_Table;
+    QString Fichier;
+    bool Sauve_Auto = true;
+    // Stands in for a bound memo: receives the text at each Vers_Liste.
+    std::function<void(const QByteArray&)> Liste;
+
+    // Missing file: empty table, no error. Other failures throw ErreurFichier.
+    void Charge(const QString& chemin);
+    // Cuts file bytes into rows (BOMs, CR/LF/CRLF, blank lines, >10 fields).
+    void Charge_Texte(QByteArrayView octets);
+    QByteArray Vers_Texte() const;
+    void Vers_Liste() const;
+    // Atomic write of the whole table; throws ErreurFichier, file and table unchanged.
+    void Sauve() const;
+    void Sauve_Vers(const QString& chemin) const;
+
+    QByteArray Lit(int ligne, int colonne) const;
+    // Zero-copy read; valid until the row changes.
+    QByteArrayView Cellule(int ligne, int colonne) const;
+    void Ecrit(QByteArrayView valeur, int ligne, int colonne);
+    void Ajoute(const Ligne& cellules);
+    void Remplace(const Ligne& cellules, int ligne);
+    Ligne Rangee(int ligne) const;
+    // Latest row whose cells equal the given values, case-insensitive; Aucune when none.
+    int Cherche(std::initializer_list<std::pair<int, QByteArrayView>> criteres) const;
+    int Cherche(int c1, QByteArrayView v1) const { return Cherche({{c1, v1}}); }
+    int Cherche(int c1, QByteArrayView v1, int c2, QByteArrayView v2) const {
+        return Cherche({{c1, v1}, {c2, v2}});
+    }
+    int Cherche(int c1, QByteArrayView v1, int c2, QByteArrayView v2, int c3,
+                QByteArrayView v3) const {
+        return Cherche({{c1, v1}, {c2, v2}, {c3, v3}});
+    }
+    // The deletion convention: empties cells 0..derniere; the row stays until next load.
+    void Efface_Ligne(int ligne, int derniere = 0);
+    void Echange(int a, int b);
+    void Vide();
+
+    static QByteArray Date_Jour();
+
+private:
+    // One allocation per row: the cells end to end, with each cell's end offset.
+    struct Rangee_ {
+        std::string texte;
+        std::array<uint32_t, Colonnes_Table> fin{};
+        QByteArrayView cellule(int c) const {
+            const uint32_t d = c == 0 ? 0 : fin[c - 1];
+            return QByteArrayView(texte.data() + d, fin[c] - d);
+        }
+        void pose(int c, QByteArrayView v);
+    };
+    void verifie_place(int ajout) const;
+    void etend_jusqua(int ligne);
+    static Rangee_ depuis(const Ligne& cellules);
+
+    std::vector<Rangee_> lignes_;
+};
+
+} // namespace vantrel
