@@ -1,0 +1,19 @@
+#pragma once
+// Every wait of the one-thread program pumps the window's messages through this hook:
+// the window processes Qt events, the CLI and tests whatever they need.
+#include <functional>
+
+namespace vantrel {
+
+class Pompe {
+public:
+    static void Definit(std::function<void()> crochet);
+    // Processes pending messages once.
+    static void Traite();
+    // Waits ms milliseconds in 1 ms pauses, pumping between them.
+    static void Pause(int ms);
+    // Pumps until fini() or max_ms have passed; true when fini() held.
+    static bool Attend(const std::function<bool()>& fini, int max_ms);
+};
+
+} // namespace vantrel
