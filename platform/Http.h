@@ -1,0 +1,61 @@
+#pragma once
+// Every HTTP(S) request of the program: one at a time over libcurl's multi interface,
+// driven inside the pumping wait so the window stays alive while a request is under way.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace vantrel {
+
+struct Requete_Http {
+    QByteArray url;
+    QByteArray methode = "GET"; // GET, HEAD or POST
+    // Raw header lines "Name: value"; "Name:" alone removes a header libcurl would add.
+    QList<QByteArray> entetes;
+    // No User-Agent, Accept nor Accept-Encoding at all (the direct route).
+    bool sans_entetes_auto = false;
+    QByteArray user_agent; // empty: none
+    QByteArray referer;    // empty: none
+    // Asks for gzip and inflates the body.
+    bool gzip = false;
+    bool suivre_redirections = false;
+    int delai_connexion_ms = 0; // 0: libcurl's default
+    // Fails when no data arrives for this long; 0: no limit.
+    int delai_lecture_ms = 0;
+    // Whole request limit; 0: none.
+    int delai_total_ms = 0;
+    QByteArray proxy_hote; // empty: no proxy
+    int proxy_port = 0;
+    QByteArray proxy_utilisateur; // basic authentication when not empty
+    QByteArray proxy_mot_de_passe;
+    QByteArray corps;      // POST body
+    QByteArray type_corps; // its Content-Type, e.g. "multipart/form-data; boundary=..."
+    // Asked between pumps; true stops the request (e.g. the Stop button).
+    std::function<bool()> abandon;
+};
+
+struct Reponse_Http {
+    bool ok = false; // transport fine and a 2xx status
+    int statut = 0;  // last HTTP status; 0 when none arrived
+    QString erreur;  // empty when ok; else the transport message or "HTTP <status>"
+    bool abandonne = false;
+    QByteArray corps; // inflated when gzip was asked and the server sent it
+    QByteArray type_contenu;
+    QByteArray url_finale;     // after redirects; keeps the default host under a host:port override
+    bool redirige = false;     // at least one redirect was followed
+    QList<QByteArray> entetes; // the last response's header lines, without the status line
+};
+
+// Performs the request, pumping (Pompe::Traite) at least every 10 ms until it ends.
+// Applies the process-wide "hosts.csv" overrides (Hotes).
+Reponse_Http Execute(const Requete_Http& requete);
+
+// The charset a response declares: Content-Type, else a meta tag of the page; empty when none.
+QByteArray Charset_Declare(const Reponse_Http& reponse);
+
+// The body as 8-bit text in Windows-1252: decoded by its declared charset (default
+// Windows-1252), characters without a Windows-1252 form become '?'.
+QByteArray Vers_Texte_Ansi(const Reponse_Http& reponse);
+
+} // namespace vantrel
