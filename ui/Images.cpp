@@ -1,0 +1,172 @@
+#include "Images.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+
+namespace vantrel {
+
+namespace {
+
+QPixmap dessine(int l, int h, const std::function<void(QPainter&)>& f) {
+    QPixmap p(l, h);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    f(g);
+    return p;
+}
+
+// Triangle in a w x h box, pointing up or down.
+QPixmap triangle(int w, int h, bool haut, QColor c) {
+    return dessine(w, h, [&](QPainter& g) {
+        QPolygonF t;
+        if (haut)
+            t << QPointF(w / 2.0, 0.5) << QPointF(w - 0.5, h - 0.5) << QPointF(0.5, h - 0.5);
+        else
+            t << QPointF(0.5, 0.5) << QPointF(w - 0.5, 0.5) << QPointF(w / 2.0, h - 0.5);
+        g.setPen(QPen(c.darker(130), 0.8));
+        g.setBrush(c);
+        g.drawPolygon(t);
+    });
+}
+
+// Thick arrow across a 24x24 box: angle 0 points right, positive angles upwards.
+QPixmap fleche(double degres, QColor c) {
+    return dessine(24, 24, [&](QPainter& g) {
+        g.translate(12, 12);
+        g.rotate(-degres);
+        QPainterPath p;
+        p.moveTo(-9, -2.5);
+        p.lineTo(2, -2.5);
+        p.lineTo(2, -7);
+        p.lineTo(10, 0);
+        p.lineTo(2, 7);
+        p.lineTo(2, 2.5);
+        p.lineTo(-9, 2.5);
+        p.closeSubpath();
+        g.setPen(QPen(c.darker(150), 1));
+        g.setBrush(c);
+        g.drawPath(p);
+    });
+}
+
+QPixmap etoile(QColor plein, QColor bord) {
+    return dessine(14, 14, [&](QPainter& g) {
+        QPolygonF e;
+        for (int i = 0; i < 10; ++i) {
+            const double r = (i % 2 == 0) ? 6.6 : 2.8;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            e << QPointF(7 + r * std::cos(a), 7.4 + r * std::sin(a));
+        }
+        g.setPen(QPen(bord, 1));
+        g.setBrush(plein);
+        g.drawPolygon(e);
+    });
+}
+
+// Ten markers that stay apart on white and on the grid's colours.
+constexpr std::array<QRgb, 10> couleurs_liens = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
+                                                 0x8c564b, 0xe377c2, 0x17becf, 0xbcbd22, 0x555555};
+
+QPixmap bouton(bool plus) {
+    return dessine(18, 18, [&](QPainter& g) {
+        g.setPen(QPen(QColor(0, 0, 79), 1.2));
+        g.setBrush(QColor(235, 240, 250));
+        g.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
+        g.setPen(QPen(QColor(0, 0, 79), 2, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(5, 9), QPointF(13, 9));
+        if (plus)
+            g.drawLine(QPointF(9, 5), QPointF(9, 13));
+    });
+}
+
+} // namespace
+
+#define VANTREL_IMAGE(nom, expr)                                                                   \
+    const QPixmap& Images::nom() {                                                                 \
+        static const QPixmap p = (expr);                                                           \
+        return p;                                                                                  \
+    }
+
+VANTREL_IMAGE(PetitUp, triangle(9, 9, true, QColor(0, 150, 0)))
+VANTREL_IMAGE(PetitDown, triangle(9, 9, false, QColor(200, 0, 0)))
+VANTREL_IMAGE(PetitEgal, dessine(9, 9, [](QPainter& g) {
+                  g.setPen(Qt::NoPen);
+                  g.setBrush(QColor(0, 0, 120));
+                  g.drawRect(QRectF(1, 2, 7, 2));
+                  g.drawRect(QRectF(1, 5.5, 7, 2));
+              }))
+VANTREL_IMAGE(Image_Up, fleche(45, QColor(0, 170, 0)))
+VANTREL_IMAGE(Image_Down, fleche(-45, QColor(210, 0, 0)))
+VANTREL_IMAGE(Image_Egal, fleche(0, QColor(30, 60, 170)))
+VANTREL_IMAGE(ClassUp, triangle(9, 6, true, QColor(60, 60, 60)))
+VANTREL_IMAGE(ClassDown, triangle(9, 6, false, QColor(60, 60, 60)))
+VANTREL_IMAGE(star, etoile(QColor(255, 200, 0), QColor(190, 130, 0)))
+VANTREL_IMAGE(silver_star, etoile(QColor(200, 200, 210), QColor(120, 120, 130)))
+VANTREL_IMAGE(Expand, bouton(true))
+VANTREL_IMAGE(Minimize, bouton(false))
+VANTREL_IMAGE(Rond, dessine(9, 9, [](QPainter& g) {
+                  g.setPen(QPen(QColor(120, 0, 0), 1));
+                  g.setBrush(QColor(230, 30, 30));
+                  g.drawEllipse(QRectF(0.5, 0.5, 8, 8));
+              }))
+VANTREL_IMAGE(Image_check, dessine(14, 14, [](QPainter& g) {
+                  g.setPen(
+                      QPen(QColor(0, 150, 0), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                  g.drawPolyline(QPolygonF()
+                                 << QPointF(2, 7.5) << QPointF(5.5, 11) << QPointF(12, 3));
+              }))
+#undef VANTREL_IMAGE
+
+QColor Images::Couleur_Lien(int n) {
+    if (n < 0 || n > 9)
+        n = 0;
+    return QColor(couleurs_liens[static_cast<size_t>(n)]);
+}
+
+const QPixmap& Images::link(int n) {
+    static const std::array<QPixmap, 10> liens = [] {
+        std::array<QPixmap, 10> a;
+        for (int i = 0; i < 10; ++i) {
+            const QColor c = Couleur_Lien(i);
+            a[static_cast<size_t>(i)] = dessine(12, 12, [&](QPainter& g) {
+                g.setPen(QPen(c.darker(140), 1));
+                g.setBrush(c);
+                g.drawRoundedRect(QRectF(0.5, 0.5, 11, 11), 3, 3);
+                // A white link shape keeps the markers readable without colour.
+                g.setPen(QPen(Qt::white, 1.3));
+                g.setBrush(Qt::NoBrush);
+                g.drawRoundedRect(QRectF(2.5, 4, 4, 3.5), 1.7, 1.7);
+                g.drawRoundedRect(QRectF(5.5, 4.5, 4, 3.5), 1.7, 1.7);
+            });
+        }
+        return a;
+    }();
+    if (n < 0 || n > 9)
+        n = 0;
+    return liens[static_cast<size_t>(n)];
+}
+
+const QCursor& Images::Curseur() {
+    static const QCursor c = [] {
+        const QPixmap p = dessine(20, 24, [](QPainter& g) {
+            QPolygonF f;
+            f << QPointF(1, 1) << QPointF(1, 18) << QPointF(5.5, 14) << QPointF(9, 21.5)
+              << QPointF(12, 20) << QPointF(8.5, 13) << QPointF(14.5, 13);
+            f << QPointF(1, 1);
+            g.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            g.setBrush(QColor(0, 0, 79));
+            g.drawPolygon(f);
+        });
+        return QCursor(p, 1, 1);
+    }();
+    return c;
+}
+
+} // namespace vantrel
