@@ -1,0 +1,78 @@
+#pragma once
+// The statistics page `PanelMain`: site selector, interval buttons and dates, curve
+// switches, the keyword grid with its headers, the averages and competitor tables and the
+// graph cards. Controls stand at their design positions; the window places its own
+// controls (report, search, progress, news, status line) on the same panel.
+#include <QByteArray>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+
+namespace vantrel {
+
+struct Contexte;
+
+class Onglet_Stats : public QWidget {
+    Q_OBJECT
+public:
+    explicit Onglet_Stats(Contexte& contexte, QWidget* parent = nullptr);
+    ~Onglet_Stats() override;
+
+    // Refills `UrlBox` from the sites store (after a load or a save of the sites), keeping
+    // the selected item when it still exists; item 0 otherwise. Does not recompute.
+    void Remplit_Sites();
+    // Selects site item i (0..49 sites, 50 "Exemple", 51 "Tous") and recomputes, as a mouse
+    // selection does.
+    void Affiche(int site_index);
+    // `UrlBoxChange`: recomputes the selected site over the interval of the date pickers
+    // and refreshes every view. Does nothing while the window is not ready.
+    void Rafraichit();
+    // The interval button of `Id_Periode` 0..5 clicked in code (start-up): sets the start
+    // date, presses the button, recomputes.
+    void Choisit_Periode(int id_periode);
+    int Id_Periode() const;
+    // Sets `Date_apres` to today (start-up).
+    void Date_Fin_Aujourdhui();
+
+    // Settings mirrored by the configuration page.
+    void Colorier(bool on);    // `ColorB`: result colours in the grid
+    void Masque_Mots(bool on); // `masquemclef`: recomputes
+    // The check box `masquemclef`, for the configuration page to place.
+    QCheckBox* masquemclef() const;
+    // PageRank lookups of the competitor table; none until the PageRank layer is wired.
+    void Definit_PageRank(std::function<std::optional<int>(const QByteArray& url)> f);
+
+    // `Button2Click`: stores today's aggregates of the selected site in the history (the
+    // caller saves it). False when there was nothing to store.
+    bool Button2Click();
+    // End of a search run: the grid back on row 0, the keyword grid shown again when the
+    // averages table is.
+    void Fin_Recherche();
+
+    int Site_Courant() const;
+    // Text of the selected item, Windows-1252 as in the files.
+    QByteArray Texte_Site() const;
+    // `Mot_Selectionne`: the `Stat_Numero` of the keyword last clicked.
+    int Mot_Selectionne() const;
+
+signals:
+    // After a recomputation for a new site item.
+    void Site_Change(int index);
+    // The keyword selected in the grid changed (its `Stat_Numero`).
+    void Mot_Change(int stat_numero);
+    // An interval button was used: `Id_Periode` to save.
+    void Periode_Change(int id_periode);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    struct Interne;
+    std::unique_ptr<Interne> d;
+};
+
+} // namespace vantrel
