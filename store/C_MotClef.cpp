@@ -87,8 +87,7 @@ bool C_MotClef::Curseur_Change(int t, int index) {
     return true;
 }
 
-std::vector<C_MotClef::Ajustement> C_MotClef::Ajustement_Auto(QByteArrayView motif,
-                                                              int max_global,
+std::vector<C_MotClef::Ajustement> C_MotClef::Ajustement_Auto(QByteArrayView motif, int max_global,
                                                               const Recherche& historique) {
     std::vector<Ajustement> faits;
     if (motif.isEmpty())
@@ -156,7 +155,8 @@ void C_MotClef::Trie(const QCollator& collateur) {
         vide[static_cast<size_t>(i)] = Cellule(i, 0).isEmpty();
     for (int i = 0; i + 1 < Nombre(); ++i) {
         for (int j = i + 1; j < Nombre(); ++j) {
-            if (!vide[static_cast<size_t>(i)] && cles[static_cast<size_t>(i)].compare(cles[static_cast<size_t>(j)]) > 0) {
+            if (!vide[static_cast<size_t>(i)] &&
+                cles[static_cast<size_t>(i)].compare(cles[static_cast<size_t>(j)]) > 0) {
                 Echange(i, j);
                 std::swap(cles[static_cast<size_t>(i)], cles[static_cast<size_t>(j)]);
                 std::swap(vide[static_cast<size_t>(i)], vide[static_cast<size_t>(j)]);

@@ -22,10 +22,10 @@ public:
     bool Profondeur_Globale = false;
 
     enum class Effet_Texte {
-        Refuse,          // no site pattern, or the table is full: the edit box is emptied
-        Dernier_Efface,  // the site's last keyword was emptied: its row is emptied
-        Ajoute,          // a new row [s, pattern, "3"] was appended
-        Remplace         // row t was overwritten with s, pattern, old depth
+        Refuse,         // no site pattern, or the table is full: the edit box is emptied
+        Dernier_Efface, // the site's last keyword was emptied: its row is emptied
+        Ajoute,         // a new row [s, pattern, "3"] was appended
+        Remplace        // row t was overwritten with s, pattern, old depth
     };
     // The keyword text change of the editor's edit box with tag t.
     Effet_Texte Texte_Change(int t, QByteArrayView s, QByteArrayView motif);

@@ -36,7 +36,9 @@ int C_URL::Nb_Sites_Configures() const {
     return n;
 }
 
-int C_URL::Langue(int ligne, int defaut) const { return Vers_Entier(Cellule(ligne, 1), defaut); }
+int C_URL::Langue(int ligne, int defaut) const {
+    return Vers_Entier(Cellule(ligne, 1), defaut);
+}
 
 QByteArray C_URL::Id_Anal(int ligne) const {
     const QByteArray id = Lit(ligne, 2);

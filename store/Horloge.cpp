@@ -13,6 +13,8 @@ QDate Horloge::Aujourdhui() {
     return j.isValid() ? j : QDate::currentDate();
 }
 
-void Horloge::Fixe(QDate jour) { jour_fixe() = jour; }
+void Horloge::Fixe(QDate jour) {
+    jour_fixe() = jour;
+}
 
 } // namespace vantrel

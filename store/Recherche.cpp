@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <unordered_set>
 
 namespace vantrel {
@@ -33,9 +36,11 @@ void Recherche::Charge_Historique(const QString& chemin) {
             Efface_Ligne(i, 3);
     if (Nombre() > 0 && Cellule(0, H_Date).size() == 5) {
         for (int i = 0; i < Nombre(); ++i) {
-            QByteArray d = Lit(i, H_Date);
-            d += d.startsWith("01/01") ? "/2009" : "/2008";
-            Ecrit(d, i, H_Date);
+            // A deleted row must stay deleted, and a full date must not get a second year.
+            const QByteArrayView d = Cellule(i, H_Date);
+            if (d.isEmpty() || Lit_Date(d).isValid())
+                continue;
+            Ecrit(d.toByteArray() + (d.startsWith("01/01") ? "/2009" : "/2008"), i, H_Date);
         }
         // Written once for the whole upgrade, not once per row.
         Sauve();
@@ -65,11 +70,12 @@ int Recherche::Derniere_Position(QByteArrayView mot, QByteArrayView site) const 
 
 int Recherche::Position_Du_Jour(QByteArrayView mot, QByteArrayView site) const {
     const QByteArray jour = Date_Jour();
-    return Vers_Entier(Cellule(Cherche(H_Date, jour, H_MotClef, mot, H_Site, site), H_Position),
-                       0);
+    return Vers_Entier(Cellule(Cherche(H_Date, jour, H_MotClef, mot, H_Site, site), H_Position), 0);
 }
 
-QByteArray Recherche::Premiere_Date() const { return Lit(0, H_Date); }
+QByteArray Recherche::Premiere_Date() const {
+    return Lit(0, H_Date);
+}
 
 int Recherche::Premiere_Annee() const {
     const QByteArray d = Premiere_Date();
@@ -77,29 +83,27 @@ int Recherche::Premiere_Annee() const {
 }
 
 int Recherche::Efface_Jour_Site(QByteArrayView site) {
-    const QByteArray jour = Date_Jour();
-    int n = 0;
-    for (int i = Nombre() - 1; i >= 0; --i) {
-        if (!Egal_Sans_Casse(Cellule(i, H_Date), jour))
-            break;
-        if (Cellule(i, H_Site) == site) {
-            Efface_Ligne(i, 7);
-            ++n;
-        }
-    }
-    Sauve_Auto = true;
-    Sauve();
-    return n;
+    return efface_jour(&site);
 }
 
 int Recherche::Efface_Jour() {
+    return efface_jour(nullptr);
+}
+
+int Recherche::efface_jour(const QByteArrayView* site) {
     const QByteArray jour = Date_Jour();
     int n = 0;
     for (int i = Nombre() - 1; i >= 0; --i) {
-        if (!Egal_Sans_Casse(Cellule(i, H_Date), jour))
+        const QByteArrayView date = Cellule(i, H_Date);
+        // Rows deleted earlier today sit among today's records: pass over them.
+        if (date.isEmpty())
+            continue;
+        if (!Egal_Sans_Casse(date, jour))
             break;
-        Efface_Ligne(i, 7);
-        ++n;
+        if (!site || Cellule(i, H_Site) == *site) {
+            Efface_Ligne(i, 7);
+            ++n;
+        }
     }
     Sauve_Auto = true;
     Sauve();
@@ -120,7 +124,9 @@ struct Egal_Paire {
         return Egal_Sans_Casse(a.mot, b.mot) && Egal_Sans_Casse(a.site, b.site);
     }
 };
-bool est_resume(QByteArrayView mot) { return mot.startsWith('['); }
+bool est_resume(QByteArrayView mot) {
+    return mot.startsWith('[');
+}
 } // namespace
 
 Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& sites) {
@@ -189,25 +195,28 @@ Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& site
 
 int Recherche::Sauvegarde(const QString& dossier_programme) {
     const QDir dossier(dossier_programme);
+    const QString save = dossier.filePath(QStringLiteral("save"));
     if (!dossier.mkpath(QStringLiteral("save")))
-        throw ErreurFichier(dossier.filePath(QStringLiteral("save")),
-                            QStringLiteral("cannot create the folder"));
+        throw ErreurFichier(save, QFileInfo(save).exists() ? qt_error_string(ENOTDIR)
+                                                           : qt_error_string(errno));
     int n = 0;
     for (const char* nom : {"positions.csv", "Conf3.csv", "URL.csv", "MotClef.csv",
                             "Concurrence.csv", "rss_conf.txt"}) {
         const QString source = dossier.filePath(QLatin1String(nom));
-        if (!QFile::exists(source))
+        if (!QFileInfo(source).isFile())
             continue;
-        const QString cible = dossier.filePath(QStringLiteral("save/") + QLatin1String(nom));
+        const QString cible = save + QLatin1Char('/') + QLatin1String(nom);
         const QString tmp = cible + QStringLiteral(".tmp");
         QFile::remove(tmp);
         QFile src(source);
-        // Copy beside, then rename: an interrupted copy never replaces a good one.
+        // Copy beside, then rename over: an interrupted copy never replaces a good one.
         if (!src.copy(tmp))
             throw ErreurFichier(cible, src.errorString());
-        QFile::remove(cible);
-        if (!QFile::rename(tmp, cible))
-            throw ErreurFichier(cible, QStringLiteral("cannot replace the copy"));
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(cible).constData())) {
+            const QString msg = qt_error_string(errno);
+            QFile::remove(tmp);
+            throw ErreurFichier(cible, msg);
+        }
         ++n;
     }
     return n;

@@ -44,11 +44,11 @@ public:
     int Efface_Jour();
 
     struct Bilan_Optimise {
-        int orphelins = 0;    // keyword rows of vanished sites
-        int sans_mot = 0;     // records of removed keywords
-        int vieux = 0;        // records older than three years
-        int allege = 0;       // records that lost their addresses
-        int echecs = 0;       // failed searches of past days
+        int orphelins = 0; // keyword rows of vanished sites
+        int sans_mot = 0;  // records of removed keywords
+        int vieux = 0;     // records older than three years
+        int allege = 0;    // records that lost their addresses
+        int echecs = 0;    // failed searches of past days
     };
     // The database clean-up; writes the keywords table and the history.
     Bilan_Optimise Optimise(C_MotClef& mots, const C_URL& sites);
@@ -56,6 +56,9 @@ public:
     // Copies the data files of the program folder into its "save" folder.
     // Returns the files copied.
     static int Sauvegarde(const QString& dossier_programme);
+
+private:
+    int efface_jour(const QByteArrayView* site);
 };
 
 // "dd/mm/yyyy" to a date; invalid when the text is not such a date.

@@ -5,27 +5,35 @@
 #include "Texte.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 #include <cstring>
 
 namespace vantrel {
 
 namespace {
 
+bool commence(QByteArrayView octets, const char* bom, int n) {
+    return octets.size() >= n && std::memcmp(octets.data(), bom, static_cast<size_t>(n)) == 0;
+}
+
+bool commence_par_bom(QByteArrayView octets) {
+    return commence(octets, "\xEF\xBB\xBF", 3) || commence(octets, "\xFF\xFE", 2) ||
+           commence(octets, "\xFE\xFF", 2);
+}
+
 // Bytes of a file announcing its encoding with a BOM, brought to Windows-1252.
 QByteArray sans_bom(QByteArrayView octets, bool& converti) {
     converti = true;
-    const auto commence = [&](const char* bom, int n) {
-        return octets.size() >= n && std::memcmp(octets.data(), bom, n) == 0;
-    };
-    if (commence("\xEF\xBB\xBF", 3))
+    if (commence(octets, "\xEF\xBB\xBF", 3))
         return Vers_Ansi(QString::fromUtf8(octets.sliced(3)));
-    if (commence("\xFF\xFE", 2)) {
+    if (commence(octets, "\xFF\xFE", 2)) {
         QStringDecoder d(QStringDecoder::Utf16LE);
         return Vers_Ansi(d.decode(octets.sliced(2)));
     }
-    if (commence("\xFE\xFF", 2)) {
+    if (commence(octets, "\xFE\xFF", 2)) {
         QStringDecoder d(QStringDecoder::Utf16BE);
         return Vers_Ansi(d.decode(octets.sliced(2)));
     }
@@ -65,12 +73,11 @@ TableauAnsiString::Rangee_ TableauAnsiString::depuis(const Ligne& cellules) {
 
 void TableauAnsiString::verifie_place(int ajout) const {
     if (Nombre() + ajout > Lignes_Max)
-        throw ErreurCapacite(
-            QStringLiteral("%1: a table holds at most %2 rows; row %3 refused")
-                .arg(Fichier.isEmpty() ? QStringLiteral("table") : Fichier)
-                .arg(Lignes_Max)
-                .arg(Lignes_Max + 1)
-                .toStdString());
+        throw ErreurCapacite(QStringLiteral("%1: a table holds at most %2 rows; row %3 refused")
+                                 .arg(Fichier.isEmpty() ? QStringLiteral("table") : Fichier)
+                                 .arg(Lignes_Max)
+                                 .arg(Lignes_Max + 1)
+                                 .toStdString());
 }
 
 void TableauAnsiString::etend_jusqua(int ligne) {
@@ -90,21 +97,20 @@ void TableauAnsiString::Charge(const QString& chemin) {
     QFile f(chemin);
     if (!f.exists())
         return;
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErreurFichier(chemin, f.errorString());
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ErreurFichier(chemin, f.errorString());
     try {
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErreurFichier(chemin, f.errorString());
+        const QByteArray octets = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw ErreurFichier(chemin, f.errorString());
         Charge_Texte(octets);
     } catch (...) {
-        // A half-loaded table must never be written back over the file.
+        // A table that could not be read must never be written back over the file.
         Vide();
         Fichier.clear();
         throw;
     }
-    if (Liste)
-        Liste(octets);
+    Vers_Liste();
 }
 
 void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
@@ -151,23 +157,27 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     }
 }
 
-QByteArray TableauAnsiString::Vers_Texte() const {
+QByteArray TableauAnsiString::Assemble(QByteArrayView fin_ligne) const {
     QByteArray out;
     size_t total = 0;
     for (const auto& r : lignes_)
-        total += r.texte.size() + Colonnes_Table;
+        total += r.texte.size() + Colonnes_Table - 1 + static_cast<size_t>(fin_ligne.size());
     out.reserve(static_cast<qsizetype>(total));
     for (const auto& r : lignes_) {
         if (r.fin[0] == 0)
             continue;
-        for (int c = 0; c < Colonnes_Table; ++c) {
-            if (c)
-                out.append('\t');
+        out.append(r.cellule(0));
+        for (int c = 1; c < Colonnes_Table; ++c) {
+            out.append('\t');
             out.append(r.cellule(c));
         }
-        out.append('\r');
+        out.append(fin_ligne);
     }
     return out;
+}
+
+QByteArray TableauAnsiString::Vers_Texte() const {
+    return Assemble("\r");
 }
 
 void TableauAnsiString::Vers_Liste() const {
@@ -186,16 +196,12 @@ void TableauAnsiString::Sauve_Vers(const QString& chemin) const {
     if (chemin.isEmpty())
         throw ErreurFichier(QStringLiteral("(no file)"),
                             QStringLiteral("the table was never loaded from a file"));
-    QByteArray texte = Vers_Texte();
-    // The memo splits at CR; the file gets CR LF line ends.
-    QByteArray octets;
-    octets.reserve(texte.size() + texte.count('\r'));
-    for (char ch : texte) {
-        octets.append(ch);
-        if (ch == '\r')
-            octets.append('\n');
-    }
-    texte.clear();
+    // The rename of QSaveFile would replace a file the user marked read-only, even as root.
+    const QFileInfo info(chemin);
+    if (info.isFile() && !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                 QFileDevice::WriteOther)))
+        throw ErreurFichier(chemin, qt_error_string(EACCES));
+    const QByteArray octets = Octets_Fichier();
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
         throw ErreurFichier(chemin, f.errorString());
@@ -206,6 +212,18 @@ void TableauAnsiString::Sauve_Vers(const QString& chemin) const {
     }
     if (!f.commit())
         throw ErreurFichier(chemin, f.errorString());
+}
+
+QByteArray TableauAnsiString::Octets_Fichier() const {
+    QByteArray octets = Assemble("\r\n");
+    // Text that happens to begin like a byte-order mark would be read back in another
+    // encoding: announce its real one instead.
+    if (commence_par_bom(octets)) {
+        QByteArray utf8("\xEF\xBB\xBF");
+        utf8 += Vers_Unicode(octets).toUtf8();
+        return utf8;
+    }
+    return octets;
 }
 
 QByteArray TableauAnsiString::Lit(int ligne, int colonne) const {
@@ -244,7 +262,8 @@ Ligne TableauAnsiString::Rangee(int ligne) const {
     return l;
 }
 
-int TableauAnsiString::Cherche(std::initializer_list<std::pair<int, QByteArrayView>> criteres) const {
+int TableauAnsiString::Cherche(
+    std::initializer_list<std::pair<int, QByteArrayView>> criteres) const {
     for (int i = Nombre() - 1; i >= 0; --i) {
         const Rangee_& r = lignes_[static_cast<size_t>(i)];
         bool ok = true;

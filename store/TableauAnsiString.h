@@ -44,6 +44,9 @@ public:
     // Atomic write of the whole table; throws ErreurFichier, file and table unchanged.
     void Sauve() const;
     void Sauve_Vers(const QString& chemin) const;
+    // The exact bytes Sauve writes: CR LF line ends, Windows-1252 (UTF-8 with its mark in
+    // the rare case where the text itself begins like a byte-order mark).
+    QByteArray Octets_Fichier() const;
 
     QByteArray Lit(int ligne, int colonne) const;
     // Zero-copy read; valid until the row changes.
@@ -83,6 +86,7 @@ private:
     void verifie_place(int ajout) const;
     void etend_jusqua(int ligne);
     static Rangee_ depuis(const Ligne& cellules);
+    QByteArray Assemble(QByteArrayView fin_ligne) const;
 
     std::vector<Rangee_> lignes_;
 };

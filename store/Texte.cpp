@@ -103,6 +103,8 @@ int Vers_Entier(QByteArrayView texte, int defaut) {
     return v;
 }
 
-QByteArray Depuis_Entier(int valeur) { return QByteArray::number(valeur); }
+QByteArray Depuis_Entier(int valeur) {
+    return QByteArray::number(valeur);
+}
 
 } // namespace vantrel

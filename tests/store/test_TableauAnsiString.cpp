@@ -1,0 +1,305 @@
+#include "Erreurs.h"
+#include "Fichiers.h"
+#include "Horloge.h"
+#include "TableauAnsiString.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+using Rangees = std::vector<std::vector<QByteArray>>;
+
+// The table's rows, each cut after its last non-empty cell.
+Rangees Contenu(const TableauAnsiString& t) {
+    Rangees r;
+    for (int i = 0; i < t.Nombre(); ++i) {
+        std::vector<QByteArray> l;
+        for (int c = 0; c < t.Colonnes; ++c)
+            l.push_back(t.Lit(i, c));
+        while (!l.empty() && l.back().isEmpty())
+            l.pop_back();
+        r.push_back(l);
+    }
+    return r;
+}
+
+QByteArray Utf16(const QString& s, bool le) {
+    QByteArray o;
+    for (QChar c : s) {
+        const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode());
+        o.append(le ? lo : hi).append(le ? hi : lo);
+    }
+    return o;
+}
+
+class Table : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString chemin(const char* nom) const { return dir.filePath(QLatin1String(nom)); }
+};
+
+} // namespace
+
+TEST(Tableau_Format, Loading_cuts_lines_and_fields_as_the_file_format_says) {
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        Rangees attendu;
+    };
+    const QString texte16 = QString::fromUtf8("\xC3\xA9t\xC3\xA9\t\xE2\x82\xAC\r\nx");
+    const std::vector<Cas> cas = {
+        {"empty file", "", {}},
+        {"three fields", "a\tb\tc\r\n", {{"a", "b", "c"}}},
+        {"empty middle field", "a\t\tc", {{"a", "", "c"}}},
+        {"no final line break", "a\r\nb", {{"a"}, {"b"}}},
+        {"blank lines skipped", "\r\n\r\na\r\n\n\n\rb\r\n\r\n\r\n", {{"a"}, {"b"}}},
+        {"CR only", "a\rb\rc\r", {{"a"}, {"b"}, {"c"}}},
+        {"LF only", "a\tx\nb\n", Rangees{{"a", "x"}, {"b"}}},
+        {"more than 10 fields: the rest is dropped",
+         "0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11",
+         {{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}},
+        {"exactly 10 fields with an empty last", "a\t\t\t\t\t\t\t\t\t", {{"a"}}},
+        {"NUL bytes are kept", QByteArray("a\0b\tc", 5), {{QByteArray("a\0b", 3), "c"}}},
+        {"empty first cell loads", "\tb\r\n", {{"", "b"}}},
+        {"UTF-8 BOM",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\t\xE2\x82\xAC\r\n",
+         {{"caf\xE9", "\x80"}}},
+        {"UTF-8 BOM, character outside Windows-1252", "\xEF\xBB\xBF\xD0\x96x", {{"?x"}}},
+        {"UTF-16LE BOM", "\xFF\xFE" + Utf16(texte16, true), {{"\xE9t\xE9", "\x80"}, {"x"}}},
+        {"UTF-16BE BOM", "\xFE\xFF" + Utf16(texte16, false), {{"\xE9t\xE9", "\x80"}, {"x"}}},
+        {"BOM only", "\xEF\xBB\xBF", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TableauAnsiString t;
+        t.Charge_Texte(c.octets);
+        EXPECT_EQ(Contenu(t), c.attendu);
+    }
+}
+
+TEST_F(Table, Saving_writes_ten_fields_CRLF_and_drops_deleted_and_blank_rows) {
+    Ecrit_Fichier(chemin("t.csv"), "a\tb\tc\r\n\r\n\tgone\r\nd\n");
+    TableauAnsiString t;
+    t.Charge(chemin("t.csv"));
+    ASSERT_EQ(t.Nombre(), 3);
+    t.Sauve();
+    EXPECT_EQ(Lit_Fichier(chemin("t.csv")), QByteArray("a\tb\tc\t\t\t\t\t\t\t\r\n"
+                                                       "d\t\t\t\t\t\t\t\t\t\r\n"));
+    EXPECT_EQ(t.Vers_Texte(), QByteArray("a\tb\tc\t\t\t\t\t\t\t\rd\t\t\t\t\t\t\t\t\t\r"));
+}
+
+TEST_F(Table, A_line_of_one_megabyte_survives_load_and_save) {
+    const QByteArray grand(1 << 20, 'x');
+    Ecrit_Fichier(chemin("t.csv"), "k\t" + grand + "\tz\r\n");
+    TableauAnsiString t;
+    t.Charge(chemin("t.csv"));
+    ASSERT_EQ(t.Nombre(), 1);
+    EXPECT_EQ(t.Lit(0, 1), grand);
+    t.Sauve();
+    TableauAnsiString u;
+    u.Charge(chemin("t.csv"));
+    EXPECT_EQ(Contenu(u), Contenu(t));
+}
+
+TEST_F(Table, Text_that_begins_like_a_byte_order_mark_reloads_unchanged) {
+    // A keyword starting with "ÿþ" or "ï»¿" would otherwise make the file read as UTF-16/UTF-8.
+    for (const QByteArray& debut :
+         {QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF"), QByteArray("\xEF\xBB\xBF")}) {
+        TableauAnsiString t;
+        t.Charge(chemin("bom.csv"));
+        t.Ajoute(Ligne{debut + "mot", "site\x81\x80", "3"});
+        t.Ajoute(Ligne{"autre", "\xE9t\xE9"});
+        t.Sauve();
+        TableauAnsiString u;
+        u.Charge(chemin("bom.csv"));
+        EXPECT_EQ(Contenu(u), Contenu(t));
+    }
+}
+
+TEST(Tableau_Cellules, Lit_Ecrit_Ajoute_Remplace_follow_the_row_rules) {
+    TableauAnsiString t;
+    EXPECT_EQ(t.Lit(3, 0), QByteArray());
+    EXPECT_EQ(t.Lit(Aucune, 0), QByteArray());
+    EXPECT_EQ(t.Nombre(), 0) << "reading past the end creates nothing";
+
+    t.Ecrit("v", 5, 2);
+    EXPECT_EQ(t.Nombre(), 6) << "writing row Nombre+5 creates the rows before it";
+    EXPECT_EQ(Contenu(t)[5], (std::vector<QByteArray>{"", "", "v"}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Contenu(t)[i].empty());
+
+    t.Ajoute(Ligne{"a", "b"});
+    EXPECT_EQ(t.Nombre(), 7);
+    EXPECT_EQ(t.Lit(6, 1), QByteArray("b"));
+
+    t.Remplace(Ligne{"r"}, 9);
+    EXPECT_EQ(t.Nombre(), 10);
+    EXPECT_EQ(Contenu(t)[9], (std::vector<QByteArray>{"r"}));
+    t.Remplace(Ligne{"x", "", "z"}, 6);
+    EXPECT_EQ(Contenu(t)[6], (std::vector<QByteArray>{"x", "", "z"}));
+
+    // A TAB or line break inside a value would split the row in the file.
+    t.Ecrit("a\tb\r\nc", 0, 0);
+    EXPECT_EQ(t.Lit(0, 0), QByteArray("a b  c"));
+    t.Ajoute(Ligne{"p\tq"});
+    EXPECT_EQ(t.Lit(10, 0), QByteArray("p q"));
+}
+
+TEST(Tableau_Cellules, Cherche_returns_the_latest_match_case_insensitively) {
+    TableauAnsiString t;
+    EXPECT_EQ(t.Cherche(0, "a"), Aucune);
+    t.Ajoute(Ligne{"01/01/2024", "5", "Mot", "site.fr"});
+    EXPECT_EQ(t.Cherche(2, "mot"), 0);
+    t.Ajoute(Ligne{"02/01/2024", "7", "MOT", "Site.FR"});
+    t.Ajoute(Ligne{"02/01/2024", "9", "autre", "site.fr"});
+    EXPECT_EQ(t.Cherche(2, "mot"), 1);
+    EXPECT_EQ(t.Cherche(2, "mot", 3, "site.fr"), 1);
+    EXPECT_EQ(t.Cherche(0, "01/01/2024", 2, "mot", 3, "SITE.fr"), 0);
+    EXPECT_EQ(t.Cherche(2, "mot", 3, "other"), Aucune);
+    EXPECT_EQ(t.Lit(t.Cherche(2, "none"), 1), QByteArray());
+    t.Ajoute(Ligne{"\xC9t\xE9"});
+    EXPECT_EQ(t.Cherche(0, "\xE9T\xC9"), 3);
+}
+
+TEST_F(Table, Deleted_rows_stay_counted_until_the_next_load) {
+    TableauAnsiString t;
+    t.Charge(chemin("t.csv"));
+    t.Ajoute(Ligne{"a", "1"});
+    t.Ajoute(Ligne{"b", "2"});
+    t.Ajoute(Ligne{"c", "3"});
+    t.Efface_Ligne(1);
+    EXPECT_EQ(t.Nombre(), 3);
+    EXPECT_EQ(t.Lit(1, 1), QByteArray("2")) << "only the leading cells are emptied";
+    EXPECT_EQ(t.Vers_Texte(), QByteArray("a\t1\t\t\t\t\t\t\t\t\rc\t3\t\t\t\t\t\t\t\t\r"));
+    t.Sauve();
+    t.Charge(chemin("t.csv"));
+    EXPECT_EQ(Contenu(t), (Rangees{{"a", "1"}, {"c", "3"}}));
+}
+
+TEST_F(Table, Missing_file_loads_empty_and_the_first_save_creates_it_at_that_path) {
+    const QString p = chemin("nouveau.csv");
+    TableauAnsiString t;
+    t.Charge(p);
+    EXPECT_EQ(t.Nombre(), 0);
+    EXPECT_EQ(t.Fichier, p);
+    EXPECT_FALSE(QFile::exists(p));
+    t.Ajoute(Ligne{"x"});
+    t.Sauve();
+    EXPECT_EQ(Lit_Fichier(p), QByteArray("x\t\t\t\t\t\t\t\t\t\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"nouveau.csv"})
+        << "no temporary file left behind";
+}
+
+TEST_F(Table, Sauve_Auto_off_writes_nothing_and_Vers_Liste_feeds_the_bound_list) {
+    Ecrit_Fichier(chemin("t.csv"), "a\r\n");
+    TableauAnsiString t;
+    QByteArrayList recus;
+    t.Liste = [&](const QByteArray& texte) { recus << texte; };
+    t.Charge(chemin("t.csv"));
+    ASSERT_EQ(recus.size(), 1);
+    EXPECT_EQ(recus.back(), QByteArray("a\t\t\t\t\t\t\t\t\t\r"));
+    t.Sauve_Auto = false;
+    t.Ajoute(Ligne{"b"});
+    t.Sauve();
+    EXPECT_EQ(Lit_Fichier(chemin("t.csv")), QByteArray("a\r\n"));
+    EXPECT_EQ(recus.size(), 1);
+    t.Vers_Liste();
+    EXPECT_EQ(recus.back(), QByteArray("a\t\t\t\t\t\t\t\t\t\rb\t\t\t\t\t\t\t\t\t\r"));
+    EXPECT_EQ(Lit_Fichier(chemin("t.csv")), QByteArray("a\r\n"));
+}
+
+TEST_F(Table, A_failed_save_leaves_the_file_and_the_table_intact_and_names_both) {
+    struct Cas {
+        const char* nom;
+        QString chemin;
+        std::function<void()> prepare;
+    };
+    const QString lecture_seule = chemin("ro.csv");
+    const QString dossier = chemin("dossier.csv");
+    const std::vector<Cas> cas = {
+        {"read-only file", lecture_seule,
+         [&] {
+             Ecrit_Fichier(lecture_seule, "old\r\n");
+             QFile::setPermissions(lecture_seule, QFile::ReadOwner | QFile::ReadGroup);
+         }},
+        {"missing folder", chemin("absent/t.csv"), [] {}},
+        {"path is a folder", dossier, [&] { QDir().mkpath(dossier); }},
+        {"folder of the system", QStringLiteral("/proc/vantrel.csv"), [] {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.prepare();
+        const QByteArray avant = Lit_Fichier(c.chemin);
+        TableauAnsiString t;
+        t.Charge(c.chemin.endsWith("dossier.csv") ? chemin("none.csv") : c.chemin);
+        t.Fichier = c.chemin;
+        t.Ajoute(Ligne{"nouveau", "1"});
+        try {
+            t.Sauve();
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const ErreurFichier& e) {
+            EXPECT_EQ(e.Fichier, c.chemin);
+            EXPECT_FALSE(e.Message.isEmpty());
+            EXPECT_TRUE(e.texte().contains(c.chemin));
+            EXPECT_TRUE(e.texte().contains(e.Message));
+        }
+        EXPECT_EQ(Lit_Fichier(c.chemin), avant);
+        EXPECT_EQ(t.Lit(t.Nombre() - 1, 0), QByteArray("nouveau"));
+    }
+    EXPECT_EQ(QFile::permissions(lecture_seule) & QFile::WriteOwner, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"ro.csv"}))
+        << "no temporary file left behind";
+}
+
+TEST_F(Table, A_failed_load_leaves_an_empty_table_that_cannot_overwrite_the_file) {
+    QDir().mkpath(chemin("d.csv"));
+    TableauAnsiString t;
+    t.Ajoute(Ligne{"x"});
+    EXPECT_THROW(t.Charge(chemin("d.csv")), ErreurFichier);
+    EXPECT_EQ(t.Nombre(), 0);
+    EXPECT_TRUE(t.Fichier.isEmpty());
+    EXPECT_THROW(t.Sauve(), ErreurFichier);
+}
+
+TEST_F(Table, The_row_after_655360_is_refused_and_an_over_full_file_is_not_rewritten) {
+    TableauAnsiString t;
+    for (int i = 0; i < Lignes_Max; ++i)
+        t.Ajoute(Ligne{"r"});
+    EXPECT_EQ(t.Nombre(), Lignes_Max);
+    EXPECT_THROW(t.Ajoute(Ligne{"r"}), ErreurCapacite);
+    EXPECT_THROW(t.Ecrit("r", Lignes_Max, 0), ErreurCapacite);
+    EXPECT_THROW(t.Remplace(Ligne{"r"}, Lignes_Max + 3), ErreurCapacite);
+    EXPECT_EQ(t.Nombre(), Lignes_Max);
+    t.Ecrit("last", Lignes_Max - 1, 0);
+    EXPECT_EQ(t.Lit(Lignes_Max - 1, 0), QByteArray("last"));
+
+    QByteArray plein;
+    plein.reserve((Lignes_Max + 1) * 3);
+    for (int i = 0; i <= Lignes_Max; ++i)
+        plein.append("r\r\n");
+    Ecrit_Fichier(chemin("plein.csv"), plein);
+    TableauAnsiString u;
+    try {
+        u.Charge(chemin("plein.csv"));
+        ADD_FAILURE() << "an over-full file loaded";
+    } catch (const ErreurCapacite& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("655361"));
+    }
+    EXPECT_EQ(u.Nombre(), 0);
+    EXPECT_THROW(u.Sauve(), ErreurFichier);
+    EXPECT_EQ(Lit_Fichier(chemin("plein.csv")).size(), plein.size());
+}
+
+TEST(Tableau_Date, Date_Jour_is_dd_mm_yyyy_of_the_clock) {
+    Horloge::Fixe(QDate(2024, 3, 5));
+    EXPECT_EQ(TableauAnsiString::Date_Jour(), QByteArray("05/03/2024"));
+    Horloge::Fixe({});
+    EXPECT_EQ(TableauAnsiString::Date_Jour(),
+              QDate::currentDate().toString("dd/MM/yyyy").toLatin1());
+}
