@@ -1,0 +1,46 @@
+// Interface languages from the command line: the "lang" folder and the texts of a language.
+#include "C_Langue.h"
+#include "Commande.h"
+#include "Langues.h"
+
+namespace vantrel::cli {
+namespace {
+
+int lang(Contexte& c) {
+    bool ok = true;
+    const bool ecrire = Drapeau(c.args, QStringLiteral("--write"));
+    const bool sauvegarde = Drapeau(c.args, QStringLiteral("--backup"));
+    const QString langue = Option(c.args, QStringLiteral("--text"), {}, ok);
+    if (!ok || (!langue.isEmpty() && c.args.size() != 1) ||
+        (langue.isEmpty() && !c.args.isEmpty())) {
+        c.err << "usage: lang [--backup] [--write] [--text LANGUAGE KEY]\n";
+        return 2;
+    }
+    if (sauvegarde)
+        Sauvegarde_Langues(c.dossier);
+    if (!langue.isEmpty()) {
+        if (ecrire)
+            Rafraichit_Langues(c.dossier);
+        const QString fichier = Fichier_Langue(c.dossier, langue);
+        C_Langue l;
+        l.Charge(fichier);
+        if (l.Table.Nombre() == 0) {
+            c.err << "no texts in " << fichier << "\n";
+            return 1;
+        }
+        c.out << l.LookupText(c.args.first()) << "\n";
+        return 0;
+    }
+    const QStringList liste = ecrire ? Rafraichit_Langues(c.dossier) : Liste_Langues(c.dossier);
+    for (const QString& n : liste)
+        c.out << n << "\n";
+    return 0;
+}
+
+Enregistre r("lang",
+             "lang [--backup] [--write] [--text LANGUAGE KEY]  list the languages of \"lang\" "
+             "(--write: first write the missing built-in files; --text: one text of a language)",
+             lang);
+
+} // namespace
+} // namespace vantrel::cli

@@ -1,0 +1,115 @@
+#include "Langues.h"
+
+#include "TableauAnsiString.h"
+#include "Tables_Integrees.h"
+#include "Texte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vantrel {
+
+namespace {
+
+bool ecrit(const QString& chemin, const QByteArray& octets) {
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(octets) != octets.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace
+
+QString Dossier_Langues(const QString& dossier) {
+    return dossier + QStringLiteral("lang/");
+}
+
+QString Fichier_Langue(const QString& dossier, const QString& langue) {
+    return Dossier_Langues(dossier) + langue + QStringLiteral(".csv");
+}
+
+QStringList Rafraichit_Langues(const QString& dossier) {
+    QDir().mkpath(Dossier_Langues(dossier));
+    for (const Fichier_Integre& f : Fichiers_Integres()) {
+        const QString chemin = Fichier_Langue(dossier, f.langue);
+        // A dangling link or a folder of that name counts as present: nothing is replaced.
+        if (!QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink())
+            ecrit(chemin, Contenu_Table(f.table));
+    }
+    return Liste_Langues(dossier);
+}
+
+QStringList Liste_Langues(const QString& dossier) {
+    // Sorted by name without regard to case, as the listing of the original platform's
+    // file system gives them.
+    const QDir d(Dossier_Langues(dossier), QStringLiteral("*.csv"), QDir::Name | QDir::IgnoreCase,
+                 QDir::Files);
+    QStringList noms;
+    for (const QString& f : d.entryList())
+        noms.append(f.chopped(4));
+    return noms;
+}
+
+void Sauvegarde_Langues(const QString& dossier) {
+    static const char* const ordre[] = {"deutsch", "espanol", "francais", "italiano", "english"};
+    for (const char* langue : ordre) {
+        const QString csv = Fichier_Langue(dossier, QString::fromLatin1(langue));
+        if (!QFileInfo::exists(csv))
+            continue; // keep the previous backup when there is nothing to replace it with
+        const QString old = Dossier_Langues(dossier) + QString::fromLatin1(langue) + ".old";
+        QFile::remove(old);
+        QFile::rename(csv, old);
+    }
+}
+
+QString Nom_Langue_News(const QString& valeur) {
+    if (valeur.compare(QLatin1String("FR"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("francais");
+    if (valeur.compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("english");
+    if (valeur.compare(QLatin1String("ES"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("espanol");
+    return valeur;
+}
+
+QString Langue_News(const QString& dossier) {
+    TableauAnsiString t;
+    try {
+        t.Charge(dossier + QStringLiteral("rss_conf.txt"));
+    } catch (const std::exception&) {
+        return {};
+    }
+    // Leading and trailing spaces and control characters are not part of the value.
+    QByteArray v = t.Lit(9, 0);
+    qsizetype debut = 0, fin = v.size();
+    while (debut < fin && static_cast<unsigned char>(v[debut]) <= ' ')
+        ++debut;
+    while (fin > debut && static_cast<unsigned char>(v[fin - 1]) <= ' ')
+        --fin;
+    return Nom_Langue_News(Vers_Unicode(QByteArrayView(v).sliced(debut, fin - debut)));
+}
+
+Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,
+                            const QString& langue_news) {
+    Choix_Langue c;
+    if (liste.isEmpty()) {
+        c.langue = sauvee;
+        return c;
+    }
+    c.index = static_cast<int>(liste.indexOf(sauvee));
+    if (c.index >= 0) {
+        c.langue = sauvee;
+        return c;
+    }
+    c.index = std::max(0, static_cast<int>(liste.indexOf(langue_news)));
+    c.langue = liste.at(c.index);
+    return c;
+}
+
+} // namespace vantrel

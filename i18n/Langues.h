@@ -1,0 +1,42 @@
+#pragma once
+// The "lang" folder of the program folder: the built-in files written when missing, the
+// list of languages, the backup made by an update, and the choice of language at start-up.
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+// "<dossier>lang/"; dossier is the program folder ending with '/'.
+QString Dossier_Langues(const QString& dossier);
+// "<dossier>lang/<langue>.csv".
+QString Fichier_Langue(const QString& dossier, const QString& langue);
+
+// Creates the folder and writes each built-in file that does not exist (an existing file is
+// never overwritten; failures are silent). Returns one name per "*.csv" file of the folder
+// (file name less its last four characters), in listing order.
+QStringList Rafraichit_Langues(const QString& dossier);
+
+// The ".csv" files of the folder, without writing anything.
+QStringList Liste_Langues(const QString& dossier);
+
+// Before an updated program writes its new tables: each built-in language's ".csv" becomes
+// its ".old", replacing an older ".old".
+void Sauvegarde_Langues(const QString& dossier);
+
+// The language value of the news configuration as a language name: "FR", "EN" and "ES" (any
+// case) become "francais", "english" and "espanol"; anything else is kept.
+QString Nom_Langue_News(const QString& valeur);
+// That value read from "rss_conf.txt" (its tenth line) and named as above; empty when missing.
+QString Langue_News(const QString& dossier);
+
+struct Choix_Langue {
+    int index = -1; // selected item of the list, -1 when the list is empty
+    QString langue; // the current language name
+};
+
+// The start-up choice over the listed languages: the saved language when an item equals it
+// exactly, else the item matching the news configuration's language, else the first item.
+Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,
+                            const QString& langue_news);
+
+} // namespace vantrel

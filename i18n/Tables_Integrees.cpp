@@ -1,0 +1,386 @@
+#include "Tables_Integrees.h"
+
+#include "Liens.h"
+#include "Texte.h"
+
+#include <array>
+
+namespace vantrel {
+
+namespace {
+
+// One line of the built-in files. A null key marks a line written as it stands (header rules,
+// fillers) in the tables whose text is not null; a null text leaves the row out of that table.
+struct Rangee_Integree {
+    const char* cle;
+    const char* francais;
+    const char* anglais;
+    const char* espagnol;
+    Lien lien;
+};
+
+// Texts in UTF-8, turned into Windows-1252 when a file is built. A backslash-n pair is kept as
+// the two characters: the lookup makes it a line break.
+constexpr Rangee_Integree Rangees[] = {
+    {"disable psw", "Désactiver la personnalisation \"pws=0\"", "Disable customization \"pws=0\"",
+     "Desactivar la personalización \"pws=0\"", Lien::Aucun},
+    {"uncheck IE", "Désactivez Internet Explorer : Proxy avec IE en test",
+     "Disable Internet Explorer: IE Proxy are in test phase",
+     "Desactive Internet Explorer: el proxy con IE está en fase de prueba", Lien::Aucun},
+    {"actual", "actuel", "current", "actual", Lien::Aucun},
+    {"previous", "précedant", "previous", "anterior", Lien::Aucun},
+    {"helplegend", "légende / aide", "legend / help", "leyenda / ayuda", Lien::Aucun},
+    {"MAJ", "Mise à  jour", "Update", "Actualizar", Lien::Aucun},
+    {"advice", "conseillé", "advice", "recomendado", Lien::Aucun},
+    {"slow search",
+     "Mode de recherche lente : vérifie 10 positions à la fois (utile en cas de discontuité "
+     "d'utilisation de Vantrel ou pour avoir une précision maximale)",
+     "slow search : check by 10 (usefull if you don't use Vantrel daily or for maximum accurracy)",
+     "Modo de búsqueda lenta: comprueba 10 posiciones a la vez (útil si no usa Vantrel a diario o "
+     "para obtener la máxima precisión)",
+     Lien::Aucun},
+    {"second", "seconde", "second", "second", Lien::Aucun},
+    {"use IE", "Utiliser Internet Explorer pour effectuer la recherche (plus lent)",
+     "Use Internet Explorer to perform the search (slower)",
+     "Use Internet Explorer to perform the search (slower)", Lien::Aucun},
+    {"igoogle", "Compte iGoogle / Google  Analytics", "iGoogle / Google  Analytics account",
+     "iGoogle / Google  Analytics account", Lien::Aucun},
+    {"activate anal", "Activer Analytics ", "Activate Analytics ", "Activate Analytics ",
+     Lien::Aucun},
+    {"password", "Mot de passe", "Password", "Password", Lien::Aucun},
+    {"MAJ31", "Mise à  jour des 31 derniers jours", "Update last 31 days", "Update last 31 days",
+     Lien::Aucun},
+    {"MAJ7", "Mise à  jour des 7 derniers jours", "Update last 7 days", "Update last 7 days",
+     Lien::Aucun},
+    {"eraseanal", "Efface toutes les données", "Erase all datas", "Erase all datas", Lien::Aucun},
+    {"explain anal",
+     "Fonctionnalitée supplémentaire : Google Analytics\\nVantrel peut afficher le nombre de "
+     "visiteurs issue de tous les moteurs de recherches\\nIl récupere les informations envoyé par "
+     "l' API de Google Analytics",
+     "Google Analytics : \\nVantrel could show the number of your visitor from all search engine "
+     "recherches\\ndatas comme from Google Analytics API",
+     "Google Analytics : \\nVantrel could show the number of your visitor from all search engine "
+     "recherches\\ndatas comme from Google Analytics API",
+     Lien::Aucun},
+    {"hour", "heure", "hour", "hour", Lien::Aucun},
+    {"it was", "il y a", " ", " ", Lien::Aucun},
+    {"minut", "minute", "minut", "minut", Lien::Aucun},
+    {"Advanced configurations", "Configuration Avancée", "Advanced configurations",
+     "Configuración avanzada", Lien::Aucun},
+    {"months", "mois", "month", "meses", Lien::Aucun},
+    {"days", "jours", "days", "días", Lien::Aucun},
+    {"month", "mois", "month", "mes", Lien::Aucun},
+    {"day", "jour", "day", "día", Lien::Aucun},
+    {"year", "an", "year", "año", Lien::Aucun},
+    {"day", nullptr, "day", nullptr, Lien::Aucun},
+    {"daily", "Quotidien", "daily", "Diario", Lien::Aucun},
+    {"Color", "Coloriser les résultats", "Colorize results", "Colorear los resultados",
+     Lien::Aucun},
+    {"close", "Fermer Vantrel après la recherche", "Close Vantrel after the search",
+     "Cerrar Vantrel después de la búsqueda", Lien::Aucun},
+    {"auto report", "Créer automatiquement les rapports après les recherches",
+     "Autimaticly create search reports",
+     "Crear automáticamente los informes después de las búsquedas", Lien::Aucun},
+    {"Masque", "Masquer les mots clés sur les graphiques", "Hide keywords in the graphs",
+     "Ocultar las palabras clave en los gráficos", Lien::Aucun},
+    {"Erase all", "Effacer toutes les positions du jour", "Erase all the positions of the day.",
+     "Borrar todas las posiciones del día", Lien::Aucun},
+    {"other research today", "Permet d'effectuer d'autres recherches aujourd'hui.",
+     "Allow to perform other research today.", "Permite realizar otras búsquedas hoy.",
+     Lien::Aucun},
+    {"Clean history", "Nettoyer et optimiser la base de données",
+     "Clean and optimize the history of the positions.", "Limpiar y optimizar la base de datos",
+     Lien::Aucun},
+    {"decrease the size",
+     "Pour diminuer la taille des sauvegardes et accélérer le fonctionnement de Vantrel.",
+     "decrease the size of the saving files and to accelerate the operation of Vantrel.",
+     "Para reducir el tamaño de las copias de seguridad y acelerar el funcionamiento de Vantrel.",
+     Lien::Aucun},
+    {"Keywords positions", "Configuration des mots Clés", "Keywords positions",
+     "Configuración de las palabras clave", Lien::Aucun},
+    {"see PageRanks", "Cliquez pour voir les PageRanks", "Click to see PageRanks.",
+     "Haga clic para ver los PageRanks", Lien::Aucun},
+    {"Delay beetween", "Délais d'attente de recherches entre 2 mots clés (en secondes)",
+     "Delay beetween two searchs (in seconds)",
+     "Tiempo de espera entre las búsquedas de 2 palabras clave (en segundos)", Lien::Aucun},
+    {"Maximum number", "Nombre maximum de recherches (configuration globale)",
+     "Maximum number of searchs (global configuration)",
+     "Número máximo de búsquedas (configuración global)", Lien::Aucun},
+    {"Best", "Meilleur", "Best", "Mejor", Lien::Aucun},
+    {"load data", "Chargement des données de positionnement", "Loading ranking datas",
+     "Carga de los datos de posicionamiento", Lien::Aucun},
+    {"show", "Initialisation de l'affichage ", "Start Display ", "Inicialización de la pantalla ",
+     Lien::Aucun},
+    {"Average", "Moyenne", "Average", "Media", Lien::Aucun},
+    {"Results", "Résultats", "Results", "Resultados", Lien::Aucun},
+    {nullptr, " ", nullptr, nullptr, Lien::Aucun},
+    {nullptr, nullptr, "", nullptr, Lien::Aucun},
+    {"Copyrigth", nullptr, nullptr, nullptr, Lien::Copyright},
+    {"help", nullptr, nullptr, nullptr, Lien::Aide},
+    {"FAQurl", nullptr, nullptr, nullptr, Lien::Faq},
+    {"See statistics", "Voir les statistiques : globales / par mots clés",
+     "See statistics : global / by keyword", "Ver las estadísticas: globales / por palabra clave",
+     Lien::Aucun},
+    {"Adjust the maximal", "Réajuster le nombre de recherches maximales et relancer",
+     "Adjust the maximal search nomber and search again",
+     "Ajuste el número máximo de búsquedas y vuelva a lanzarlas", Lien::Aucun},
+    {"Datas processing", "Traitement en cours", "Datas processing", "Procesamiento en curso",
+     Lien::Aucun},
+    {"positions found", "Toutes les positions du jour ont été trouvées", "all positions found",
+     "Se han encontrado todas las posiciones del día", Lien::Aucun},
+    {"Keyword", "Mots clés", "Keyword", "Palabras clave", Lien::Aucun},
+    {"Statitic type", "Type de statitiques ", "Statitic type", "Tipo de estadísticas ",
+     Lien::Aucun},
+    {"Search", "Cherche", "Search", "Buscar", Lien::Aucun},
+    {"Report", "Rapport", "Report", "Informe", Lien::Aucun},
+    {"Statistic", "Statistiques des positionnements", "Rankings statistics",
+     "Estadísticas de posicionamiento", Lien::Aucun},
+    {"Improvement suggestions", "Proposer vos améliorations", "Improvement suggestions",
+     "Proponer mejoras", Lien::Aucun},
+    {"Keywords", "Mots clés", "Keywords", "Palabras clave", Lien::Aucun},
+    {"Search on", "Cherche dans les premiers", "Search on the top", "Buscar en los primeros",
+     Lien::Aucun},
+    {"Last value", "Last value", "Last value", "Último valor", Lien::Aucun},
+    {"Auto adjust", "Auto adjust", "Auto adjust", "Ajuste automático", Lien::Aucun},
+    {"Cancel", "Annuler", "Cancel", "Cancelar", Lien::Aucun},
+    {"Save", "Sauver", "Save", "Guardar", Lien::Aucun},
+    {"Restore", "Restaurer les copies de sauvegarde", "Restore old Vantrel saved datas",
+     "Restaurar las copias de seguridad", Lien::Aucun},
+    {"Open browser", "Ouvrir dans mon navigateur", "Open in my browser", "Abrir en mi navegador",
+     Lien::Aucun},
+    {"from", "Du", "from", "Del", Lien::Aucun},
+    {"to", "au", "to", "al", Lien::Aucun},
+    {nullptr, nullptr, "", nullptr, Lien::Aucun},
+    {"positions sum", "Somme des positions", "positions sum", "Suma de las posiciones",
+     Lien::Aucun},
+    {"average positions", "Moyenne des positions", "average positions", "Media de las posiciones",
+     Lien::Aucun},
+    {"evolution sum", "Somme des évolutions", "evolution sum", "Suma de las evoluciones",
+     Lien::Aucun},
+    {"average evolution", "Moyenne des évolutions", "average evolution", "Media de las evoluciones",
+     Lien::Aucun},
+    {"relative average", "Moyenne relative des évolutions", "relative average of evolution",
+     "Media relativa de las evoluciones", Lien::Aucun},
+    {"try again", "Erreur! réessayer dans quelques heures", "Error, try again in fews hours.",
+     "¡Error! Vuelva a intentarlo dentro de unas horas", Lien::Aucun},
+    {"search not completed", "Recherche non terminée", "search not completed",
+     "Búsqueda no terminada", Lien::Aucun},
+    {"Automatic mode",
+     "Mode automatique : Étend et relance automatiquement les recherches jusqu'au nombre maximum "
+     "configuré",
+     "Automatic mode : expand and relaunch automatically the number of searches",
+     "Modo automático: amplía y relanza automáticamente las búsquedas hasta el número máximo "
+     "configurado",
+     Lien::Aucun},
+    {"Windows start-up", "Au démmarage de Windows : lance Vantrel et met à jour les positions ",
+     "At Windows start-up : start Vantrel and update positions",
+     "Al iniciar Windows: abre Vantrel y actualiza las posiciones", Lien::Aucun},
+    {"Configure and save", "Configurer et sauver tous les intervalles de recherches",
+     "Configure and save all interval searches",
+     "Configurar y guardar todos los intervalos de búsqueda", Lien::Aucun},
+    {"decrease queries",
+     "Permet de diminuer le nombre de recherches à effectuer  |  le mode automatique exécute cette "
+     "action",
+     "decrease the number of search queries | The automatic mode perform this action",
+     "Permite reducir el número de búsquedas por realizar  |  el modo automático realiza esta "
+     "acción",
+     Lien::Aucun},
+    {"Erase doubloons", "Effacer les mots clés en double", "Erase all keywords doubloons",
+     "Borrar las palabras clave duplicadas", Lien::Aucun},
+    {"Organise all keywords", "Trier les mots clés par ordre alphabétique",
+     "Organise all keywords by alphabetic order;", "Ordenar las palabras clave alfabéticamente",
+     Lien::Aucun},
+    {"Export images", "Export images", "Export images", "Exportar imágenes", Lien::Aucun},
+    {"interval", "Intervalle", "interval", "Intervalo", Lien::Aucun},
+    {"replacelast saved",
+     "Cela remplacera les données actuelles de Vantrel\\npar les dernières données "
+     "sauvegardées.\\n\\nVantrel se fermera automatiquement pour effectuer cette "
+     "opération.\\n\\nVoulez vous effectuer cette opération ?",
+     "This action will replace actual data of Vantrel\\nby the last saved datas\\n\\nVantrel will "
+     "be automaticly close to perform this task\\n\\nDo you want to perform this task ?",
+     "Esto reemplazará los datos actuales de Vantrel\\npor los últimos datos "
+     "guardados.\\n\\nVantrel se cerrará automáticamente para realizar esta operación.\\n\\n¿Desea "
+     "realizar esta operación?",
+     Lien::Aucun},
+    {"Data remain order", "Les données resteront classées dans cette ordre\\n\\nConfirmer ?",
+     "Data will remain in this order\\n\\nConfirm ?",
+     "Los datos quedarán clasificados en este orden\\n\\n¿Confirmar?", Lien::Aucun},
+    {"Finish", "Terminé", "Finish", "Terminado", Lien::Aucun},
+    {"Searches terminated", "Recherches terminées", "Searches terminated ", "Búsquedas terminadas",
+     Lien::Aucun},
+    {"global terminated", "Recherche globale terminée", "global searches terminated",
+     "Búsqueda global terminada", Lien::Aucun},
+    {"Search stopped", "Recherche arrêtée", "Search stopped", "Búsqueda detenida", Lien::Aucun},
+    {"Searches terminated error", "Erreur: recherche terminée !", "Searches terminated : error",
+     "Error: ¡búsqueda terminada!", Lien::Aucun},
+    {"Creating graphics", "Génération des graphiques", "Creating graphics",
+     "Generación de los gráficos", Lien::Aucun},
+    {"Data processing", "Traitement des données", "Data processing", "Procesamiento de los datos",
+     Lien::Aucun},
+    {"keyword found", "mot clé trouvé", "keyword found", "palabra clave encontrada", Lien::Aucun},
+    {"keyword found deleted", "mot clé trouvé et supprimé", " keyword found and deleted",
+     "palabra clave encontrada y eliminada", Lien::Aucun},
+    {"keywords found deleted", "mots clés trouvés et supprimés", "keywords found and deleted",
+     "palabras clave encontradas y eliminadas", Lien::Aucun},
+    {"mise a jour 45", "45", "45", "45", Lien::Aucun},
+    {"langue pay", "Territoire (+langue) de la recherche", "country (+langage) or the query",
+     "Territorio (+idioma) de la búsqueda", Lien::Aucun},
+    {"this compressor",
+     "Ce compresseur d'images est utile pour diminuer le temps de chargement d'un site web",
+     "This images compressor help decreasing loading time of a website",
+     "Este compresor de imágenes sirve para reducir el tiempo de carga de un sitio web",
+     Lien::Aucun},
+    {"download time",
+     "   Le temps de téléchargement a un impact significatif sur l'expérience utilisateur et les "
+     "performances d'un site (inscriptions, achats, taux de rebond, fidélité, etc.).\\n   le "
+     "format PNG est un format de compression dit 'sans perte', la qualité de vos images restera "
+     "strictement la même.",
+     " The loading time have a significant impact in users experiences and siteweb performances "
+     "(inscriptions, buys, rebound rate , fidelity, etc.).",
+     "   El tiempo de descarga tiene un impacto significativo en la experiencia del usuario y en "
+     "el rendimiento de un sitio (registros, compras, tasa de rebote, fidelidad, etc.).\\n   El "
+     "formato PNG es un formato de compresión llamado 'sin pérdida': la calidad de sus imágenes "
+     "seguirá siendo exactamente la misma.",
+     Lien::Aucun},
+    {"compress", "Compresser la sélection d'images", "compress",
+     "Comprimir la selección de imágenes", Lien::Aucun},
+    {"load", "Charger les images à partir d'un répertoire", "load images from a directory",
+     "Cargar las imágenes desde una carpeta", Lien::Aucun},
+    {"erase", "Supprimer la sélection d'images", "erase selection",
+     "Eliminar la selección de imágenes", Lien::Aucun},
+    {"directory", "Ouvrir le répertoire d'images compressées", "views compressed images",
+     "Abrir la carpeta de imágenes comprimidas", Lien::Aucun},
+    {"load img url", "Charger les images à partir de cette URL", "Load all images from this URL",
+     "Cargar las imágenes desde esta URL", Lien::Aucun},
+    {"drop images", "Déposez les images à convertir", "Drop images to compress",
+     "Suelte aquí las imágenes que desea comprimir", Lien::Aucun},
+    {"File", "Images", "File", "Imágenes", Lien::Aucun},
+    {"Size", "      Tailles originales", "      Size", "      Tamaños originales", Lien::Aucun},
+    {"Compress", "    Tailles compressées", "    Compress", "    Tamaños comprimidos", Lien::Aucun},
+    {"notconnected", "déconnecté de", "not connected on", "desconectado de", Lien::Aucun},
+    {"ready", "prêt", "ready", "listo", Lien::Aucun},
+    {"Saved", "Gains", "Saved", "Ahorro", Lien::Aucun},
+    {"Tool", "Outil", "Tool", "Herramienta", Lien::Aucun},
+    {"shutdown launch", "Execute à la fermeture", "launch at closure", "Ejecutar al cerrar",
+     Lien::Aucun},
+    {"choix navig", "Utiliser le navigateur interne pour ouvrir les liens ",
+     "Use internal navigator to open links", "Usar el navegador interno para abrir los enlaces ",
+     Lien::Aucun},
+    {"Panel_eff_url", "Effacer les positions du jour", "Erase today's positions",
+     "Borrar las posiciones del día", Lien::Aucun},
+    {"logout", "Déconnecter", "Logout", "Desconectar", Lien::Aucun},
+    {"Login", "Connecter", "Login", "Conectar", Lien::Aucun},
+    {"IE log Google", "Internet Explorer est connecté à Google",
+     "Internet Explorer logo out from Google", "Internet Explorer está conectado a Google",
+     Lien::Aucun},
+    {"update version", "Téléchargement de la nouvelle version...", "Downloading the new version...",
+     "Descargando la nueva versión...", Lien::Aucun},
+    {nullptr, " ", nullptr, nullptr, Lien::Aucun},
+};
+
+constexpr const char* Regle_Titre =
+    "====================  traduction =========================================";
+constexpr const char* Regle =
+    "===========================================================================";
+constexpr const char* Entete_Francais = "ce fichier est au format tsv les textes sont séparés par "
+                                        "le caractère de tabulation : touche |->";
+constexpr const char* Entete_Anglais =
+    "this file is in tsv Texts are separated by a tabulation caracter : \tkey |->";
+
+std::vector<const char*> entete(Table_Integree table) {
+    switch (table) {
+    case Table_Integree::Francais:
+        return {Regle_Titre, Entete_Francais, "", Regle, ""};
+    case Table_Integree::Anglais:
+        return {Regle_Titre, Entete_Anglais, Regle, ""};
+    case Table_Integree::Espagnol:
+        break;
+    }
+    return {"Traducteur :",
+            "Traducción: equipo de Vantrel",
+            "  ",
+            Regle_Titre,
+            "",
+            Entete_Anglais,
+            Entete_Francais,
+            "",
+            Regle};
+}
+
+const char* texte(const Rangee_Integree& r, Table_Integree table) {
+    switch (table) {
+    case Table_Integree::Francais:
+        return r.francais;
+    case Table_Integree::Anglais:
+        return r.anglais;
+    case Table_Integree::Espagnol:
+        break;
+    }
+    return r.espagnol;
+}
+
+QByteArray ansi(const char* utf8) {
+    return Vers_Ansi(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+const std::vector<Fichier_Integre>& Fichiers_Integres() {
+    static const std::vector<Fichier_Integre> fichiers = {
+        {QStringLiteral("francais"), Table_Integree::Francais},
+        {QStringLiteral("english"), Table_Integree::Anglais},
+        {QStringLiteral("italiano"), Table_Integree::Anglais},
+        {QStringLiteral("deutsch"), Table_Integree::Anglais},
+        {QStringLiteral("espanol"), Table_Integree::Espagnol},
+    };
+    return fichiers;
+}
+
+std::vector<std::pair<QByteArray, QByteArray>> Rangees_Table(Table_Integree table) {
+    std::vector<std::pair<QByteArray, QByteArray>> out;
+    for (const Rangee_Integree& r : Rangees) {
+        if (!r.cle)
+            continue;
+        if (r.lien != Lien::Aucun)
+            out.emplace_back(r.cle, Adresse_Lien(table, r.lien));
+        else if (const char* t = texte(r, table))
+            out.emplace_back(r.cle, ansi(t));
+    }
+    return out;
+}
+
+QByteArray Contenu_Table(Table_Integree table) {
+    QByteArray out;
+    const auto ligne = [&out](const QByteArray& l) {
+        out.append(l);
+        out.append("\r\n");
+    };
+    for (const char* l : entete(table))
+        ligne(ansi(l));
+    for (const Rangee_Integree& r : Rangees) {
+        if (!r.cle) {
+            if (const char* t = texte(r, table))
+                ligne(ansi(t));
+        } else if (r.lien != Lien::Aucun) {
+            ligne(QByteArray(r.cle) + '\t' + Adresse_Lien(table, r.lien));
+        } else if (const char* t = texte(r, table)) {
+            ligne(QByteArray(r.cle) + '\t' + ansi(t));
+        }
+    }
+    return out;
+}
+
+QByteArray Adresse_Lien(Table_Integree table, Lien lien) {
+    static constexpr std::array<std::array<const char*, 3>, 3> pages = {{
+        {"/fr/licence", "/fr/suggestions", "/fr/faq"},
+        {"/en/license", "/en/suggestions", "/en/faq"},
+        {"/es/licencia", "/es/sugerencias", "/es/preguntas-frecuentes"},
+    }};
+    if (lien == Lien::Aucun)
+        return {};
+    const auto t = static_cast<size_t>(table);
+    const auto l = static_cast<size_t>(lien) - 1;
+    return Site_Vantrel() + pages[t][l];
+}
+
+} // namespace vantrel

@@ -1,0 +1,401 @@
+#include "C_Langue.h"
+#include "Langues.h"
+#include "Liens.h"
+#include "Tables_Integrees.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+
+namespace {
+
+// Windows-1252 bytes of a text written in UTF-8 (the expected texts stay within Latin-1).
+QByteArray ansi(const char* utf8) {
+    return QString::fromUtf8(utf8).toLatin1();
+}
+
+QByteArray lit(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void ecrit(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+QList<QByteArray> lignes(const QByteArray& fichier) {
+    QList<QByteArray> l = fichier.split('\n');
+    EXPECT_TRUE(l.last().isEmpty()) << "the file must end with a line end";
+    l.removeLast();
+    for (QByteArray& x : l) {
+        EXPECT_TRUE(x.endsWith('\r')) << "line without CR LF: " << x.constData();
+        x.chop(1);
+    }
+    return l;
+}
+
+const QByteArray Regle_Titre =
+    "====================  traduction =========================================";
+const QByteArray Regle =
+    "===========================================================================";
+const QByteArray Entete_Fr = ansi("ce fichier est au format tsv les textes sont séparés par le "
+                                  "caractère de tabulation : touche |->");
+const QByteArray Entete_En =
+    "this file is in tsv Texts are separated by a tabulation caracter : \tkey |->";
+
+// Every key of the key table, in the French table's order.
+const std::vector<QByteArray> Cles = {"disable psw",
+                                      "uncheck IE",
+                                      "actual",
+                                      "previous",
+                                      "helplegend",
+                                      "MAJ",
+                                      "advice",
+                                      "slow search",
+                                      "second",
+                                      "use IE",
+                                      "igoogle",
+                                      "activate anal",
+                                      "password",
+                                      "MAJ31",
+                                      "MAJ7",
+                                      "eraseanal",
+                                      "explain anal",
+                                      "hour",
+                                      "it was",
+                                      "minut",
+                                      "Advanced configurations",
+                                      "months",
+                                      "days",
+                                      "month",
+                                      "day",
+                                      "year",
+                                      "daily",
+                                      "Color",
+                                      "close",
+                                      "auto report",
+                                      "Masque",
+                                      "Erase all",
+                                      "other research today",
+                                      "Clean history",
+                                      "decrease the size",
+                                      "Keywords positions",
+                                      "see PageRanks",
+                                      "Delay beetween",
+                                      "Maximum number",
+                                      "Best",
+                                      "load data",
+                                      "show",
+                                      "Average",
+                                      "Results",
+                                      "Copyrigth",
+                                      "help",
+                                      "FAQurl",
+                                      "See statistics",
+                                      "Adjust the maximal",
+                                      "Datas processing",
+                                      "positions found",
+                                      "Keyword",
+                                      "Statitic type",
+                                      "Search",
+                                      "Report",
+                                      "Statistic",
+                                      "Improvement suggestions",
+                                      "Keywords",
+                                      "Search on",
+                                      "Last value",
+                                      "Auto adjust",
+                                      "Cancel",
+                                      "Save",
+                                      "Restore",
+                                      "Open browser",
+                                      "from",
+                                      "to",
+                                      "positions sum",
+                                      "average positions",
+                                      "evolution sum",
+                                      "average evolution",
+                                      "relative average",
+                                      "try again",
+                                      "search not completed",
+                                      "Automatic mode",
+                                      "Windows start-up",
+                                      "Configure and save",
+                                      "decrease queries",
+                                      "Erase doubloons",
+                                      "Organise all keywords",
+                                      "Export images",
+                                      "interval",
+                                      "replacelast saved",
+                                      "Data remain order",
+                                      "Finish",
+                                      "Searches terminated",
+                                      "global terminated",
+                                      "Search stopped",
+                                      "Searches terminated error",
+                                      "Creating graphics",
+                                      "Data processing",
+                                      "keyword found",
+                                      "keyword found deleted",
+                                      "keywords found deleted",
+                                      "mise a jour 45",
+                                      "langue pay",
+                                      "this compressor",
+                                      "download time",
+                                      "compress",
+                                      "load",
+                                      "erase",
+                                      "directory",
+                                      "load img url",
+                                      "drop images",
+                                      "File",
+                                      "Size",
+                                      "Compress",
+                                      "notconnected",
+                                      "ready",
+                                      "Saved",
+                                      "Tool",
+                                      "shutdown launch",
+                                      "choix navig",
+                                      "Panel_eff_url",
+                                      "logout",
+                                      "Login",
+                                      "IE log Google",
+                                      "update version"};
+
+// Keys of the rows of a file, in order.
+std::vector<QByteArray> cles_de(const QList<QByteArray>& l) {
+    std::vector<QByteArray> k;
+    for (const QByteArray& x : l)
+        if (x.contains('\t'))
+            k.push_back(x.left(x.indexOf('\t')));
+    return k;
+}
+
+class Dossier_Lang : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString dossier = tmp.path() + '/';
+    QString fichier(const char* langue) { return Fichier_Langue(dossier, langue); }
+};
+
+} // namespace
+
+TEST_F(Dossier_Lang, FreshFolderGetsTheFiveFilesWithExactHeaders) {
+    const QStringList liste = Rafraichit_Langues(dossier);
+    EXPECT_EQ(liste, QStringList({"deutsch", "english", "espanol", "francais", "italiano"}));
+
+    const QList<QByteArray> fr = lignes(lit(fichier("francais")));
+    ASSERT_GT(fr.size(), 5);
+    EXPECT_EQ(fr.mid(0, 5), QList<QByteArray>({Regle_Titre, Entete_Fr, "", Regle, ""}));
+
+    const QList<QByteArray> en = lignes(lit(fichier("english")));
+    ASSERT_GT(en.size(), 4);
+    EXPECT_EQ(en.mid(0, 4), QList<QByteArray>({Regle_Titre, Entete_En, Regle, ""}));
+
+    const QList<QByteArray> es = lignes(lit(fichier("espanol")));
+    ASSERT_GT(es.size(), 9);
+    EXPECT_EQ(es[0], "Traducteur :");
+    EXPECT_FALSE(es[1].trimmed().isEmpty()) << "a line naming the translator";
+    EXPECT_EQ(es.mid(2, 7),
+              QList<QByteArray>({"  ", Regle_Titre, "", Entete_En, Entete_Fr, "", Regle}));
+
+    EXPECT_EQ(lit(fichier("italiano")), lit(fichier("english")));
+    EXPECT_EQ(lit(fichier("deutsch")), lit(fichier("english")));
+
+    // The header's tab makes a row of the English file; skip it when comparing keys.
+    std::vector<QByteArray> cles_en = cles_de(en);
+    cles_en.erase(cles_en.begin());
+    std::vector<QByteArray> cles_es = cles_de(es);
+    cles_es.erase(cles_es.begin());
+    EXPECT_EQ(cles_de(fr), Cles);
+    EXPECT_EQ(cles_es, Cles) << "the Spanish table holds the French table's keys";
+    // English: the same keys, plus a second "day" row that the first one hides.
+    std::vector<QByteArray> attendu_en = Cles;
+    attendu_en.insert(std::find(attendu_en.begin(), attendu_en.end(), "year") + 1, "day");
+    EXPECT_EQ(cles_en, attendu_en);
+}
+
+TEST_F(Dossier_Lang, RowsHoldTheQuotedTextsByteForByte) {
+    Rafraichit_Langues(dossier);
+    struct Cas {
+        const char* langue;
+        QByteArray ligne;
+    };
+    const std::vector<Cas> cas = {
+        {"francais", ansi("MAJ\tMise à  jour")},
+        {"francais", ansi("disable psw\tDésactiver la personnalisation \"pws=0\"")},
+        {"francais",
+         ansi("explain anal\tFonctionnalitée supplémentaire : Google Analytics\\nVantrel "
+              "peut afficher le nombre de visiteurs issue de tous les moteurs de "
+              "recherches\\nIl récupere les informations envoyé par l' API de Google "
+              "Analytics")},
+        {"francais", ansi("Automatic mode\tMode automatique : Étend et relance automatiquement les "
+                          "recherches jusqu'au nombre maximum configuré")},
+        {"francais",
+         ansi("decrease queries\tPermet de diminuer le nombre de recherches à effectuer "
+              " |  le mode automatique exécute cette action")},
+        {"francais", ansi("Size\t      Tailles originales")},
+        {"francais", ansi("Windows start-up\tAu démmarage de Windows : lance Vantrel et met à jour "
+                          "les positions ")},
+        {"francais", ansi("Data remain order\tLes données resteront classées dans cette "
+                          "ordre\\n\\nConfirmer ?")},
+        {"francais", ansi("compress\tCompresser la sélection d'images")},
+        {"francais", ansi("Compress\t    Tailles compressées")},
+        {"english", "it was\t "},
+        {"english", "Size\t      Size"},
+        {"english", "keyword found deleted\t keyword found and deleted"},
+        {"english", "Searches terminated\tSearches terminated "},
+        {"english", "decrease queries\tdecrease the number of search queries | The automatic "
+                    "mode perform this action"},
+        {"english", "explain anal\tGoogle Analytics : \\nVantrel could show the number of your "
+                    "visitor from all search engine recherches\\ndatas comme from Google "
+                    "Analytics API"},
+        {"deutsch", "Save\tSave"},
+        {"espanol", "explain anal\tGoogle Analytics : \\nVantrel could show the number of your "
+                    "visitor from all search engine recherches\\ndatas comme from Google "
+                    "Analytics API"},
+        {"espanol", "mise a jour 45\t45"},
+        {"espanol", "it was\t "},
+        {"espanol", ansi("Save\tGuardar")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne.constData());
+        EXPECT_TRUE(lignes(lit(fichier(c.langue))).contains(c.ligne)) << c.langue;
+    }
+}
+
+TEST_F(Dossier_Lang, HelpLinksPointAtTheOwnSite) {
+    Rafraichit_Langues(dossier);
+    for (const char* langue : {"francais", "english", "espanol", "italiano"}) {
+        SCOPED_TRACE(langue);
+        C_Langue l;
+        l.Charge(fichier(langue));
+        QStringList vus;
+        for (const char* cle : {"Copyrigth", "help", "FAQurl"}) {
+            const QString a = l.LookupText(cle);
+            EXPECT_TRUE(a.startsWith(QString::fromLatin1(Site_Vantrel()) + '/')) << cle;
+            vus.append(a);
+        }
+        vus.removeDuplicates();
+        EXPECT_EQ(vus.size(), 3) << "three different pages";
+    }
+}
+
+TEST_F(Dossier_Lang, ExistingFilesAreNeverOverwritten) {
+    ASSERT_TRUE(QDir().mkpath(Dossier_Langues(dossier)));
+    ecrit(fichier("francais"), "Save\tEnregistrer\r\n");
+    const QStringList liste = Rafraichit_Langues(dossier);
+    EXPECT_EQ(lit(fichier("francais")), "Save\tEnregistrer\r\n");
+    EXPECT_EQ(liste.size(), 5);
+    // A second refresh writes nothing new.
+    QFile::remove(fichier("espanol"));
+    ecrit(fichier("english"), "edited");
+    Rafraichit_Langues(dossier);
+    EXPECT_EQ(lit(fichier("english")), "edited");
+    EXPECT_TRUE(QFile::exists(fichier("espanol"))) << "a missing built-in file is written again";
+}
+
+TEST_F(Dossier_Lang, UserFileIsListedAndDefinesOnlyItsKeys) {
+    Rafraichit_Langues(dossier);
+    ecrit(fichier("portugues"), ansi("Traduzido por um utilizador\r\nSAVE\tGuardar\r\n"
+                                     "days\tdias\r\n"));
+    ecrit(Dossier_Langues(dossier) + "notes.txt", "not a language");
+    ASSERT_TRUE(QDir(Dossier_Langues(dossier)).mkdir("sub.csv"));
+    const QStringList liste = Rafraichit_Langues(dossier);
+    EXPECT_EQ(liste,
+              QStringList({"deutsch", "english", "espanol", "francais", "italiano", "portugues"}));
+    C_Langue l;
+    l.Charge(fichier("portugues"));
+    EXPECT_EQ(l.LookupText("Save"), "Guardar");
+    EXPECT_EQ(l.LookupText("days"), "dias");
+    EXPECT_EQ(l.LookupText("Cancel"), "");
+}
+
+TEST_F(Dossier_Lang, UnwritableFolderFailsSilently) {
+    // A file where the folder should be: nothing can be written, nothing is listed.
+    ecrit(tmp.filePath("lang"), "x");
+    EXPECT_NO_THROW({ EXPECT_TRUE(Rafraichit_Langues(dossier).isEmpty()); });
+}
+
+TEST_F(Dossier_Lang, BackupRenamesEachBuiltInFileToOld) {
+    Rafraichit_Langues(dossier);
+    const QString lang = Dossier_Langues(dossier);
+    ecrit(fichier("francais"), "Save\tmine\r\n");
+    ecrit(lang + "francais.old", "older backup");
+    ecrit(fichier("portugues"), "Save\tGuardar\r\n");
+    QFile::remove(fichier("deutsch"));
+    ecrit(lang + "deutsch.old", "kept");
+
+    Sauvegarde_Langues(dossier);
+    EXPECT_EQ(lit(lang + "francais.old"), "Save\tmine\r\n");
+    EXPECT_FALSE(QFile::exists(fichier("francais")));
+    for (const char* l : {"english", "espanol", "italiano"})
+        EXPECT_TRUE(QFile::exists(lang + l + ".old")) << l;
+    EXPECT_EQ(lit(lang + "deutsch.old"), "kept") << "no .csv: the earlier backup stays";
+    EXPECT_TRUE(QFile::exists(fichier("portugues"))) << "a user's language is not touched";
+
+    Rafraichit_Langues(dossier);
+    EXPECT_EQ(lit(fichier("francais")), Contenu_Table(Table_Integree::Francais));
+}
+
+TEST(Choix_Langue, StartUpChoice) {
+    const QStringList liste = {"deutsch", "english", "espanol", "francais", "italiano"};
+    struct Cas {
+        const char* nom;
+        QStringList liste;
+        QString sauvee;
+        QString news;
+        int index;
+        QString langue;
+    };
+    const std::vector<Cas> cas = {
+        {"saved language with its file wins", liste, "espanol", "english", 2, "espanol"},
+        {"saved differs only in case: news language", liste, "English", "francais", 3, "francais"},
+        {"no saved language: news language", liste, "", "english", 1, "english"},
+        {"news language other than the three", liste, "", "italiano", 4, "italiano"},
+        {"news language compared with case", liste, "", "Italiano", 0, "deutsch"},
+        {"saved without file, no news: first file", liste, "klingon", "", 0, "deutsch"},
+        {"user language saved", liste + QStringList{"portugues"}, "portugues", "", 5, "portugues"},
+        {"empty list keeps the saved name", {}, "francais", "english", -1, "francais"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Choix_Langue r = Choisit_Langue(c.liste, c.sauvee, c.news);
+        EXPECT_EQ(r.index, c.index);
+        EXPECT_EQ(r.langue, c.langue);
+    }
+}
+
+TEST(Choix_Langue, NewsConfigurationLanguage) {
+    struct Cas {
+        const char* nom;
+        QByteArray ligne10;
+        QString attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"EN", "EN", "english"},
+        {"fr in lower case", "fr", "francais"},
+        {"Es padded", "  Es   \t\t", "espanol"},
+        {"a language name", "francais", "francais"},
+        {"another name kept as it is", "Deutsch", "Deutsch"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir d;
+        const QString dossier = d.path() + '/';
+        QByteArray f;
+        for (int i = 1; i <= 9; ++i)
+            f += (i % 2 ? "\t\t\tdescription " + QByteArray::number(i) : "value") + "\r\n";
+        f += c.ligne10 + "\r\nfree text\r\n";
+        ecrit(dossier + "rss_conf.txt", f);
+        EXPECT_EQ(Langue_News(dossier), c.attendu);
+    }
+    QTemporaryDir vide;
+    EXPECT_EQ(Langue_News(vide.path() + '/'), "");
+}
