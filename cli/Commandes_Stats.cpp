@@ -1,0 +1,195 @@
+// vantrel-cli stats: the statistics of a site as the window computes them.
+#include "Commande.h"
+
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "Grille.h"
+#include "Horloge.h"
+#include "Recherche.h"
+#include "Statistiques.h"
+#include "Texte.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace vantrel::cli {
+namespace {
+
+bool Lit_Jour(Contexte& c, const QString& option, const QString& texte, QDate& jour) {
+    jour = QDate::fromString(texte, QStringLiteral("dd/MM/yyyy"));
+    if (!jour.isValid()) {
+        c.err << option << " needs a date dd/mm/yyyy: " << texte << "\n";
+        return false;
+    }
+    return true;
+}
+
+QString Ligne_Texte(const QByteArray* cellules, int n) {
+    QString s;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            s += QLatin1Char('\t');
+        s += Vers_Unicode(cellules[i]);
+    }
+    return s;
+}
+
+QString Fleche(Image_Cellule i) {
+    switch (i) {
+    case Image_Cellule::PetitUp:
+        return QStringLiteral("^");
+    case Image_Cellule::PetitDown:
+        return QStringLiteral("v");
+    case Image_Cellule::PetitEgal:
+        return QStringLiteral("=");
+    default:
+        return {};
+    }
+}
+
+// One grid row as a user sees it.
+QString Ligne_Grille(const Ligne_Stat& l) {
+    QStringList cells;
+    cells << Cellule_Grille(1, l).texte;
+    const Contenu_Cellule url = Cellule_Grille(2, l);
+    const int lien = static_cast<int>(url.image) - static_cast<int>(Image_Cellule::Link0);
+    cells << (url.image != Image_Cellule::Aucune && lien >= 0 && lien <= 9 ? QString::number(lien)
+                                                                           : QString());
+    const Contenu_Cellule pos = Cellule_Grille(3, l);
+    cells << pos.texte + (pos.image == Image_Cellule::Star
+                              ? QStringLiteral("*")
+                              : (pos.image == Image_Cellule::Silver_Star ? QStringLiteral("+")
+                                                                         : QString()));
+    const Contenu_Cellule evo = Cellule_Grille(4, l);
+    cells << Fleche(evo.image) + evo.texte;
+    cells << Cellule_Grille(5, l).texte << Cellule_Grille(6, l).texte << Cellule_Grille(7, l).texte;
+    return cells.join(QLatin1Char('\t'));
+}
+
+int Stats(Contexte& c) {
+    if (!Applique_Today(c))
+        return 2;
+    bool ok = true;
+    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
+    const QString periode = Option(c.args, QStringLiteral("--period"), {}, ok);
+    const QString de = Option(c.args, QStringLiteral("--from"), {}, ok);
+    const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
+    const bool stocke = Drapeau(c.args, QStringLiteral("--store"));
+    const bool grille = Drapeau(c.args, QStringLiteral("--grid"));
+    std::vector<int> tris;
+    for (;;) {
+        const QString t = Option(c.args, QStringLiteral("--sort"), {}, ok);
+        if (t.isEmpty())
+            break;
+        bool nombre = false;
+        const int tag = t.toInt(&nombre);
+        if (!nombre ||
+            !(tag == 0 || tag == 1 || tag == 2 || tag == 3 || tag == 4 || tag == 7 || tag == 9)) {
+            c.err << "--sort takes a header tag: 0, 1, 2, 3, 4, 7 or 9\n";
+            return 2;
+        }
+        tris.push_back(tag);
+    }
+    if (!ok || site_arg.isEmpty()) {
+        c.err << "usage: stats --site N|PATTERN [--period 0-5 | --from dd/mm/yyyy --to "
+                 "dd/mm/yyyy] [--today dd/mm/yyyy] [--store] [--grid [--sort TAG]...]\n";
+        return 2;
+    }
+    if (!c.args.isEmpty()) {
+        c.err << "unknown argument: " << c.args.first() << "\n";
+        return 2;
+    }
+    if (!tris.empty() && !grille) {
+        c.err << "--sort applies to --grid\n";
+        return 2;
+    }
+    if (!periode.isEmpty() && (!de.isEmpty() || !a.isEmpty())) {
+        c.err << "--period and --from/--to exclude each other\n";
+        return 2;
+    }
+
+    return Protege(c, [&]() -> int {
+        const QDate aujourdhui = Horloge::Aujourdhui();
+        QDate debut;
+        QDate fin = aujourdhui;
+        if (!de.isEmpty() && !Lit_Jour(c, QStringLiteral("--from"), de, debut))
+            return 2;
+        if (!a.isEmpty() && !Lit_Jour(c, QStringLiteral("--to"), a, fin))
+            return 2;
+        if (de.isEmpty()) {
+            int id = 2;
+            if (!periode.isEmpty()) {
+                bool nombre = false;
+                id = periode.toInt(&nombre);
+                if (!nombre || id < 0 || id > 5) {
+                    c.err << "--period takes 0 to 5\n";
+                    return 2;
+                }
+            } else {
+                // As at start-up: the interval saved in the settings.
+                TableauAnsiString reglages;
+                reglages.Charge(c.dossier + QStringLiteral("Conf3.csv"));
+                id = Vers_Entier(reglages.Cellule(2, 1), 2);
+            }
+            debut = Debut_Periode(id, aujourdhui);
+        }
+
+        QByteArray site;
+        bool slot = false;
+        const int n = site_arg.toInt(&slot);
+        if (slot && n >= 1 && n <= Nb_Sites) {
+            C_URL sites;
+            sites.Charge(c.dossier + QStringLiteral("URL.csv"));
+            site = sites.Lit(n - 1, 0);
+            if (site.isEmpty())
+                c.err << "site slot " << n << " is empty\n";
+        } else
+            site = Vers_Ansi(site_arg);
+
+        C_MotClef mots;
+        mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
+        Recherche historique;
+        historique.Charge_Historique(c.dossier + QStringLiteral("positions.csv"));
+
+        Resultat_Stats r = UrlBoxChange(historique, mots, site, debut, fin);
+        if (r.Dates_Illisibles > 0)
+            c.err << "warning: " << r.Dates_Illisibles
+                  << " history rows with a date that is not a date were left out\n";
+
+        if (grille) {
+            Etat_Tri etat;
+            QCollator collateur{QLocale()};
+            collateur.setCaseSensitivity(Qt::CaseInsensitive);
+            for (const int tag : tris)
+                Clic_Entete(r.Tableau_Stats, etat, tag, 0, collateur);
+            for (const Ligne_Stat& l : r.Tableau_Stats)
+                c.out << Ligne_Grille(l) << "\n";
+        } else {
+            for (const Ligne_Stat& l : r.Tableau_Stats)
+                c.out << Ligne_Texte(l.data(), Colonnes_Stats) << "\n";
+            c.out << "--\n";
+            for (const Ligne_Agregat& l : r.Tableau_Agregats)
+                c.out << Ligne_Texte(l.data(), 5) << "\n";
+        }
+        c.out.flush();
+
+        if (stocke) {
+            const Agregats_Jour j = Button2Click(r.Tableau_Stats, historique, site);
+            if (!j.ecrit) {
+                c.err << "no keyword row: no aggregate stored\n";
+                return 1;
+            }
+            historique.Sauve_Auto = true;
+            historique.Sauve();
+        }
+        return 0;
+    });
+}
+
+Enregistre r("stats",
+             "stats --site N|PATTERN [--period 0-5 | --from dd/mm/yyyy --to dd/mm/yyyy] "
+             "[--today dd/mm/yyyy] [--store] [--grid [--sort TAG]...]",
+             Stats);
+
+} // namespace
+} // namespace vantrel::cli

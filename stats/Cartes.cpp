@@ -1,0 +1,268 @@
+#include "Cartes.h"
+
+#include "Texte.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr Couleur Couleur_Url_Actuelle = 6328352;
+constexpr Couleur Couleur_Url_Precedente = 9445440;
+constexpr Couleur Couleur_Resume = 4521796;
+constexpr Couleur Rouge = 255;     // clRed
+constexpr Couleur Vert = 32768;    // clGreen
+constexpr Couleur Bleu = 16711680; // clBlue
+
+bool Est_Pond(const Serie_Mot& s) {
+    return s.indice_resume == 4;
+}
+
+} // namespace
+
+Origine_Carte Origine_De_Carte(int k) {
+    return {700 * (k / 50), 350 * (k % 50)};
+}
+
+Textes_Carte Textes_De_Carte(const Serie_Mot& serie, const Traduction& t) {
+    Textes_Carte c;
+    const qint64 ev = serie.evolution;
+    int tendance = serie.tendance;
+    QString meilleur;
+    QString moyenne;
+    QString evolution;
+    const int q = serie.indice_resume;
+    if (q < 0) {
+        c.nom = Vers_Unicode(serie.nom).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        c.courant = serie.courant > 1000 ? QStringLiteral(" ") : QString::number(serie.courant);
+        meilleur = QString::number(serie.meilleur);
+        moyenne = QString::number(serie.moyenne);
+        evolution = QString::number(ev);
+        if (serie.meilleur > 1000) {
+            meilleur = moyenne = evolution = QStringLiteral("?");
+            tendance = 0;
+        }
+    } else {
+        static const char* const cles[5] = {"positions sum", "average positions", "evolution sum",
+                                            "average evolution", "relative average"};
+        c.nom = Traduit(t, cles[q]);
+        c.courant = QString::number(serie.courant);
+        meilleur = QString::number(serie.meilleur);
+        moyenne = QString::number(serie.moyenne);
+        evolution = QString::number(ev);
+        if (Resume_Evolution(q)) {
+            evolution = QString::number(-ev);
+            tendance = -tendance;
+        }
+        if (q == 4) {
+            c.courant = Format_Pour_Mille(serie.courant);
+            meilleur = Format_Pour_Mille(serie.meilleur);
+            moyenne = Format_Pour_Mille(serie.moyenne);
+            evolution = Format_Pour_Mille(-ev);
+        }
+    }
+    if (ev == Evolution_Inconnue)
+        c.evolution = QStringLiteral("?");
+    else if (ev == 0)
+        c.evolution = QStringLiteral("+0");
+    else
+        c.evolution = evolution;
+    c.meilleur = Traduit(t, "Best") + QStringLiteral(" : ") + meilleur;
+    c.moyenne = Traduit(t, "Average") + QStringLiteral(" : ") + moyenne;
+    c.tendance = tendance;
+    c.image = tendance > 0 ? Image_Tendance::Up
+                           : (tendance < 0 ? Image_Tendance::Down : Image_Tendance::Egal);
+    c.couleur_evolution = tendance < 0 ? Rouge : (tendance > 0 ? Vert : Bleu);
+    const bool pond = q == 4;
+    c.place_image = {pond ? 530 : 500, 42};
+    c.place_evolution = pond ? Place{510, 90} : Place{550, 47};
+    c.place_meilleur = {500, pond ? 140 : 100};
+    c.place_moyenne = {500, pond ? 160 : 120};
+    return c;
+}
+
+Axe_Gauche Axe_Positions(const Serie_Mot& serie) {
+    Axe_Gauche a;
+    if (serie.indice_resume < 0) {
+        a.minimum = 0.9;
+        a.maximum = (serie.pire + 1) * 1.05;
+        return a;
+    }
+    a.inverse = !Resume_Evolution(serie.indice_resume);
+    a.min_automatique = true;
+    a.max_automatique = true;
+    a.maximum = 1000;
+    const double echelle = Est_Pond(serie) ? 0.1 : 1.0;
+    double bas = 0;
+    double haut = 0;
+    bool premier = true;
+    for (const Point_Serie& p : serie.points) {
+        const double v = p.position * echelle;
+        bas = premier ? v : std::min(bas, v);
+        haut = premier ? v : std::max(haut, v);
+        premier = false;
+        if (!Est_Pond(serie) && p.position > a.maximum) {
+            a.max_automatique = false;
+            a.maximum = (p.position / 1000) * 1000.0 + 1000;
+        }
+    }
+    // An automatic bound follows the values drawn.
+    a.minimum = bas;
+    if (a.max_automatique)
+        a.maximum = haut;
+    return a;
+}
+
+std::vector<Point_Trace> Trace_Positions(const Serie_Mot& serie) {
+    std::vector<Point_Trace> out;
+    out.reserve(serie.points.size());
+    if (serie.indice_resume >= 0) {
+        const double echelle = Est_Pond(serie) ? 0.1 : 1.0;
+        for (const Point_Serie& p : serie.points)
+            out.push_back({p.position * echelle, false, Couleur_Resume, p.label});
+        return out;
+    }
+    // The colour switches where the URL found changes, as the URL parity counts changes,
+    // so that the latest URL's stretch always has the current URL's colour.
+    Couleur c = serie.parite == -1 ? Couleur_Url_Precedente : Couleur_Url_Actuelle;
+    QByteArrayView derniere_url;
+    for (const Point_Serie& p : serie.points) {
+        if (!p.url.isEmpty()) {
+            if (!derniere_url.isEmpty() && !Egal_Sans_Casse(derniere_url, p.url))
+                c = c == Couleur_Url_Actuelle ? Couleur_Url_Precedente : Couleur_Url_Actuelle;
+            derniere_url = p.url;
+        }
+        if (p.position > 1000)
+            out.push_back({0, true, c, p.label});
+        else
+            out.push_back({static_cast<double>(p.position), false, c, p.label});
+    }
+    return out;
+}
+
+std::vector<Point_Trace> Trace_Visites(const Serie_Mot& serie) {
+    std::vector<Point_Trace> out;
+    out.reserve(serie.points.size());
+    for (const Point_Serie& p : serie.points) {
+        if (p.visites == -1)
+            out.push_back({0, false, 14334389, {}});
+        else
+            out.push_back({static_cast<double>(p.visites), false, 9448992, {}});
+    }
+    return out;
+}
+
+std::vector<Point_Trace> Trace_Moyenne(const Serie_Mot& serie, int fenetre, Nature_Serie nature) {
+    std::vector<int> valeurs;
+    valeurs.reserve(serie.points.size());
+    for (const Point_Serie& p : serie.points)
+        valeurs.push_back(nature == Nature_Serie::Positions ? p.position : p.visites);
+    Couleur plein = 0;
+    Couleur partiel = 0;
+    if (nature == Nature_Serie::Positions) {
+        plein = fenetre == 7 ? 2266956 : 2466968;
+        partiel = fenetre == 7 ? 4839036 : 5691853;
+    } else {
+        plein = fenetre == 7 ? 9445454 : 9462304;
+        partiel = fenetre == 7 ? 14334389 : 13998145;
+    }
+    // The relative average is drawn in percent, its averages too.
+    const double echelle = nature == Nature_Serie::Positions && Est_Pond(serie) ? 0.1 : 1.0;
+    std::vector<Point_Trace> out;
+    for (const Point_Moyenne& m : Moyenne_Glissante(valeurs, fenetre, nature))
+        out.push_back({m.valeur * echelle, false, m.plein ? plein : partiel, {}});
+    return out;
+}
+
+double Maximum_Visites(const Serie_Mot& serie) {
+    int m = 0;
+    for (const Point_Serie& p : serie.points)
+        m = std::max(m, p.visites);
+    return 1.05 * m + 1;
+}
+
+Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe) {
+    Rond r;
+    const size_t M = serie.points.size();
+    if (M == 0 || serie.courant > 1000)
+        return r;
+    if (M > 1 && serie.points[M - 2].position <= 1000)
+        return r;
+    const double etendue = axe.maximum - axe.minimum;
+    if (etendue == 0)
+        return r;
+    r.visible = true;
+    r.haut = static_cast<int>(8 + 8 + (serie.courant - axe.minimum) * 235 / etendue);
+    if (serie.courant == 1)
+        ++r.haut;
+    r.gauche = M > 1 ? 439 : 234;
+    return r;
+}
+
+Visibilite Visibilite_Courbes(const Interrupteurs& i) {
+    Visibilite v;
+    v.positions = {i.quotidien, i.sept, i.trente};
+    if (i.analytics) {
+        v.visites = v.positions;
+        v.axe_droit = true;
+        v.grille_droite = true;
+        v.grille_gauche = false;
+    }
+    return v;
+}
+
+int Gauche_Rond(int gauche_sans_axe, bool analytics) {
+    if (!analytics)
+        return gauche_sans_axe;
+    return gauche_sans_axe == 439 ? 425 : 227;
+}
+
+Disposition_Stats Disposition(int hauteur_panelmain) {
+    Disposition_Stats d;
+    d.hauteur_stats = hauteur_panelmain - 2;
+    d.haut_cartes = hauteur_panelmain - 334;
+    d.haut_concurrents = d.haut_cartes + 25;
+    return d;
+}
+
+void TAngles::SetStartAngle(int a) {
+    if (a == start_)
+        return;
+    start_ = a;
+    if (OnChange)
+        OnChange();
+}
+
+void TAngles::SetEndAngle(int a) {
+    if (a == end_)
+        return;
+    end_ = a;
+    if (OnChange)
+        OnChange();
+}
+
+void TAngles::Assign(const TAngles& autre) {
+    if (autre.start_ == start_ && autre.end_ == end_)
+        return;
+    start_ = autre.start_;
+    end_ = autre.end_;
+    if (OnChange)
+        OnChange();
+}
+
+Geometrie_Pie Geometrie_Pie2(int largeur, int hauteur, int start, int end) {
+    constexpr double pi = 3.141592653589793;
+    const double S = start * (1.0 / 180) * pi;
+    const double E = end * (1.0 / 180) * pi;
+    const auto simple = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    Geometrie_Pie g;
+    g.x3 = largeur / 2 + static_cast<int>(std::floor(100 * simple(std::cos(S))));
+    g.y3 = hauteur / 2 - static_cast<int>(std::floor(100 * simple(std::sin(S))));
+    g.x4 = largeur / 2 + static_cast<int>(std::ceil(100 * simple(std::cos(E))));
+    g.y4 = hauteur / 2 - static_cast<int>(std::ceil(100 * simple(std::sin(E))));
+    return g;
+}
+
+} // namespace vantrel
