@@ -1,1 +1,272 @@
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "Erreurs.h"
+#include "Fichiers.h"
+#include "Horloge.h"
+#include "Recherche.h"
+#include "Texte.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+const QDate Aujourdhui(2024, 6, 15);
+
+QByteArray Il_y_a(int jours) {
+    return Aujourdhui.addDays(-jours).toString("dd/MM/yyyy").toLatin1();
+}
+
+class Historique : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Recherche h;
+    C_MotClef mots;
+    C_URL sites;
+
+    void SetUp() override {
+        Horloge::Fixe(Aujourdhui);
+        h.Charge(chemin("positions.csv"));
+        mots.Charge(chemin("MotClef.csv"));
+        sites.Charge(chemin("URL.csv"));
+    }
+    void TearDown() override { Horloge::Fixe({}); }
+    QString chemin(const char* nom) const { return dir.filePath(QLatin1String(nom)); }
+    // A full record with request and found addresses.
+    void Record(const QByteArray& date, int pos, const QByteArray& mot, const QByteArray& site) {
+        h.Ajoute(Ligne{date, QByteArray::number(pos), mot, site, "http://q/" + mot, "1 000",
+                       "http://" + site + "/p", "4"});
+    }
+};
+
+} // namespace
+
+TEST_F(Historique, Load_repairs_long_dates_and_upgrades_an_old_history_once) {
+    Ecrit_Fichier(chemin("positions.csv"), "05/03\t12\tmot\ta.fr\r\n"
+                                           "01/01\t3\tmot\ta.fr\r\n"
+                                           "abcdefghijklmnopqrst\t4\tmot\ta.fr\tq\r\n"
+                                           "\t7\tdeleted\ta.fr\r\n"
+                                           "07/03/2010\t5\tmot\ta.fr\r\n");
+    h.Charge_Historique(chemin("positions.csv"));
+    EXPECT_EQ(h.Lit(0, H_Date), "05/03/2008");
+    EXPECT_EQ(h.Lit(1, H_Date), "01/01/2009");
+    EXPECT_EQ(h.Lit(2, H_Date), "") << "a 20-character date loses cells 0-3";
+    EXPECT_EQ(h.Lit(2, H_Site), "");
+    EXPECT_EQ(h.Lit(2, H_Requete), "q");
+    EXPECT_EQ(h.Lit(3, H_Date), "") << "a deleted row stays deleted";
+    EXPECT_EQ(h.Lit(4, H_Date), "07/03/2010") << "a full date gets no second year";
+    EXPECT_EQ(Lit_Fichier(chemin("positions.csv")),
+              QByteArray("05/03/2008\t12\tmot\ta.fr\t\t\t\t\t\t\r\n"
+                         "01/01/2009\t3\tmot\ta.fr\t\t\t\t\t\t\r\n"
+                         "07/03/2010\t5\tmot\ta.fr\t\t\t\t\t\t\r\n"));
+}
+
+TEST_F(Historique, A_current_history_is_repaired_in_memory_only) {
+    const QByteArray octets = "14/06/2024\t1\tmot\ta.fr\r\n2024-06-15T10:00:00\t2\tmot\ta.fr\r\n";
+    Ecrit_Fichier(chemin("positions.csv"), octets);
+    h.Charge_Historique(chemin("positions.csv"));
+    EXPECT_EQ(h.Nombre(), 2);
+    EXPECT_EQ(h.Lit(1, H_Date), "");
+    EXPECT_EQ(Lit_Fichier(chemin("positions.csv")), octets) << "dropped at the next save";
+    h.Sauve();
+    EXPECT_EQ(Lit_Fichier(chemin("positions.csv")), "14/06/2024\t1\tmot\ta.fr\t\t\t\t\t\t\r\n");
+}
+
+TEST_F(Historique, Records_and_lookups) {
+    h.Ajoute_Position(12, "mot", "a.fr", "http://q", "1 230", "http://a.fr/x");
+    EXPECT_EQ(h.Rangee(0), (Ligne{"15/06/2024", "12", "mot", "a.fr", "http://q", "1 230",
+                                  "http://a.fr/x", "", "", ""}));
+    h.Ajoute(Ligne{Il_y_a(1), "7", "autre", "a.fr"});
+    h.Ajoute(Ligne{Il_y_a(1), "x", "bad", "a.fr"});
+    h.Ajoute_Position(1050, "MOT", "A.FR", "", "", "");
+
+    EXPECT_EQ(h.Derniere_Position("mot", "a.fr"), 1050);
+    EXPECT_EQ(h.Derniere_Position("autre", "a.fr"), 7);
+    EXPECT_EQ(h.Derniere_Position("bad", "a.fr"), 0) << "not a number";
+    EXPECT_EQ(h.Derniere_Position("none", "a.fr"), 0);
+    EXPECT_EQ(h.Position_Du_Jour("mot", "a.fr"), 1050);
+    EXPECT_EQ(h.Position_Du_Jour("autre", "a.fr"), 0) << "yesterday's record";
+
+    EXPECT_EQ(h.Premiere_Date(), "15/06/2024");
+    EXPECT_EQ(h.Premiere_Annee(), 2024);
+    Recherche vide;
+    EXPECT_EQ(vide.Premiere_Annee(), 2009);
+    vide.Ajoute(Ligne{"05/03"});
+    EXPECT_EQ(vide.Premiere_Annee(), 2009);
+}
+
+TEST_F(Historique, Ecrit_Resume_replaces_todays_summary_of_the_site) {
+    h.Ajoute(Ligne{Il_y_a(1), "40", "[Total_position]", "a.fr"});
+    h.Ecrit_Resume(10, "[Total_position]", "a.fr");
+    h.Ecrit_Resume(20, "[Total_position]", "b.fr");
+    h.Ajoute_Position(3, "mot", "a.fr", "", "", "");
+    h.Ecrit_Resume(11, "[Total_position]", "A.fr");
+    ASSERT_EQ(h.Nombre(), 4);
+    EXPECT_EQ(h.Rangee(0), (Ligne{Il_y_a(1), "40", "[Total_position]", "a.fr"}));
+    EXPECT_EQ(h.Rangee(1), (Ligne{"15/06/2024", "11", "[Total_position]", "A.fr"}));
+    EXPECT_EQ(h.Rangee(2), (Ligne{"15/06/2024", "20", "[Total_position]", "b.fr"}));
+}
+
+TEST_F(Historique, Erasing_today_touches_only_todays_trailing_records) {
+    Record(Il_y_a(1), 5, "mot", "a.fr");
+    Record(Il_y_a(0), 6, "mot", "a.fr");
+    Record(Il_y_a(0), 7, "mot", "b.fr");
+    Record(Il_y_a(0), 8, "mot", "A.FR");
+    Record(Il_y_a(0), 9, "deux", "a.fr");
+    EXPECT_EQ(h.Efface_Jour_Site("a.fr"), 2);
+    EXPECT_EQ(h.Rangee(1), (Ligne{"", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(h.Lit(0, H_Position), "5") << "yesterday";
+    EXPECT_EQ(h.Lit(2, H_Position), "7") << "site b";
+    EXPECT_EQ(h.Lit(3, H_Position), "8") << "the site compares with its letter case";
+    EXPECT_EQ(h.Position_Du_Jour("mot", "a.fr"), 8);
+    EXPECT_EQ(Lit_Fichier(chemin("positions.csv")).count("\r\n"), 3) << "written back";
+
+    // Deleted rows among today's records do not end the walk.
+    EXPECT_EQ(h.Efface_Jour_Site("b.fr"), 1);
+    h.Sauve_Auto = false;
+    EXPECT_EQ(h.Efface_Jour(), 1);
+    EXPECT_TRUE(h.Sauve_Auto);
+    EXPECT_EQ(Lit_Fichier(chemin("positions.csv")),
+              "14/06/2024\t5\tmot\ta.fr\thttp://q/mot\t1 000\thttp://a.fr/p\t4\t\t\r\n");
+}
+
+TEST_F(Historique, Optimise_ages_removes_orphans_and_failed_searches) {
+    sites.Ajoute(Ligne{"a.fr"});
+    sites.Attache_Sites();
+    mots.Ajoute(Ligne{"mot", "a.fr", "3"});
+    mots.Ajoute(Ligne{"Perdu", "gone.fr", "3"});
+    mots.Ajoute(Ligne{"Autre", "A.FR", "3"});
+    mots.Sauve();
+
+    Record(Il_y_a(1100), 3, "mot", "a.fr");                // 0: too old
+    Record(Il_y_a(1096), 3, "mot", "a.fr");                // 1: too old
+    Record(Il_y_a(1095), 3, "mot", "a.fr");                // 2: kept, no addresses
+    Record(Il_y_a(100), 4, "mot", "a.fr");                 // 3: loses cells 4 and 6
+    Record(Il_y_a(94), 4, "mot", "a.fr");                  // 4: loses cells 4 and 6
+    Record(Il_y_a(93), 4, "mot", "a.fr");                  // 5: unchanged
+    Record(Il_y_a(50), 5, "mot", "a.fr");                  // 6: unchanged
+    Record(Il_y_a(1), 1050, "mot", "a.fr");                // 7: failed search of a past day
+    Record(Il_y_a(1), 1000, "mot", "a.fr");                // 8: a rank
+    Record(Il_y_a(0), 1050, "mot", "a.fr");                // 9: today's stays
+    Record(Il_y_a(1), 9000, "[Moyenne_position]", "a.fr"); // 10: summaries spared
+    Record(Il_y_a(2000), 7, "[Total_position]", "a.fr");   // 11: ...but they age
+    Record(Il_y_a(5), 5, "perdu", "gone.fr");              // 12: keyword of a vanished site
+    Record(Il_y_a(5), 5, "jamais", "a.fr");                // 13: keyword removed
+    Record(Il_y_a(5), 5, "autre", "a.fr");                 // 14: keyword kept (case)
+    h.Ajoute(Ligne{"31/02/2024", "2000", "autre", "a.fr", "q", "", "u"}); // 15: not a date
+
+    const auto b = h.Optimise(mots, sites);
+    EXPECT_EQ(b.orphelins, 1);
+    EXPECT_EQ(b.sans_mot, 2);
+    EXPECT_EQ(b.vieux, 3);
+    EXPECT_EQ(b.allege, 3);
+
+    auto efface = [&](int i) { return h.Lit(i, H_Date).isEmpty(); };
+    EXPECT_TRUE(efface(0));
+    EXPECT_TRUE(efface(1));
+    EXPECT_FALSE(efface(2));
+    EXPECT_EQ(h.Lit(2, H_Requete), "");
+    EXPECT_EQ(h.Rangee(3), (Ligne{Il_y_a(100), "4", "mot", "a.fr", "", "1 000", "", "4"}));
+    EXPECT_EQ(h.Lit(4, H_Url_Trouvee), "");
+    EXPECT_EQ(h.Lit(5, H_Requete), "http://q/mot");
+    EXPECT_EQ(h.Lit(6, H_Url_Trouvee), "http://a.fr/p");
+    EXPECT_TRUE(efface(7));
+    EXPECT_FALSE(efface(8));
+    EXPECT_FALSE(efface(9));
+    EXPECT_FALSE(efface(10));
+    EXPECT_TRUE(efface(11));
+    EXPECT_TRUE(efface(12));
+    EXPECT_TRUE(efface(13));
+    EXPECT_FALSE(efface(14));
+    EXPECT_TRUE(efface(15)) << "not a date: left to the failed-search step, position 2000";
+
+    // Both files follow the clean-up.
+    Recherche relu;
+    relu.Charge(chemin("positions.csv"));
+    EXPECT_EQ(relu.Nombre(), 9);
+    C_MotClef mots_relus;
+    mots_relus.Charge(chemin("MotClef.csv"));
+    EXPECT_EQ(mots_relus.Nombre(), 2);
+    EXPECT_EQ(mots_relus.Cherche(0, "perdu"), Aucune);
+}
+
+TEST_F(Historique, Optimise_leaves_a_record_with_an_unreadable_date_alone) {
+    sites.Ajoute(Ligne{"a.fr"});
+    mots.Ajoute(Ligne{"mot", "a.fr"});
+    for (const QByteArray& d : {QByteArray("31/02/2020"), QByteArray("1/1/2001"),
+                                QByteArray("xx/yy/zzzz"), QByteArray("05/03")})
+        h.Ajoute(Ligne{d, "5", "mot", "a.fr", "q", "", "u"});
+    h.Optimise(mots, sites);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(h.Lit(i, H_Requete), "q") << i;
+}
+
+namespace {
+// Step 3 read literally: each record against each keyword row.
+void Sans_Mot_Litteral(Recherche& h, const C_MotClef& m) {
+    for (int i = 0; i < h.Nombre(); ++i) {
+        if (h.Cellule(i, H_MotClef).startsWith('['))
+            continue;
+        bool trouve = false;
+        for (int k = 0; k < m.Nombre() && !trouve; ++k)
+            trouve = Egal_Sans_Casse(m.Cellule(k, 0), h.Cellule(i, H_MotClef)) &&
+                     Egal_Sans_Casse(m.Cellule(k, 1), h.Cellule(i, H_Site));
+        if (!trouve)
+            h.Efface_Ligne(i, 9);
+    }
+}
+} // namespace
+
+TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
+    QRandomGenerator rng(3);
+    const char* mots_[] = {"m", "M", "\xE9", "\xC9", "", "[x", "n"};
+    const char* sites_[] = {"a", "A", "b", ""};
+    for (int essai = 0; essai < 30; ++essai) {
+        C_MotClef m;
+        m.Fichier = chemin("m.csv");
+        C_URL u;
+        for (const char* s : sites_)
+            u.Ajoute(Ligne{s});
+        for (int k = rng.bounded(0, 8); k > 0; --k)
+            m.Ajoute(Ligne{mots_[rng.bounded(7)], sites_[rng.bounded(4)]});
+        Recherche r, ref;
+        r.Fichier = chemin("r.csv");
+        for (int i = rng.bounded(1, 40); i > 0; --i) {
+            const Ligne l{Il_y_a(0), "3", mots_[rng.bounded(7)], sites_[rng.bounded(4)], "q"};
+            r.Ajoute(l);
+            ref.Ajoute(l);
+        }
+        r.Optimise(m, u);
+        Sans_Mot_Litteral(ref, m);
+        EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
+    }
+}
+
+TEST_F(Historique, Sauvegarde_copies_the_six_files_and_replaces_older_copies) {
+    const char* noms[] = {"positions.csv", "Conf3.csv",       "URL.csv",
+                          "MotClef.csv",   "Concurrence.csv", "rss_conf.txt"};
+    for (const char* n : noms)
+        Ecrit_Fichier(chemin(n), QByteArray("v1 ") + n);
+    Ecrit_Fichier(chemin("autre.csv"), "x");
+    EXPECT_EQ(Recherche::Sauvegarde(dir.path()), 6);
+    for (const char* n : noms)
+        Ecrit_Fichier(chemin(n), QByteArray("v2 ") + n);
+    QFile::remove(chemin("rss_conf.txt"));
+    EXPECT_EQ(Recherche::Sauvegarde(dir.path() + "/"), 5);
+    const QDir save(chemin("save"));
+    EXPECT_EQ(save.entryList(QDir::Files).size(), 6);
+    for (const char* n : noms)
+        EXPECT_EQ(Lit_Fichier(save.filePath(n)),
+                  QByteArray(QByteArrayView(n) == "rss_conf.txt" ? "v1 " : "v2 ") + n);
+
+    Ecrit_Fichier(chemin("ailleurs"), "");
+    QTemporaryDir autre;
+    Ecrit_Fichier(autre.filePath("save"), "a file in the way");
+    Ecrit_Fichier(autre.filePath("URL.csv"), "x");
+    EXPECT_THROW(Recherche::Sauvegarde(autre.path()), ErreurFichier);
+}
