@@ -1,0 +1,191 @@
+#include "C_Charge_Valeurs_http.h"
+
+#include "Texte.h"
+#include "c_Concurrence.h"
+
+namespace vantrel {
+namespace {
+
+// Entry addresses that are Google's own (maps, its web host) or product listings.
+constexpr const char* Exclues[] = {"https://maps.google", "http://maps.google",
+                                   "https://www.google", "http://www.google", "/products/catalog"};
+
+// Count marker pairs (opening slot, closing slot), tried in this order.
+constexpr int Paires_Nombre[][2] = {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28, 29}};
+
+int hex(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Length of a well-formed UTF-8 sequence starting at i, 0 when there is none.
+int sequence_utf8(QByteArrayView s, qsizetype i) {
+    const auto o = [&](qsizetype k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = o(i);
+    int n = 0;
+    unsigned min = 0;
+    unsigned cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2, min = 0x80, cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3, min = 0x800, cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4, min = 0x10000, cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size())
+        return 0;
+    for (int k = 1; k < n; ++k) {
+        if ((o(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (o(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// UTF-8 sequences become their Windows-1252 character; other bytes stay as they are, so
+// that an address already in the page's code page is not spoilt.
+QByteArray utf8_vers_ansi(QByteArrayView s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size();) {
+        const int n = static_cast<unsigned char>(s[i]) < 0x80 ? 0 : sequence_utf8(s, i);
+        if (n == 0) {
+            out.append(s[i]);
+            ++i;
+            continue;
+        }
+        out += Vers_Ansi(QString::fromUtf8(s.sliced(i, n)));
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+bool C_Charge_Valeurs_http::Aucun_Resultat(QByteArrayView page) const {
+    return page.contains(
+               QByteArrayView("Aucun document ne correspond aux termes de recherche sp\xE9"
+                              "cifi\xE9s")) ||
+           page.contains(QByteArrayView("- did not match any documents"));
+}
+
+QByteArray C_Charge_Valeurs_http::Nettoie_Nombre(QByteArrayView texte) {
+    QByteArray t = texte.toByteArray();
+    t.replace("&#160;", "");
+    QByteArray d;
+    bool relance = true;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            if (relance)
+                d.clear();
+            d.append(c);
+            relance = false;
+        } else if (c == '&' || c == ',' || c == ';' || c == 'b' || c == 'n' || c == 'p' ||
+                   c == 's') {
+            // separators inside "1&nbsp;230" or "1,230": the number goes on
+        } else {
+            relance = true;
+        }
+    }
+    bool ok = false;
+    const qulonglong v = d.toULongLong(&ok);
+    Nb_Resultats = ok ? QByteArray::number(v) : QByteArray("0");
+    return Nb_Resultats;
+}
+
+QByteArray C_Charge_Valeurs_http::Nettoie_URL(QByteArrayView adresse) const {
+    QByteArray octets;
+    octets.reserve(adresse.size());
+    for (qsizetype i = 0; i < adresse.size(); ++i) {
+        if (adresse[i] == '%' && i + 2 < adresse.size() && hex(adresse[i + 1]) >= 0 &&
+            hex(adresse[i + 2]) >= 0) {
+            octets.append(static_cast<char>(hex(adresse[i + 1]) * 16 + hex(adresse[i + 2])));
+            i += 2;
+        } else {
+            octets.append(adresse[i]);
+        }
+    }
+    QByteArray a = utf8_vers_ansi(octets);
+    static constexpr QByteArrayView debut("/url?q=");
+    static constexpr QByteArrayView fin("&amp;sa=U&");
+    if (a.startsWith(debut)) {
+        const qsizetype f = QByteArrayView(a).indexOf(fin, debut.size());
+        if (f >= 0)
+            return a.mid(debut.size(), f - debut.size());
+    }
+    return a;
+}
+
+int C_Charge_Valeurs_http::Analyse_Page(QByteArrayView page, QByteArrayView motif,
+                                        QByteArrayView mot, int debut) {
+    class_split& d = Decoupe;
+
+    d.Copie(page);
+    Nb_Resultats.clear();
+    for (const auto& paire : Paires_Nombre) {
+        if (!d.Trouve(paire[0], 0))
+            continue;
+        // An opening marker without its closing one gives no count.
+        if (d.Trouve(paire[1], d.Apres))
+            Nettoie_Nombre(d.Texte_Avant());
+        break;
+    }
+
+    d.Copie(page);
+    int n = 0;
+    if (d.Trouve(0, 0)) {
+        while (n < Max_Entrees) {
+            // A round ends at its first failed search, and so does the walk.
+            if (!d.Trouve(1, d.Apres) || !d.Trouve(2, d.Apres))
+                break;
+            QByteArray r = d.Texte_Avant().toByteArray();
+            bool exclue = false;
+            for (const char* e : Exclues)
+                exclue = exclue || r.contains(e);
+            if (exclue) {
+                if (!d.Trouve(3, d.Apres))
+                    break;
+                continue;
+            }
+            const qsizetype guillemet = r.indexOf("\" ");
+            if (guillemet >= 0)
+                r.truncate(guillemet);
+            URLs[n] = Nettoie_URL(r);
+            if (!d.Trouve(3, d.Apres))
+                break;
+            Titres[n] = d.Texte_Avant().toByteArray();
+            if (!d.Trouve(4, d.Apres) || !d.Trouve(5, d.Apres) || !d.Trouve(6, d.Apres))
+                break;
+            Extraits[n] = d.Texte_Avant().toByteArray();
+            const bool suite = d.Trouve(0, d.Apres);
+            ++n;
+            if (!suite)
+                break;
+        }
+    }
+    Nb_Entrees = n;
+
+    if (motif.isEmpty())
+        return 0;
+    for (int j = 0; j < n; ++j) {
+        if (!QByteArrayView(URLs[j]).contains(motif))
+            continue;
+        URL_Trouvee = URLs[j];
+        if (Concurrence)
+            for (int k = 0; k < n; ++k)
+                Concurrence->Ajoute_Concurrent(debut + k + 1, URLs[k], Titres[k], Extraits[k], mot);
+        return debut + j + 1;
+    }
+    return 0;
+}
+
+} // namespace vantrel

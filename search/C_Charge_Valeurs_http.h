@@ -1,0 +1,71 @@
+#pragma once
+// The search page object: asks one result page at a time and reads it (no-match test,
+// announced result count, entries, the site's rank).
+#include "C_http.h"
+#include "Client_Google.h"
+#include "class_split.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <functional>
+#include <vector>
+
+namespace vantrel {
+
+class c_Concurrence;
+class C_proxy;
+
+// The request options the configuration tab holds; read at every request.
+struct Options_Requete {
+    bool UseIe = false;
+    bool UseProxy = false;
+    bool pws = false;
+};
+
+class C_Charge_Valeurs_http {
+public:
+    using class_split = vantrel::class_split;
+    static constexpr int Max_Entrees = 100;
+
+    C_http Web;
+    std::vector<QByteArray> URLs = std::vector<QByteArray>(Max_Entrees);
+    std::vector<QByteArray> Extraits = std::vector<QByteArray>(Max_Entrees);
+    std::vector<QByteArray> Titres = std::vector<QByteArray>(Max_Entrees);
+    QByteArray URL_Requete;
+    QByteArray Nb_Resultats;
+    QByteArray URL_Trouvee;
+    bool Erreur_Chargement = false;
+    bool Page_Chargee = false;
+    class_split Decoupe;
+    // Entries read by the last Analyse_Page.
+    int Nb_Entrees = 0;
+
+    // Collaborators, owned elsewhere; each may be absent.
+    c_Concurrence* Concurrence = nullptr;     // competitor rows of pages showing the site
+    C_proxy* Proxies = nullptr;               // the proxy list of the proxied routes
+    Client_Google Client;                     // the client of the direct routes
+    std::function<Options_Requete()> Options; // none: direct route, no "&pws=0"
+    // The browser route (page body as Windows-1252, Erreur_Chargement left to it); none
+    // until a window with a browser engine provides it.
+    std::function<QByteArray(const QByteArray&)> Navigateur;
+    // The hidden diagnostic log ("302" after each failed direct fetch).
+    QByteArrayList Memo1;
+
+    // Builds the request address, remembers it and fetches the page by the route of
+    // the settings. Empty text with Erreur_Chargement set when nothing could be fetched.
+    QByteArray Requete_Google(QByteArrayView mot, int langue, int par_page, int debut);
+    QByteArray Charge_Direct(const QByteArray& adresse);
+    // The browser route when the window provides one (Navigateur), else the direct route.
+    QByteArray Charge_IE(const QByteArray& adresse);
+    // The markers that fit the route the next request takes.
+    Route_Marqueurs Route_Courante() const;
+
+    // Google's page saying that no document matches.
+    bool Aucun_Resultat(QByteArrayView page) const;
+    QByteArray Nettoie_Nombre(QByteArrayView texte);
+    QByteArray Nettoie_URL(QByteArrayView adresse) const;
+    // The site's rank on this page (start offset + place), 0 when absent.
+    int Analyse_Page(QByteArrayView page, QByteArrayView motif, QByteArrayView mot, int debut);
+};
+
+} // namespace vantrel

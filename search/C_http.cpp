@@ -1,0 +1,44 @@
+#include "C_http.h"
+
+#include "Http.h"
+
+#ifndef VANTREL_PAGE_PRODUIT
+#define VANTREL_PAGE_PRODUIT "http://vantrel.example/"
+#endif
+
+namespace vantrel {
+
+QByteArray Page_Produit() {
+    return QByteArray(VANTREL_PAGE_PRODUIT);
+}
+
+QByteArray User_Agent_Produit() {
+    return "Vantrel/3.1 (compatible; " + Page_Produit() + ")";
+}
+
+QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Redirection mode,
+                              bool* redirige) {
+    Redirige = false;
+    UA_Propre = ua_propre;
+    Requete_Http r;
+    r.url = adresse;
+    r.suivre_redirections = true;
+    r.gzip = true;
+    if (ua_propre) {
+        r.user_agent = User_Agent_Produit();
+        r.referer = Page_Produit();
+    } else {
+        // An empty user agent: the header is left out.
+        r.entetes << "User-Agent:";
+    }
+    const Reponse_Http rep = Execute(r);
+    if (mode == Mode_Redirection::GOOGLEredirect)
+        Redirige = rep.redirige;
+    if (redirige)
+        *redirige = Redirige;
+    if (!rep.ok)
+        return {};
+    return Vers_Texte_Ansi(rep);
+}
+
+} // namespace vantrel

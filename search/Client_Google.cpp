@@ -1,0 +1,26 @@
+#include "Client_Google.h"
+
+namespace vantrel {
+
+void Client_Google::Vide_Proxy() {
+    proxy_hote.clear();
+    proxy_port = 0;
+    proxy_utilisateur.clear();
+    proxy_mot_de_passe.clear();
+}
+
+Reponse_Http Client_Google::Get(const QByteArray& adresse) const {
+    Requete_Http r;
+    r.url = adresse;
+    r.sans_entetes_auto = true;
+    r.suivre_redirections = false;
+    r.delai_connexion_ms = delai_connexion_ms;
+    r.delai_lecture_ms = delai_lecture_ms;
+    r.proxy_hote = proxy_hote;
+    r.proxy_port = proxy_port;
+    r.proxy_utilisateur = proxy_utilisateur;
+    r.proxy_mot_de_passe = proxy_mot_de_passe;
+    return Execute(r);
+}
+
+} // namespace vantrel

@@ -1,0 +1,52 @@
+#include "c_Concurrence.h"
+
+#include "Horloge.h"
+#include "Texte.h"
+
+namespace vantrel {
+
+c_Concurrence::c_Concurrence() : Vue(1000) {}
+
+QByteArray Jour_Concurrent(int decalage_jours) {
+    return Horloge::Aujourdhui()
+        .addDays(decalage_jours)
+        .toString(QStringLiteral("dd/MM"))
+        .toLatin1();
+}
+
+void c_Concurrence::Charge(const QString& dossier_programme) {
+    Table_Conc.Charge(dossier_programme + QStringLiteral("Concurrence.csv"));
+}
+
+void c_Concurrence::Ajoute_Concurrent(int rang, QByteArrayView adresse, QByteArrayView titre,
+                                      QByteArrayView texte, QByteArrayView mot) {
+    Ligne l;
+    l[C_Jour] = Jour_Concurrent();
+    l[C_Rang] = Depuis_Entier(rang);
+    l[C_Adresse] = adresse.toByteArray();
+    l[C_MotClef] = mot.toByteArray();
+    l[C_Titre] = titre.toByteArray();
+    l[C_Texte] = texte.toByteArray();
+    Table_Conc.Ajoute(l);
+}
+
+void c_Concurrence::Elague() {
+    const QByteArray t = Jour_Concurrent();
+    const QByteArray y = Jour_Concurrent(-1);
+    for (int i = 0; i < Table_Conc.Nombre(); ++i) {
+        const QByteArrayView jour = Table_Conc.Cellule(i, C_Jour);
+        const bool aujourdhui = Egal_Sans_Casse(jour, t);
+        if (!aujourdhui && !Egal_Sans_Casse(jour, y)) {
+            Table_Conc.Efface_Ligne(i, C_Texte);
+        } else if (!aujourdhui) {
+            Table_Conc.Ecrit({}, i, C_Titre);
+            Table_Conc.Ecrit({}, i, C_Texte);
+        }
+    }
+    if (Table_Conc.Nombre() > 0) {
+        Table_Conc.Vers_Liste();
+        Table_Conc.Sauve();
+    }
+}
+
+} // namespace vantrel
