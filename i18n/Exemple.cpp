@@ -114,7 +114,7 @@ bool Exemple_Francais(const QString& langue) {
     return langue.compare(QLatin1String("francais"), Qt::CaseInsensitive) == 0;
 }
 
-QByteArray Exemple_Rtf(bool francais) {
+QByteArray Rtf_Exemple(bool francais) {
     const Texte_Exemple& t = texte(francais);
     QByteArray r = "{\\rtf1\\ansi\\ansicpg1252\\deff0"
                    "{\\fonttbl{\\f0\\fswiss Tahoma;}{\\f1\\fmodern Courier New;}}"
@@ -130,7 +130,7 @@ QByteArray Exemple_Rtf(bool francais) {
     return r;
 }
 
-QString Exemple_Html(bool francais) {
+QString Html_Exemple(bool francais) {
     const Texte_Exemple& t = texte(francais);
     QString h = QStringLiteral("<html><body style=\"font-family: Tahoma, sans-serif;\">");
     h += QStringLiteral("<h3 style=\"color: #00004f;\">") + html(t.titre) + QStringLiteral("</h3>");
@@ -143,11 +143,11 @@ QString Exemple_Html(bool francais) {
     return h;
 }
 
-QString Ecrit_Exemples(const QString& dossier, const QString& langue) {
+QString Ecrit_Exemples_Lang(const QString& dossier, const QString& langue) {
     const QString lang = Dossier_Langues(dossier);
     QDir().mkpath(lang);
-    ecrit(lang + nom(false), Exemple_Rtf(false));
-    ecrit(lang + nom(true), Exemple_Rtf(true));
+    ecrit(lang + nom(false), Rtf_Exemple(false));
+    ecrit(lang + nom(true), Rtf_Exemple(true));
     return lang + nom(Exemple_Francais(langue));
 }
 
@@ -155,7 +155,7 @@ void Ecrit_Exemples_Manquants(const QString& dossier) {
     for (const bool francais : {false, true}) {
         const QString chemin = dossier + nom(francais);
         if (!QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink())
-            ecrit(chemin, Exemple_Rtf(francais));
+            ecrit(chemin, Rtf_Exemple(francais));
     }
 }
 

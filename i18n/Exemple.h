@@ -10,13 +10,13 @@ namespace vantrel {
 bool Exemple_Francais(const QString& langue);
 
 // Rich-text file (RTF, Windows-1252).
-QByteArray Exemple_Rtf(bool francais);
+QByteArray Rtf_Exemple(bool francais);
 // The same text as HTML for a text view.
-QString Exemple_Html(bool francais);
+QString Html_Exemple(bool francais);
 
 // Writes "exemple_en.rtf" and "exemple_fr.rtf" into the "lang" folder, replacing them (failures
 // are silent), and returns the path of the one shown for that language.
-QString Ecrit_Exemples(const QString& dossier, const QString& langue);
+QString Ecrit_Exemples_Lang(const QString& dossier, const QString& langue);
 // Writes both files into the program folder, each only when it does not exist yet.
 void Ecrit_Exemples_Manquants(const QString& dossier);
 

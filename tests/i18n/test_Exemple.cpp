@@ -22,7 +22,7 @@ const char* const Motifs[] = {"http://blog.site.test", "site.test", "blog.site.t
 TEST(Exemple, RtfIsWellFormedWindows1252AndExplainsTheFourCases) {
     for (const bool francais : {true, false}) {
         SCOPED_TRACE(francais ? "fr" : "en");
-        const QByteArray r = Exemple_Rtf(francais);
+        const QByteArray r = Rtf_Exemple(francais);
         EXPECT_TRUE(r.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
         int profondeur = 0;
         for (qsizetype i = 0; i < r.size(); ++i) {
@@ -35,13 +35,13 @@ TEST(Exemple, RtfIsWellFormedWindows1252AndExplainsTheFourCases) {
             ASSERT_GE(profondeur, 0);
         }
         EXPECT_EQ(profondeur, 0);
-        const QString html = Exemple_Html(francais);
+        const QString html = Html_Exemple(francais);
         for (const char* m : Motifs) {
             EXPECT_TRUE(r.contains(m)) << m;
             EXPECT_TRUE(html.contains(m)) << m;
         }
     }
-    EXPECT_TRUE(Exemple_Rtf(true).contains("caract\\'e8re")) << "accents as \\'hh escapes";
+    EXPECT_TRUE(Rtf_Exemple(true).contains("caract\\'e8re")) << "accents as \\'hh escapes";
 }
 
 TEST(Exemple, WritesBothFilesIntoLangAndChoosesByLanguage) {
@@ -60,9 +60,9 @@ TEST(Exemple, WritesBothFilesIntoLangAndChoosesByLanguage) {
         QFile::remove(Dossier_Langues(dossier) + "exemple_en.rtf");
         if (QFile f(Dossier_Langues(dossier) + "exemple_fr.rtf"); f.open(QIODevice::WriteOnly))
             f.write("user edit");
-        EXPECT_EQ(Ecrit_Exemples(dossier, c.langue), Dossier_Langues(dossier) + c.montre);
-        EXPECT_EQ(lit(Dossier_Langues(dossier) + "exemple_fr.rtf"), Exemple_Rtf(true));
-        EXPECT_EQ(lit(Dossier_Langues(dossier) + "exemple_en.rtf"), Exemple_Rtf(false));
+        EXPECT_EQ(Ecrit_Exemples_Lang(dossier, c.langue), Dossier_Langues(dossier) + c.montre);
+        EXPECT_EQ(lit(Dossier_Langues(dossier) + "exemple_fr.rtf"), Rtf_Exemple(true));
+        EXPECT_EQ(lit(Dossier_Langues(dossier) + "exemple_en.rtf"), Rtf_Exemple(false));
     }
 }
 
@@ -73,5 +73,5 @@ TEST(Exemple, ProgramFolderCopiesAreWrittenOnlyWhenMissing) {
         f.write("user edit");
     Ecrit_Exemples_Manquants(dossier);
     EXPECT_EQ(lit(dossier + "exemple_fr.rtf"), "user edit");
-    EXPECT_EQ(lit(dossier + "exemple_en.rtf"), Exemple_Rtf(false));
+    EXPECT_EQ(lit(dossier + "exemple_en.rtf"), Rtf_Exemple(false));
 }
