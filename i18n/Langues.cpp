@@ -1,5 +1,6 @@
 #include "Langues.h"
 
+#include "C_Langue.h"
 #include "TableauAnsiString.h"
 #include "Tables_Integrees.h"
 #include "Texte.h"
@@ -68,6 +69,19 @@ void Sauvegarde_Langues(const QString& dossier) {
     }
 }
 
+void Charge_Langue(C_Langue& table, const QString& dossier, const QString& langue) {
+    const QString chemin = Fichier_Langue(dossier, langue);
+    table.Charge(chemin);
+    if (QFileInfo(chemin).exists() || QFileInfo(chemin).isSymLink())
+        return;
+    for (const Fichier_Integre& f : Fichiers_Integres()) {
+        if (f.langue == langue) {
+            table.Charge_Texte(Contenu_Table(f.table));
+            return;
+        }
+    }
+}
+
 QString Nom_Langue_News(const QString& valeur) {
     if (valeur.compare(QLatin1String("FR"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("francais");
@@ -99,7 +113,9 @@ Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,
                             const QString& langue_news) {
     Choix_Langue c;
     if (liste.isEmpty()) {
-        c.langue = sauvee;
+        c.langue = !sauvee.isEmpty()        ? sauvee
+                   : !langue_news.isEmpty() ? langue_news
+                                            : QStringLiteral("francais");
         return c;
     }
     c.index = static_cast<int>(liste.indexOf(sauvee));

@@ -6,6 +6,8 @@
 
 namespace vantrel {
 
+class C_Langue;
+
 // "<dossier>lang/"; dossier is the program folder ending with '/'.
 QString Dossier_Langues(const QString& dossier);
 // "<dossier>lang/<langue>.csv".
@@ -29,6 +31,11 @@ QString Nom_Langue_News(const QString& valeur);
 // That value read from "rss_conf.txt" (its tenth line) and named as above; empty when missing.
 QString Langue_News(const QString& dossier);
 
+// Loads the file of a language into the table. When that file does not exist and the name is
+// one of the built-in files, the built-in table stands in for it, so that a program folder
+// where nothing can be written still shows its texts.
+void Charge_Langue(C_Langue& table, const QString& dossier, const QString& langue);
+
 struct Choix_Langue {
     int index = -1; // selected item of the list, -1 when the list is empty
     QString langue; // the current language name
@@ -36,6 +43,7 @@ struct Choix_Langue {
 
 // The start-up choice over the listed languages: the saved language when an item equals it
 // exactly, else the item matching the news configuration's language, else the first item.
+// With no item at all: the saved name, else the news language, else "francais".
 Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,
                             const QString& langue_news);
 

@@ -317,10 +317,27 @@ TEST_F(Dossier_Lang, UserFileIsListedAndDefinesOnlyItsKeys) {
     EXPECT_EQ(l.LookupText("Cancel"), "");
 }
 
-TEST_F(Dossier_Lang, UnwritableFolderFailsSilently) {
+TEST_F(Dossier_Lang, UnwritableFolderFailsSilentlyAndBuiltInTablesStandIn) {
     // A file where the folder should be: nothing can be written, nothing is listed.
     ecrit(tmp.filePath("lang"), "x");
     EXPECT_NO_THROW({ EXPECT_TRUE(Rafraichit_Langues(dossier).isEmpty()); });
+    C_Langue l;
+    Charge_Langue(l, dossier, "espanol");
+    EXPECT_EQ(l.LookupText("Save"), "Guardar");
+    Charge_Langue(l, dossier, "italiano");
+    EXPECT_EQ(l.LookupText("Save"), "Save");
+    Charge_Langue(l, dossier, "portugues");
+    EXPECT_EQ(l.LookupText("Save"), "") << "an unknown language without file has no texts";
+}
+
+TEST_F(Dossier_Lang, AnExistingFileIsUsedEvenWhenItLacksKeys) {
+    Rafraichit_Langues(dossier);
+    ecrit(fichier("francais"), "Save\tEnregistrer\r\n");
+    C_Langue l;
+    Charge_Langue(l, dossier, "francais");
+    EXPECT_EQ(l.LookupText("Save"), "Enregistrer");
+    EXPECT_EQ(l.LookupText("Cancel"), "") << "the built-in table does not fill the gaps";
+    EXPECT_EQ(l.Fichier(), fichier("francais"));
 }
 
 TEST_F(Dossier_Lang, BackupRenamesEachBuiltInFileToOld) {
@@ -362,7 +379,9 @@ TEST(Choix_Langue, StartUpChoice) {
         {"news language compared with case", liste, "", "Italiano", 0, "deutsch"},
         {"saved without file, no news: first file", liste, "klingon", "", 0, "deutsch"},
         {"user language saved", liste + QStringList{"portugues"}, "portugues", "", 5, "portugues"},
-        {"empty list keeps the saved name", {}, "francais", "english", -1, "francais"},
+        {"no file at all: the saved name", {}, "espanol", "english", -1, "espanol"},
+        {"no file, nothing saved: news language", {}, "", "english", -1, "english"},
+        {"no file, nothing known: French", {}, "", "", -1, "francais"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
