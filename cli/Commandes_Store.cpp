@@ -1,0 +1,143 @@
+// Data store maintenance from the command line: clean-up, today's records, backup copies,
+// keyword maintenance and the settings as applied.
+#include "C_Config_avance.h"
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "Commande.h"
+#include "Recherche.h"
+#include "Texte.h"
+
+#include <QCollator>
+#include <QFileInfo>
+
+namespace vantrel::cli {
+namespace {
+
+QString fichier(const Contexte& c, const char* nom) {
+    return c.dossier + QLatin1String(nom);
+}
+
+// Options first; then nothing may be left over, and the program folder must exist.
+bool pret(Contexte& c, const char* usage) {
+    if (!c.args.isEmpty()) {
+        c.err << "unexpected argument: " << c.args.first() << "\nusage: " << usage << "\n";
+        return false;
+    }
+    if (!QFileInfo(c.dossier).isDir()) {
+        c.err << "error: " << c.dossier << ": no such folder\n";
+        return false;
+    }
+    return true;
+}
+
+int clean(Contexte& c) {
+    const char* usage = "clean [--today dd/mm/yyyy]";
+    if (!Applique_Today(c) || !pret(c, usage))
+        return 2;
+    return Protege(c, [&] {
+        C_URL sites;
+        sites.Charge(fichier(c, "URL.csv"));
+        sites.Attache_Sites();
+        C_MotClef mots;
+        mots.Charge(fichier(c, "MotClef.csv"));
+        Recherche historique;
+        historique.Charge_Historique(fichier(c, "positions.csv"));
+        const auto b = historique.Optimise(mots, sites);
+        c.out << "keywords of vanished sites\t" << b.orphelins << "\n"
+              << "records of removed keywords\t" << b.sans_mot << "\n"
+              << "records older than three years\t" << b.vieux << "\n"
+              << "records that lost their addresses\t" << b.allege << "\n"
+              << "failed searches of past days\t" << b.echecs << "\n";
+        return 0;
+    });
+}
+
+int erase_today(Contexte& c) {
+    const char* usage = "erase-today [--site PATTERN] [--today dd/mm/yyyy]";
+    bool ok = true;
+    const bool un_site = c.args.contains(QStringLiteral("--site"));
+    const QString site = Option(c.args, QStringLiteral("--site"), {}, ok);
+    if (!ok) {
+        c.err << "--site needs a pattern\nusage: " << usage << "\n";
+        return 2;
+    }
+    if (!Applique_Today(c) || !pret(c, usage))
+        return 2;
+    return Protege(c, [&] {
+        Recherche historique;
+        historique.Charge_Historique(fichier(c, "positions.csv"));
+        const int n =
+            un_site ? historique.Efface_Jour_Site(Vers_Ansi(site)) : historique.Efface_Jour();
+        c.out << n << "\n";
+        return 0;
+    });
+}
+
+int backup(Contexte& c) {
+    if (!pret(c, "backup"))
+        return 2;
+    return Protege(c, [&] {
+        c.out << Recherche::Sauvegarde(c.dossier) << "\n";
+        return 0;
+    });
+}
+
+int dedupe(Contexte& c) {
+    if (!pret(c, "dedupe"))
+        return 2;
+    return Protege(c, [&] {
+        C_MotClef mots;
+        mots.Charge(fichier(c, "MotClef.csv"));
+        const int k = mots.Efface_Doublons();
+        mots.Sauve();
+        c.out << k << "\n";
+        return 0;
+    });
+}
+
+int sort_keywords(Contexte& c) {
+    if (!pret(c, "sort-keywords"))
+        return 2;
+    return Protege(c, [&] {
+        C_MotClef mots;
+        mots.Charge(fichier(c, "MotClef.csv"));
+        mots.Trie(QCollator());
+        mots.Sauve();
+        return 0;
+    });
+}
+
+int settings(Contexte& c) {
+    if (!pret(c, "settings"))
+        return 2;
+    return Protege(c, [&] {
+        C_Config_avance conf;
+        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        const auto valeurs = conf.Valeurs();
+        for (int r = 0; r < Nb_Reglages; ++r) {
+            const QByteArray cle = conf.Lit(r, 0);
+            const QString valeur =
+                r == 10 ? QString::fromLatin1(conf.MaskEdit1.isEmpty() ? "empty" : "set")
+                        : Vers_Unicode(valeurs[static_cast<size_t>(r)]);
+            // The key as the file has it; the standard key for a row the file lacks.
+            const QByteArray affichee =
+                cle.isEmpty() ? QByteArray(Cles_Reglages[static_cast<size_t>(r)]) : cle;
+            c.out << Vers_Unicode(affichee) << "\t" << valeur << "\n";
+        }
+        return 0;
+    });
+}
+
+Enregistre r1("clean",
+              "clean [--today dd/mm/yyyy]  clean up the database (sites, keywords, history)",
+              clean);
+Enregistre r2("erase-today",
+              "erase-today [--site PATTERN] [--today dd/mm/yyyy]  erase today's positions",
+              erase_today);
+Enregistre r3("backup", "backup  copy the data files into save/", backup);
+Enregistre r4("dedupe", "dedupe  delete duplicate keywords, print how many", dedupe);
+Enregistre r5("sort-keywords", "sort-keywords  sort the keywords by their text", sort_keywords);
+Enregistre r6("settings", "settings  print the 22 settings as applied", settings);
+
+} // namespace
+} // namespace vantrel::cli
