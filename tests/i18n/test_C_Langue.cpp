@@ -1,8 +1,10 @@
 #include "C_Langue.h"
+#include "Impression.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;

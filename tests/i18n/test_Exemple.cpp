@@ -1,8 +1,10 @@
 #include "Exemple.h"
+#include "Impression.h"
 #include "Langues.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;

@@ -1,4 +1,5 @@
 #include "C_Langue.h"
+#include "Impression.h"
 #include "Langues.h"
 #include "Liens.h"
 #include "Tables_Integrees.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;

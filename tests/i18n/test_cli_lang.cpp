@@ -1,5 +1,8 @@
+#include "Impression.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {

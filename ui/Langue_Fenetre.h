@@ -1,0 +1,57 @@
+#pragma once
+// Binds the interface languages to the window: the language list combo_langue, the language
+// table, and the re-labelling of every caption registered in the window's Libelles.
+#include "C_Langue.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+
+namespace vantrel {
+
+class Libelles;
+
+class Langue_Fenetre : public QObject {
+    Q_OBJECT
+public:
+    // dossier: the program folder (ends with '/'); textes: the window's caption registry;
+    // combo: combo_langue, whose user choices become language changes.
+    Langue_Fenetre(const QString& dossier, Libelles& textes, QComboBox* combo,
+                   QObject* parent = nullptr);
+
+    C_Langue Table;
+
+    // Run after a language change has re-labelled the window (the statistics rebuild).
+    std::function<void()> Apres_Changement;
+
+    // The current language name ("francais"...), saved as "Langue interface".
+    const QString& Langue() const { return langue_; }
+
+    // Start-up: fills the list (writing the missing built-in files), chooses the saved
+    // language, else the news configuration's, else the first file, and applies it.
+    void Demarre(const QString& sauvee, const QString& langue_news);
+    // Loads a language's file and sets every registered caption from it.
+    void ApplyLanguage(const QString& langue);
+    // The combo_langue change: the item becomes the current language, then the display
+    // is rebuilt.
+    void Change(int index);
+
+    // The current language's text; before any language is applied, the registered default.
+    QString LookupText(const QString& cle) const;
+    // The address a help link opens ("Copyrigth", "help", "FAQurl").
+    QString Adresse_Lien(const QString& cle) const;
+
+signals:
+    void Langue_Changee(const QString& langue);
+
+private:
+    QString dossier_;
+    Libelles& textes_;
+    QComboBox* combo_;
+    QString langue_;
+    bool applique_ = false;
+};
+
+} // namespace vantrel
