@@ -37,6 +37,8 @@ public:
     bool Erreur_Chargement = false;
     bool Page_Chargee = false;
     class_split Decoupe;
+    // The browser route landed somewhere else than the page asked (Google's block page).
+    bool Bloque_Google = false;
     // Entries read by the last Analyse_Page.
     int Nb_Entrees = 0;
 
