@@ -9,7 +9,8 @@ public:
     // Connection time-out of the tester's client.
     int delai_connexion_ms = 5000;
     int delai_lecture_ms = 10000;
-    // True when the HEAD request completes with a status below 400; never throws.
+    // True when the HEAD request is answered with a status below 400 (redirects not
+    // followed); false on no answer, refusal or an error status. Never throws.
     bool Ping(const QByteArray& adresse) const;
 };
 

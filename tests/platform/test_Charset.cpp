@@ -1,0 +1,91 @@
+// Bodies reach the parser as Windows-1252 text whatever charset the page declares.
+#include "Http.h"
+#include "Standin.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+TEST(Charset, DecodesByTheDeclaredCharsetIntoWindows1252) {
+    struct Cas {
+        const char* nom;
+        QByteArray type;
+        QByteArray corps;
+        QByteArray declare;
+        QByteArray attendu;
+    };
+    const QByteArray utf8 = "r\xc3\xa9sultats \xe2\x82\xac \xce\xa9";
+    const QByteArray ansi = "r\xe9sultats \x80 ?";
+    const std::vector<Cas> cas = {
+        {"Content-Type charset", "text/html; charset=UTF-8", utf8, "utf-8", ansi},
+        {"quoted Content-Type charset", "text/html; Charset=\"utf-8\"", utf8, "utf-8", ansi},
+        {"meta charset", "text/html", "<head><meta charset=\"utf-8\">" + utf8, "utf-8",
+         "<head><meta charset=\"utf-8\">" + ansi},
+        {"http-equiv meta", "text/html",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">" + utf8, "utf-8",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">" + ansi},
+        {"header wins over meta", "text/html; charset=windows-1252",
+         "<meta charset=\"utf-8\">r\xe9sultats", "windows-1252",
+         "<meta charset=\"utf-8\">r\xe9sultats"},
+        {"nothing declared: Windows-1252 as is", "text/html", "r\xe9sultats \x81", "",
+         "r\xe9sultats \x81"},
+        {"Latin-1 label read as Windows-1252", "text/html; charset=ISO-8859-1", "\x80 r\xe9sultats",
+         "iso-8859-1", "\x80 r\xe9sultats"},
+        {"UTF-8 byte order mark", "text/html", "\xef\xbb\xbf" + utf8, "", ansi},
+        {"unknown charset kept as is", "text/html; charset=x-inconnu", "r\xe9sultats", "x-inconnu",
+         "r\xe9sultats"},
+        {"ISO-8859-15 euro sign", "text/html; charset=iso-8859-15", "\xa4", "iso-8859-15", "\x80"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Reponse_Http r;
+        r.type_contenu = c.type;
+        r.corps = c.corps;
+        EXPECT_EQ(Charset_Declare(r), c.declare);
+        EXPECT_EQ(Vers_Texte_Ansi(r), c.attendu);
+    }
+}
+
+TEST(Charset, FrenchResultPagesReadTheSameInEveryDeclaredForm) {
+    Standin s;
+    struct Cas {
+        const char* nom;
+        QByteArray charset;
+        Declaration declaration;
+    };
+    const std::vector<Cas> cas = {
+        {"UTF-8 in the header", "UTF-8", Declaration::Entete},
+        {"UTF-8 in a meta", "UTF-8", Declaration::Meta},
+        {"UTF-8 in http-equiv", "UTF-8", Declaration::Http_Equiv},
+        {"Windows-1252 in the header", "windows-1252", Declaration::Entete},
+        {"Windows-1252 undeclared", "windows-1252", Declaration::Aucune},
+    };
+    QByteArray reference;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Script sc = Script::Classement(10, {});
+        sc.forme = Forme_Nombre::Environ;
+        sc.charset = c.charset;
+        sc.declaration = c.declaration;
+        sc.gzip = true;
+        s.script(QStringLiteral("café"), sc);
+        Requete_Http q;
+        q.url = s.base() + "/search?q=caf%c3%a9&num=10";
+        const Reponse_Http r = Execute(q);
+        ASSERT_TRUE(r.ok) << r.erreur.toStdString();
+        const QByteArray texte = Vers_Texte_Ansi(r);
+        EXPECT_TRUE(texte.contains("<div>Environ 10&nbsp;r\xe9sultats<"));
+        EXPECT_TRUE(texte.contains("<b>caf\xe9</b>"));
+        // Apart from the declaration itself, every form gives the same text.
+        const qsizetype corps = texte.indexOf("<body>");
+        if (reference.isEmpty())
+            reference = texte.mid(corps);
+        else
+            EXPECT_EQ(texte.mid(corps), reference);
+    }
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The HTTP client on the wire, against the local stand-in.
+#include "Hotes.h"
+#include "Http.h"
+#include "Pompe.h"
+#include "Standin.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+class Http : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Hotes::Vide();
+        horloge.start();
+        Pompe::Definit([this] { appels.push_back(horloge.nsecsElapsed()); });
+    }
+    void TearDown() override {
+        Pompe::Definit({});
+        Hotes::Vide();
+    }
+    Reponse_Http Get(const QByteArray& chemin) {
+        Requete_Http q;
+        q.url = s.base() + chemin;
+        return Execute(q);
+    }
+
+    Standin s;
+    QElapsedTimer horloge;
+    std::vector<qint64> appels;
+};
+
+TEST_F(Http, DirectRouteSendsNoAgentAcceptOrEncodingHeader) {
+    Requete_Http q;
+    q.url = s.base() + "/search?hl=fr&as_qdr=all&q=seo&btnG=Rechercher&meta=&num=10";
+    q.sans_entetes_auto = true;
+    const Reponse_Http r = Execute(q);
+    ASSERT_TRUE(r.ok) << r.erreur.toStdString();
+    const auto v = s.requetes().at(0);
+    EXPECT_EQ(v.methode, "GET");
+    EXPECT_EQ(v.cible, "/search?hl=fr&as_qdr=all&q=seo&btnG=Rechercher&meta=&num=10");
+    EXPECT_FALSE(v.a_entete("User-Agent"));
+    EXPECT_FALSE(v.a_entete("Accept"));
+    EXPECT_FALSE(v.a_entete("Accept-Encoding"));
+    EXPECT_EQ(v.hote, s.hote_port());
+}
+
+TEST_F(Http, AgentRefererGzipAndExtraHeadersAreSentWhenAsked) {
+    Requete_Http q;
+    q.url = s.base() + "/flux";
+    q.user_agent = "Vantrel/3.1 (compatible; http://produit.test/)";
+    q.referer = "http://produit.test/";
+    q.gzip = true;
+    q.entetes = {"X-Essai: oui", "Accept:"};
+    ASSERT_EQ(Execute(q).statut, 404);
+    const auto v = s.requetes().at(0);
+    EXPECT_EQ(v.entete("User-Agent"), q.user_agent);
+    EXPECT_EQ(v.entete("Referer"), "http://produit.test/");
+    EXPECT_EQ(v.entete("Accept-Encoding"), "gzip");
+    EXPECT_EQ(v.entete("X-Essai"), "oui");
+    EXPECT_FALSE(v.a_entete("Accept")) << "\"Name:\" removes a default header";
+}
+
+TEST_F(Http, ErrorStatusIsAFailureWithItsStatusAndBody) {
+    s.route("/panne", Reponse_Script{503, "indisponible"});
+    const Reponse_Http r = Get("/panne");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.statut, 503);
+    EXPECT_EQ(r.erreur, "HTTP 503");
+    EXPECT_EQ(r.corps, "indisponible");
+}
+
+TEST_F(Http, HeadAndPostReachTheServerAsSent) {
+    Requete_Http h;
+    h.url = s.base() + "/";
+    h.methode = "HEAD";
+    const Reponse_Http rh = Execute(h);
+    EXPECT_TRUE(rh.ok);
+    EXPECT_TRUE(rh.corps.isEmpty());
+
+    Requete_Http p;
+    p.url = s.base() + "/envoi";
+    p.methode = "POST";
+    p.type_corps = "multipart/form-data; boundary=XyZ";
+    p.corps = "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--XyZ--\r\n";
+    s.route("/envoi", Reponse_Script{200, "recu"});
+    const Reponse_Http rp = Execute(p);
+    EXPECT_TRUE(rp.ok);
+    EXPECT_EQ(rp.corps, "recu");
+
+    const auto v = s.requetes();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].methode, "HEAD");
+    EXPECT_EQ(v[1].methode, "POST");
+    EXPECT_EQ(v[1].entete("Content-Type"), p.type_corps);
+    ASSERT_EQ(v[1].parties.size(), 1u);
+    EXPECT_EQ(v[1].parties[0].nom, "a");
+    EXPECT_EQ(v[1].parties[0].contenu, "1");
+}
+
+TEST_F(Http, RedirectIsAFailureUnlessFollowed) {
+    Reponse_Script vers_b{302, "deplace"};
+    vers_b.entetes = {{"Location", "/b"}};
+    s.route("/a", vers_b);
+    s.route("/b", Reponse_Script{200, "arrivee"});
+
+    const Reponse_Http sans = Get("/a");
+    EXPECT_FALSE(sans.ok);
+    EXPECT_EQ(sans.statut, 302);
+    EXPECT_EQ(sans.erreur, "HTTP 302");
+    EXPECT_FALSE(sans.redirige);
+    EXPECT_EQ(s.requetes().size(), 1u);
+
+    Requete_Http q;
+    q.url = s.base() + "/a";
+    q.suivre_redirections = true;
+    const Reponse_Http avec = Execute(q);
+    EXPECT_TRUE(avec.ok);
+    EXPECT_TRUE(avec.redirige);
+    EXPECT_EQ(avec.corps, "arrivee");
+    EXPECT_EQ(avec.url_finale, s.base() + "/b");
+}
+
+TEST_F(Http, RedirectLoopsAndForeignSchemesEndInFailure) {
+    Reponse_Script boucle{302, ""};
+    boucle.entetes = {{"Location", "/boucle"}};
+    s.route("/boucle", boucle);
+    Reponse_Script fichier{302, ""};
+    fichier.entetes = {{"Location", "file:///etc/passwd"}};
+    s.route("/fichier", fichier);
+    for (const QByteArray chemin : {"/boucle", "/fichier"}) {
+        SCOPED_TRACE(chemin.toStdString());
+        Requete_Http q;
+        q.url = s.base() + chemin;
+        q.suivre_redirections = true;
+        const Reponse_Http r = Execute(q);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.erreur.isEmpty());
+    }
+}
+
+TEST_F(Http, PostRedirectedBy303BecomesGet) {
+    Reponse_Script voir{303, ""};
+    voir.entetes = {{"Location", "/resultat"}};
+    s.route("/formulaire", voir);
+    s.route("/resultat", Reponse_Script{200, "ok"});
+    Requete_Http q;
+    q.url = s.base() + "/formulaire";
+    q.methode = "POST";
+    q.corps = "a=1";
+    q.suivre_redirections = true;
+    EXPECT_TRUE(Execute(q).ok);
+    const auto v = s.requetes();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].methode, "GET");
+    EXPECT_TRUE(v[1].corps.isEmpty());
+}
+
+TEST_F(Http, GzipBodyIsInflatedWhetherAskedOrNot) {
+    const QByteArray texte = QByteArray("<html>") + QByteArray(5000, 'x') + "</html>";
+    Reponse_Script z{200, texte};
+    z.gzip = true;
+    s.route("/z", z);
+    for (const bool demande : {true, false}) {
+        SCOPED_TRACE(demande);
+        Requete_Http q;
+        q.url = s.base() + "/z";
+        q.gzip = demande;
+        const Reponse_Http r = Execute(q);
+        ASSERT_TRUE(r.ok) << r.erreur.toStdString();
+        EXPECT_EQ(r.corps, texte);
+    }
+}
+
+TEST_F(Http, DamagedGzipBodyIsAFailure) {
+    Reponse_Script faux{200, "pas du tout compresse"};
+    faux.entetes = {{"Content-Encoding", "gzip"}};
+    s.route("/faux", faux);
+    const Reponse_Http r = Get("/faux");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.corps.isEmpty());
+}
+
+TEST_F(Http, RefusedConnectionFails) {
+    Requete_Http q;
+    q.url = "http://127.0.0.1:" + QByteArray::number(Standin::Port_Ferme()) + "/";
+    q.delai_connexion_ms = 100;
+    const Reponse_Http r = Execute(q);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_FALSE(r.erreur.isEmpty());
+}
+
+TEST_F(Http, ReadTimeoutCountsSilenceNotTotalTime) {
+    struct Cas {
+        const char* nom;
+        int delai_ms;
+        int pause_corps_ms;
+        bool ok;
+    };
+    const std::vector<Cas> cas = {
+        {"answer later than the read time-out", 1500, 0, false},
+        {"body stalls longer than the read time-out", 0, 1500, false},
+        {"answer within the read time-out", 100, 0, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Reponse_Script lent{200, QByteArray(2000, 'a')};
+        lent.delai_ms = c.delai_ms;
+        lent.pause_corps_ms = c.pause_corps_ms;
+        s.route("/lent", lent);
+        Requete_Http q;
+        q.url = s.base() + "/lent";
+        q.delai_connexion_ms = 100;
+        q.delai_lecture_ms = 600;
+        const Reponse_Http r = Execute(q);
+        EXPECT_EQ(r.ok, c.ok) << r.erreur.toStdString();
+        if (c.ok)
+            EXPECT_EQ(r.corps.size(), 2000);
+        else
+            EXPECT_EQ(r.erreur, "timed out");
+    }
+}
+
+TEST_F(Http, PumpRunsAtLeastEvery10msDuringASlowRequest) {
+    Reponse_Script lent{200, "fin"};
+    lent.delai_ms = 300;
+    s.route("/lent", lent);
+    ASSERT_EQ(Get("/").statut, 200); // process-wide set-up happens once, before measuring
+    appels.clear();
+    const qint64 debut = horloge.nsecsElapsed();
+    ASSERT_TRUE(Get("/lent").ok);
+    const qint64 fin = horloge.nsecsElapsed();
+    ASSERT_GE(appels.size(), 30u);
+    std::vector<qint64> ecarts;
+    qint64 avant = debut;
+    for (const qint64 t : appels) {
+        ecarts.push_back(t - avant);
+        avant = t;
+    }
+    ecarts.push_back(fin - avant);
+    std::sort(ecarts.begin(), ecarts.end());
+    // The slices are 2 ms; a loaded machine may deschedule the thread now and then, so the
+    // bound holds for nine stretches in ten, and no stretch may look like a blocking wait.
+    EXPECT_LE(ecarts[ecarts.size() * 9 / 10], 10'000'000) << "ns";
+    EXPECT_LE(ecarts.back(), 100'000'000) << "longest stretch without pumping, ns";
+}
+
+TEST_F(Http, AbandonStopsTheRequest) {
+    Reponse_Script lent{200, "fin"};
+    lent.delai_ms = 5000;
+    s.route("/lent", lent);
+    Requete_Http q;
+    q.url = s.base() + "/lent";
+    q.abandon = [this] { return appels.size() > 5; };
+    const Reponse_Http r = Execute(q);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.abandonne);
+}
+
+class Proxy : public Http {};
+
+TEST_F(Proxy, BasicAuthenticationReachesTheStandinProxy) {
+    s.proxy({true, "jean", "s3cret", 0});
+    s.script(QStringLiteral("référencement"), Script::Classement(10, {}));
+    Requete_Http q;
+    q.url = "http://www.google.fr/search?hl=fr&as_qdr=all&q=r%c3%a9f%c3%a9rencement&num=10";
+    q.sans_entetes_auto = true;
+    q.proxy_hote = "127.0.0.1";
+    q.proxy_port = s.port();
+    q.proxy_utilisateur = "jean";
+    q.proxy_mot_de_passe = "s3cret";
+    const Reponse_Http r = Execute(q);
+    ASSERT_TRUE(r.ok) << r.erreur.toStdString();
+    EXPECT_TRUE(r.corps.contains("resultat-10.test"));
+
+    const auto v = s.requetes().at(0);
+    EXPECT_TRUE(v.par_proxy);
+    EXPECT_EQ(v.cible, q.url);
+    EXPECT_EQ(v.hote, "www.google.fr");
+    EXPECT_EQ(v.mot_clef, QStringLiteral("référencement"));
+    EXPECT_EQ(v.entete("Proxy-Authorization"), "Basic " + QByteArray("jean:s3cret").toBase64());
+    EXPECT_FALSE(v.a_entete("User-Agent"));
+}
+
+TEST_F(Proxy, WrongOrMissingCredentialsGet407) {
+    s.proxy({true, "jean", "s3cret", 0});
+    for (const QByteArray utilisateur : {"", "jean"}) {
+        SCOPED_TRACE(utilisateur.toStdString());
+        Requete_Http q;
+        q.url = "http://www.google.fr/";
+        q.proxy_hote = "127.0.0.1";
+        q.proxy_port = s.port();
+        q.proxy_utilisateur = utilisateur;
+        q.proxy_mot_de_passe = "faux";
+        const Reponse_Http r = Execute(q);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.statut, 407);
+    }
+}
+
+TEST_F(Proxy, DeadProxyFailsAndOverridesDoNotApplyThroughAProxy) {
+    Requete_Http q;
+    q.url = "http://www.google.fr/";
+    q.proxy_hote = "127.0.0.1";
+    q.proxy_port = Standin::Port_Ferme();
+    q.delai_connexion_ms = 100;
+    q.delai_lecture_ms = 2000;
+    EXPECT_FALSE(Execute(q).ok);
+
+    // The proxy reaches the host itself: an override of the host must not divert the request.
+    Hotes::Definit(
+        {*Hotes::Lit("www.google.fr", "127.0.0.1:" + QByteArray::number(Standin::Port_Ferme()))});
+    q.proxy_port = s.port();
+    const Reponse_Http r = Execute(q);
+    EXPECT_TRUE(r.ok) << r.erreur.toStdString();
+    EXPECT_EQ(s.requetes().at(0).cible, "http://www.google.fr/");
+}
+
+} // namespace
