@@ -1,4 +1,5 @@
 #include "C_Langue.h"
+#include "Hotes.h"
 #include "Impression.h"
 #include "Langues.h"
 #include "Liens.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,20 @@ TEST_F(Dossier_Lang, HelpLinksPointAtTheOwnSite) {
         vus.removeDuplicates();
         EXPECT_EQ(vus.size(), 3) << "three different pages";
     }
+}
+
+TEST_F(Dossier_Lang, HostsFileRedirectsTheLinksWhenOpened) {
+    const QByteArray page = Adresse_Lien(Table_Integree::Anglais, Lien::Faq);
+    const QByteArray hote = QUrl(QString::fromLatin1(page)).host().toLatin1();
+    ecrit(dossier + "hosts.csv", hote + "\thttp://127.0.0.1:8099\r\n");
+    Hotes::Charge(dossier);
+    const QString ouverte = Adresse_A_Ouvrir(QString::fromLatin1(page));
+    Hotes::Vide();
+    EXPECT_EQ(QUrl(ouverte).host(), "127.0.0.1");
+    EXPECT_EQ(QUrl(ouverte).port(), 8099);
+    EXPECT_EQ(QUrl(ouverte).path(), QUrl(QString::fromLatin1(page)).path());
+    EXPECT_EQ(Adresse_A_Ouvrir(QString::fromLatin1(page)), QString::fromLatin1(page))
+        << "without overrides the address is opened as written";
 }
 
 TEST_F(Dossier_Lang, ExistingFilesAreNeverOverwritten) {
