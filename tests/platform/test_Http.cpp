@@ -264,6 +264,27 @@ TEST_F(Http, AbandonStopsTheRequest) {
     EXPECT_TRUE(r.abandonne);
 }
 
+TEST_F(Http, RequestMadeFromInsideThePumpCompletes) {
+    // A timer of the window may fetch something while a search request is under way.
+    Reponse_Script lent{200, "externe"};
+    lent.delai_ms = 200;
+    s.route("/lent", lent);
+    s.route("/interne", Reponse_Script{200, "interne"});
+    Reponse_Http interne;
+    bool fait = false;
+    Pompe::Definit([&] {
+        if (fait)
+            return;
+        fait = true;
+        interne = Get("/interne");
+    });
+    const Reponse_Http externe = Get("/lent");
+    EXPECT_TRUE(externe.ok);
+    EXPECT_EQ(externe.corps, "externe");
+    EXPECT_TRUE(interne.ok);
+    EXPECT_EQ(interne.corps, "interne");
+}
+
 class Proxy : public Http {};
 
 TEST_F(Proxy, BasicAuthenticationReachesTheStandinProxy) {
