@@ -21,12 +21,12 @@ void c_Concurrence::Charge(const QString& dossier_programme) {
 void c_Concurrence::Ajoute_Concurrent(int rang, QByteArrayView adresse, QByteArrayView titre,
                                       QByteArrayView texte, QByteArrayView mot) {
     Ligne l;
-    l[C_Jour] = Jour_Concurrent();
-    l[C_Rang] = Depuis_Entier(rang);
-    l[C_Adresse] = adresse.toByteArray();
-    l[C_MotClef] = mot.toByteArray();
-    l[C_Titre] = titre.toByteArray();
-    l[C_Texte] = texte.toByteArray();
+    l[Conc_Jour] = Jour_Concurrent();
+    l[Conc_Rang] = Depuis_Entier(rang);
+    l[Conc_Adresse] = adresse.toByteArray();
+    l[Conc_MotClef] = mot.toByteArray();
+    l[Conc_Titre] = titre.toByteArray();
+    l[Conc_Texte] = texte.toByteArray();
     Table_Conc.Ajoute(l);
 }
 
@@ -34,13 +34,13 @@ void c_Concurrence::Elague() {
     const QByteArray t = Jour_Concurrent();
     const QByteArray y = Jour_Concurrent(-1);
     for (int i = 0; i < Table_Conc.Nombre(); ++i) {
-        const QByteArrayView jour = Table_Conc.Cellule(i, C_Jour);
+        const QByteArrayView jour = Table_Conc.Cellule(i, Conc_Jour);
         const bool aujourdhui = Egal_Sans_Casse(jour, t);
         if (!aujourdhui && !Egal_Sans_Casse(jour, y)) {
-            Table_Conc.Efface_Ligne(i, C_Texte);
+            Table_Conc.Efface_Ligne(i, Conc_Texte);
         } else if (!aujourdhui) {
-            Table_Conc.Ecrit({}, i, C_Titre);
-            Table_Conc.Ecrit({}, i, C_Texte);
+            Table_Conc.Ecrit({}, i, Conc_Titre);
+            Table_Conc.Ecrit({}, i, Conc_Texte);
         }
     }
     if (Table_Conc.Nombre() > 0) {

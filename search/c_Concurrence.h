@@ -9,13 +9,13 @@ namespace vantrel {
 
 // Competitor cells.
 enum Colonne_Concurrent {
-    C_Jour = 0,
-    C_Rang = 1,
-    C_Adresse = 2,
-    C_MotClef = 3,
-    C_Titre = 4,
-    C_Texte = 5,
-    C_PageRank = 6
+    Conc_Jour = 0,
+    Conc_Rang = 1,
+    Conc_Adresse = 2,
+    Conc_MotClef = 3,
+    Conc_Titre = 4,
+    Conc_Texte = 5,
+    Conc_PageRank = 6
 };
 
 class c_Concurrence {

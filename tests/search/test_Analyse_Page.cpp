@@ -52,14 +52,14 @@ TEST_F(AnalysePage, PageFrancaiseRangComptageEtEntrees) {
     // Every entry of the page, the site's own included, became a competitor row.
     ASSERT_EQ(conc.Table_Conc.Nombre(), 10);
     const Ligne l = conc.Table_Conc.Rangee(3);
-    EXPECT_EQ(l[C_Jour], "14/03");
-    EXPECT_EQ(l[C_Rang], "4");
-    EXPECT_EQ(l[C_Adresse], "http://blog.site.test/news56.html");
-    EXPECT_EQ(l[C_MotClef], "r\xE9"
-                            "f\xE9rencement");
-    EXPECT_EQ(l[C_Titre], "News 56 - <b>Site</b></a>");
-    EXPECT_EQ(l[C_Texte], "Les nouvelles du site<br><div>");
-    EXPECT_EQ(conc.Table_Conc.Lit(9, C_Rang), "10");
+    EXPECT_EQ(l[Conc_Jour], "14/03");
+    EXPECT_EQ(l[Conc_Rang], "4");
+    EXPECT_EQ(l[Conc_Adresse], "http://blog.site.test/news56.html");
+    EXPECT_EQ(l[Conc_MotClef], "r\xE9"
+                               "f\xE9rencement");
+    EXPECT_EQ(l[Conc_Titre], "News 56 - <b>Site</b></a>");
+    EXPECT_EQ(l[Conc_Texte], "Les nouvelles du site<br><div>");
+    EXPECT_EQ(conc.Table_Conc.Lit(9, Conc_Rang), "10");
 }
 
 TEST_F(AnalysePage, MotifDuSite) {
@@ -107,8 +107,8 @@ TEST_F(AnalysePage, CentEntreesEtAuDela) {
     EXPECT_EQ(page.Analyse_Page(Page_Generee(100, 37), "site.test", "k", 200), 237);
     EXPECT_EQ(page.Nb_Entrees, 100);
     ASSERT_EQ(conc.Table_Conc.Nombre(), 100);
-    EXPECT_EQ(conc.Table_Conc.Lit(0, C_Rang), "201");
-    EXPECT_EQ(conc.Table_Conc.Lit(99, C_Rang), "300");
+    EXPECT_EQ(conc.Table_Conc.Lit(0, Conc_Rang), "201");
+    EXPECT_EQ(conc.Table_Conc.Lit(99, Conc_Rang), "300");
 
     // Only the first 100 entries of a page are read.
     conc.Table_Conc.Vide();
