@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace vantrel {
 
@@ -44,7 +47,7 @@ QByteArray sans_bom(QByteArrayView octets, bool& converti) {
 } // namespace
 
 void TableauAnsiString::Rangee_::pose(int c, QByteArrayView v) {
-    const uint32_t d = c == 0 ? 0 : fin[c - 1];
+    const uint32_t d = debut(c);
     const uint32_t ancien = fin[c] - d;
     std::string nouveau(v.data(), static_cast<size_t>(v.size()));
     // A TAB or line break would split the row in the file.
@@ -59,11 +62,14 @@ void TableauAnsiString::Rangee_::pose(int c, QByteArrayView v) {
 
 TableauAnsiString::Rangee_ TableauAnsiString::depuis(const Ligne& cellules) {
     Rangee_ r;
-    size_t total = 0;
+    r.texte.clear();
+    size_t total = Colonnes_Table - 1;
     for (const auto& c : cellules)
         total += static_cast<size_t>(c.size());
     r.texte.reserve(total);
     for (int c = 0; c < Colonnes_Table; ++c) {
+        if (c)
+            r.texte.push_back('\t');
         for (char ch : cellules[c])
             r.texte.push_back(ch == '\t' || ch == '\r' || ch == '\n' ? ' ' : ch);
         r.fin[c] = static_cast<uint32_t>(r.texte.size());
@@ -100,10 +106,25 @@ void TableauAnsiString::Charge(const QString& chemin) {
     try {
         if (!f.open(QIODevice::ReadOnly))
             throw ErreurFichier(chemin, f.errorString());
-        const QByteArray octets = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            throw ErreurFichier(chemin, f.errorString());
-        Charge_Texte(octets);
+        // Mapping the file with its pages read ahead costs far less than copying it.
+        const qint64 taille = f.size();
+        void* vue = taille > 0 && f.isSequential() == false
+                        ? ::mmap(nullptr, static_cast<size_t>(taille), PROT_READ,
+                                 MAP_PRIVATE | MAP_POPULATE, f.handle(), 0)
+                        : MAP_FAILED;
+        if (vue != MAP_FAILED) {
+            struct Libere {
+                void* p;
+                size_t n;
+                ~Libere() { ::munmap(p, n); }
+            } libere{vue, static_cast<size_t>(taille)};
+            Charge_Texte(QByteArrayView(static_cast<const char*>(vue), taille));
+        } else {
+            const QByteArray octets = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                throw ErreurFichier(chemin, f.errorString());
+            Charge_Texte(octets);
+        }
     } catch (...) {
         // A table that could not be read must never be written back over the file.
         Vide();
@@ -122,34 +143,37 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     const char* const fin = p + src.size();
 
     // Counting first keeps the row array to one allocation.
-    qsizetype estime = 0;
-    for (const char* q = p; q < fin; ++q)
-        estime += (*q == '\n' || *q == '\r');
+    qsizetype estime = std::count(p, fin, '\n');
+    if (estime == 0)
+        estime = std::count(p, fin, '\r');
     lignes_.reserve(static_cast<size_t>(std::min<qsizetype>(estime + 1, Lignes_Max)));
 
     while (p < fin) {
+        // One pass over the line: its end, and the ends of its first ten fields.
+        Rangee_ r;
+        int c = 0;
+        const char* coupe = nullptr; // the TAB after the tenth field, when there is one
         const char* e = p;
-        while (e < fin && *e != '\n' && *e != '\r')
-            ++e;
+        for (; e < fin && *e != '\n' && *e != '\r'; ++e) {
+            if (*e == '\t' && !coupe) {
+                r.fin[c++] = static_cast<uint32_t>(e - p);
+                if (c == Colonnes_Table)
+                    coupe = e; // fields past the tenth have no cell to go to: dropped
+            }
+        }
         if (e > p) {
             verifie_place(1);
-            Rangee_ r;
-            int c = 0;
-            const char* champ = p;
-            const char* q = p;
-            for (; q < e && c < Colonnes_Table; ++q) {
-                if (*q == '\t') {
-                    r.texte.append(champ, static_cast<size_t>(q - champ));
-                    r.fin[c++] = static_cast<uint32_t>(r.texte.size());
-                    champ = q + 1;
-                }
-            }
-            if (c < Colonnes_Table) {
-                // Fields past the tenth have no cell to go to and are dropped.
-                r.texte.append(champ, static_cast<size_t>(q - champ));
-                r.fin[c++] = static_cast<uint32_t>(r.texte.size());
-                for (; c < Colonnes_Table; ++c)
+            if (coupe) {
+                r.texte.assign(p, coupe);
+            } else {
+                r.fin[c++] = static_cast<uint32_t>(e - p);
+                // Rows keep their nine TABs, so that saving is a plain copy.
+                r.texte.reserve(static_cast<size_t>(e - p) + Colonnes_Table - c);
+                r.texte.assign(p, e);
+                for (; c < Colonnes_Table; ++c) {
+                    r.texte.push_back('\t');
                     r.fin[c] = static_cast<uint32_t>(r.texte.size());
+                }
             }
             lignes_.push_back(std::move(r));
         }
@@ -157,27 +181,26 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     }
 }
 
-QByteArray TableauAnsiString::Assemble(QByteArrayView fin_ligne) const {
+QByteArray TableauAnsiString::Assemble(QByteArrayView fin_ligne, int debut, int fin) const {
+    fin = std::min(fin, Nombre());
     QByteArray out;
     size_t total = 0;
-    for (const auto& r : lignes_)
-        total += r.texte.size() + Colonnes_Table - 1 + static_cast<size_t>(fin_ligne.size());
+    for (int i = debut; i < fin; ++i)
+        total +=
+            lignes_[static_cast<size_t>(i)].texte.size() + static_cast<size_t>(fin_ligne.size());
     out.reserve(static_cast<qsizetype>(total));
-    for (const auto& r : lignes_) {
+    for (int i = debut; i < fin; ++i) {
+        const Rangee_& r = lignes_[static_cast<size_t>(i)];
         if (r.fin[0] == 0)
             continue;
-        out.append(r.cellule(0));
-        for (int c = 1; c < Colonnes_Table; ++c) {
-            out.append('\t');
-            out.append(r.cellule(c));
-        }
+        out.append(r.texte.data(), static_cast<qsizetype>(r.texte.size()));
         out.append(fin_ligne);
     }
     return out;
 }
 
 QByteArray TableauAnsiString::Vers_Texte() const {
-    return Assemble("\r");
+    return Assemble("\r", 0, Nombre());
 }
 
 void TableauAnsiString::Vers_Liste() const {
@@ -201,21 +224,32 @@ void TableauAnsiString::Sauve_Vers(const QString& chemin) const {
     if (info.isFile() && !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                                                  QFileDevice::WriteOther)))
         throw ErreurFichier(chemin, qt_error_string(EACCES));
-    const QByteArray octets = Octets_Fichier();
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
         throw ErreurFichier(chemin, f.errorString());
-    if (f.write(octets) != octets.size()) {
-        const QString msg = f.errorString();
-        f.cancelWriting();
-        throw ErreurFichier(chemin, msg);
+    const auto ecrit = [&](const QByteArray& octets) {
+        if (f.write(octets) != octets.size()) {
+            const QString msg = f.errorString();
+            f.cancelWriting();
+            throw ErreurFichier(chemin, msg);
+        }
+    };
+    const auto premiere = std::find_if(lignes_.begin(), lignes_.end(),
+                                       [](const Rangee_& r) { return r.fin[0] != 0; });
+    if (premiere == lignes_.end() || commence_par_bom(premiere->texte)) {
+        ecrit(Octets_Fichier());
+    } else {
+        // Written in slices: the whole text of a large table is never held at once.
+        constexpr int Tranche = 8192;
+        for (int i = 0; i < Nombre(); i += Tranche)
+            ecrit(Assemble("\r\n", i, i + Tranche));
     }
     if (!f.commit())
         throw ErreurFichier(chemin, f.errorString());
 }
 
 QByteArray TableauAnsiString::Octets_Fichier() const {
-    QByteArray octets = Assemble("\r\n");
+    QByteArray octets = Assemble("\r\n", 0, Nombre());
     // Text that happens to begin like a byte-order mark would be read back in another
     // encoding: announce its real one instead.
     if (commence_par_bom(octets)) {

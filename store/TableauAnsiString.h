@@ -73,12 +73,14 @@ public:
     static QByteArray Date_Jour();
 
 private:
-    // One allocation per row: the cells end to end, with each cell's end offset.
+    // One allocation per row: the ten cells joined by TABs, as the file line is written,
+    // with each cell's end offset.
     struct Rangee_ {
-        std::string texte;
-        std::array<uint32_t, Colonnes_Table> fin{};
+        std::string texte = std::string(Colonnes_Table - 1, '\t');
+        std::array<uint32_t, Colonnes_Table> fin{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        uint32_t debut(int c) const { return c == 0 ? 0 : fin[c - 1] + 1; }
         QByteArrayView cellule(int c) const {
-            const uint32_t d = c == 0 ? 0 : fin[c - 1];
+            const uint32_t d = debut(c);
             return QByteArrayView(texte.data() + d, fin[c] - d);
         }
         void pose(int c, QByteArrayView v);
@@ -86,7 +88,8 @@ private:
     void verifie_place(int ajout) const;
     void etend_jusqua(int ligne);
     static Rangee_ depuis(const Ligne& cellules);
-    QByteArray Assemble(QByteArrayView fin_ligne) const;
+    // Rows debut..fin-1 (deleted ones left out), each followed by fin_ligne.
+    QByteArray Assemble(QByteArrayView fin_ligne, int debut, int fin) const;
 
     std::vector<Rangee_> lignes_;
 };

@@ -1,0 +1,172 @@
+// Loading, saving and cleaning a full position history (655,360 records, about 60 MB),
+// beside a baseline that only reads the file and counts its lines.
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "Horloge.h"
+#include "Recherche.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+using namespace vantrel;
+
+namespace {
+
+constexpr int Nb_Sites_Bench = 20;
+constexpr int Nb_Mots = 5000;
+const QDate Dernier_Jour(2024, 6, 15);
+
+QByteArray Mot(int k) {
+    static const char* mots[] = {"hotel",    "pas cher",       "location", "vacances", "plage",
+                                 "montagne", "r\xE9servation", "avis",     "prix",     "meilleur"};
+    return QByteArray(mots[k % 10]) + ' ' + mots[(k / 10) % 10] + ' ' + mots[(k / 100) % 10] + ' ' +
+           QByteArray::number(k / 1000);
+}
+QByteArray Site(int s) {
+    return "www.mon-site-exemple-" + QByteArray::number(s) + ".fr";
+}
+
+// The benchmark data, made once: a program folder with the history, keywords and sites.
+struct Donnees {
+    QTemporaryDir dir;
+    QString positions, mots, sites;
+    qint64 taille = 0;
+    QByteArray original; // Optimise rewrites the file: each run starts again from this
+    Donnees() {
+        positions = dir.filePath("positions.csv");
+        mots = dir.filePath("MotClef.csv");
+        sites = dir.filePath("URL.csv");
+        QRandomGenerator rng(42);
+        QByteArray t;
+        t.reserve(64 << 20);
+        // About 600 records a day over three years, newest at the end; details for the last
+        // 93 days, a few failed searches and the daily summaries.
+        const int jours = 1092;
+        const int par_jour = Lignes_Max / jours;
+        int ecrits = 0;
+        for (int j = 0; ecrits < Lignes_Max; ++j) {
+            const QDate d = Dernier_Jour.addDays(-(jours - 1) + j);
+            const QByteArray date = d.toString("dd/MM/yyyy").toLatin1();
+            const bool details = d.daysTo(Dernier_Jour) <= 93;
+            for (int i = 0; i < par_jour && ecrits < Lignes_Max; ++i, ++ecrits) {
+                const int k = rng.bounded(Nb_Mots + 200); // some keywords no longer exist
+                const QByteArray site = Site(k % Nb_Sites_Bench);
+                if (i < 5) {
+                    t += date + '\t' + QByteArray::number(rng.bounded(5000)) + '\t' + Resumes[i] +
+                         '\t' + site + "\t\t\t\t\t\t\r\n";
+                    continue;
+                }
+                const int pos = rng.bounded(10) == 0 ? 1100 : rng.bounded(1, 300);
+                const QByteArray mot = Mot(k);
+                t += date + '\t' + QByteArray::number(pos) + '\t' + mot + '\t' + site + '\t';
+                if (details)
+                    t += "http://www.google.fr/search?q=" + QByteArray(mot).replace(' ', '+') +
+                         "&hl=fr&lr=lang_fr&num=100&start=0&pws=0";
+                t += '\t' + QByteArray::number(rng.bounded(100000, 90000000)) + '\t';
+                if (details)
+                    t += "http://" + site + "/rubrique/page-" + QByteArray::number(k) + ".html";
+                t += '\t' + QByteArray::number(rng.bounded(50)) + "\t\t\r\n";
+            }
+        }
+        QFile f(positions);
+        f.open(QIODevice::WriteOnly);
+        f.write(t);
+        taille = t.size();
+        original = t;
+        f.close();
+
+        C_MotClef m;
+        m.Charge(mots);
+        for (int k = 0; k < Nb_Mots; ++k)
+            m.Ajoute(Ligne{Mot(k), Site(k % Nb_Sites_Bench), "3"});
+        m.Sauve();
+        C_URL u;
+        u.Charge(sites);
+        for (int s = 0; s < Nb_Sites_Bench; ++s)
+            u.Ajoute(Ligne{Site(s), "1"});
+        u.Sauve();
+        Horloge::Fixe(Dernier_Jour);
+    }
+};
+
+Donnees& donnees() {
+    static Donnees d;
+    return d;
+}
+
+// Bytes in use on the heap, large blocks (mapped apart by malloc) included.
+size_t occupe() {
+    const auto m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void Baseline_Lecture(benchmark::State& state) {
+    const auto& d = donnees();
+    for (auto _ : state) {
+        QFile f(d.positions);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray o = f.readAll();
+        benchmark::DoNotOptimize(o.count('\n'));
+    }
+    state.counters["file_MB"] = static_cast<double>(d.taille) / 1e6;
+}
+
+void Charge(benchmark::State& state) {
+    const auto& d = donnees();
+    size_t memoire = 0;
+    for (auto _ : state) {
+        const size_t avant = occupe();
+        TableauAnsiString t;
+        t.Charge(d.positions);
+        memoire = occupe() - avant;
+        benchmark::DoNotOptimize(t.Nombre());
+        state.PauseTiming(); // the release of the table is not part of loading
+        t.Vide();
+        state.ResumeTiming();
+    }
+    state.counters["table_MB"] = static_cast<double>(memoire) / 1e6;
+    state.counters["x_file"] = static_cast<double>(memoire) / static_cast<double>(d.taille);
+}
+
+void Sauve(benchmark::State& state) {
+    const auto& d = donnees();
+    TableauAnsiString t;
+    t.Charge(d.positions);
+    const QString cible = d.dir.filePath("copie.csv");
+    for (auto _ : state)
+        t.Sauve_Vers(cible);
+}
+
+void Optimise(benchmark::State& state) {
+    auto& d = donnees();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile f(d.positions);
+        f.open(QIODevice::WriteOnly);
+        f.write(d.original);
+        f.close();
+        C_URL u;
+        u.Charge(d.sites);
+        u.Attache_Sites();
+        C_MotClef m;
+        m.Charge(d.mots);
+        Recherche h;
+        h.Charge(d.positions);
+        state.ResumeTiming();
+        const auto b = h.Optimise(m, u);
+        benchmark::DoNotOptimize(b.sans_mot);
+        state.counters["removed"] = b.sans_mot + b.vieux + b.echecs;
+    }
+}
+
+} // namespace
+
+BENCHMARK(Baseline_Lecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(Charge)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sauve)->Unit(benchmark::kMillisecond);
+BENCHMARK(Optimise)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
