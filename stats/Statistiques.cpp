@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
 #include <unordered_map>
 
 namespace vantrel {
@@ -24,29 +24,6 @@ struct Hache_Vue {
     }
 };
 
-// Rows of one keyword in the window, in history order; taken once by the first keyword
-// row that asks for them (the un-marking rule).
-struct Groupe {
-    std::vector<int> lignes;
-    bool pris = false;
-};
-
-// Dates of the history read once per distinct text: rows of a day are contiguous.
-class Lecteur_Dates {
-public:
-    QDate lit(QByteArrayView texte) {
-        if (!dernier_.has_value() || texte != *dernier_) {
-            dernier_ = texte;
-            date_ = Lit_Date(texte);
-        }
-        return date_;
-    }
-
-private:
-    std::optional<QByteArrayView> dernier_;
-    QDate date_;
-};
-
 // A row taken out of use by the deletion convention (date and keyword emptied) is not a
 // row with a bad date.
 bool Ligne_Effacee(const TableauAnsiString& h, int i) {
@@ -56,6 +33,131 @@ bool Ligne_Effacee(const TableauAnsiString& h, int i) {
 QByteArray Nombre(qint64 v) {
     return QByteArray::number(v);
 }
+
+// Byte equality of the short cells compared on every row (dates, sites, keywords), without
+// a library call for each.
+inline bool Egal_Octets(QByteArrayView a, QByteArrayView b) {
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (x == y)
+        return true;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
+// Vers_Entier with a quick path for plain decimal cells; anything else goes the long way,
+// so the result is the same.
+inline int Entier(QByteArrayView t, int defaut) {
+    const qsizetype n = t.size();
+    if (n == 0 || n > 9)
+        return Vers_Entier(t, defaut);
+    const char* c = t.data();
+    qsizetype i = c[0] == '-' ? 1 : 0;
+    if (i == n)
+        return Vers_Entier(t, defaut);
+    int v = 0;
+    for (; i < n; ++i) {
+        const unsigned d = static_cast<unsigned char>(c[i]) - '0';
+        if (d > 9)
+            return Vers_Entier(t, defaut);
+        v = v * 10 + static_cast<int>(d);
+    }
+    return c[0] == '-' ? -v : v;
+}
+
+// Step C for one keyword, fed its eligible rows in history order. Views point into the
+// history, which does not change during a computation.
+struct Accumulateur {
+    Serie_Mot s;
+    bool A = false;
+    bool E = false;
+    qint64 B = 1001;
+    qint64 P = 0;
+    qint64 N = 0;
+    int Q = 0;
+    int parite = -1;
+    QByteArrayView R = "0";
+    QByteArrayView U;
+    QByteArrayView V;
+    QByteArrayView H;
+    bool H_pose = false;
+    QByteArrayView DB;
+    QByteArrayView url_google;
+    QByteArrayView url_precedente;
+
+    void ligne(const TableauAnsiString& h, int i, QByteArrayView date, const QByteArray& label,
+               int reserve) {
+        R = h.Cellule(i, H_Nb_Resultats);
+        if (!U.isEmpty())
+            V = U;
+        U = h.Cellule(i, H_Url_Trouvee);
+        if (!U.isEmpty() && !Egal_Octets(U, V) && !Egal_Sans_Casse(V, U)) {
+            parite = -parite;
+            url_precedente = V;
+        }
+        if (A && !E && B == 1001)
+            B = 100100;
+        if (E && B == 1001)
+            B = -1001001;
+        const bool meme_jour = H_pose && Egal_Octets(date, H);
+        H = date;
+        H_pose = true;
+        const int p = Entier(h.Cellule(i, H_Position), 0);
+        if (!meme_jour) {
+            url_google = h.Cellule(i, H_Requete);
+            if (s.points.capacity() == 0)
+                s.points.reserve(static_cast<size_t>(reserve));
+            s.points.push_back({p, Entier(h.Cellule(i, H_Visites), -1), label, Url_Point()});
+        } else if (!(p > 1000 || A)) {
+            // A further found row of the day replaces the day's point.
+            Point_Serie& pt = s.points.back();
+            pt.position = p;
+            pt.visites = Entier(h.Cellule(i, H_Visites), -1);
+            pt.url = Url_Point();
+        } else
+            return;
+        if (E) {
+            if (p > B) {
+                B = p;
+                DB = date;
+            }
+        } else if (A) {
+            if (p < B) {
+                B = p;
+                DB = date;
+            }
+        } else if (p <= 1000 && p < B) {
+            B = p;
+            DB = date;
+        }
+        if (p < 1001 || A) {
+            P += p;
+            ++N;
+        }
+        if (p > Q && p < 1001)
+            Q = p;
+    }
+
+    // A keyword's URL rarely changes: share the previous point's copy.
+    QByteArray Url_Point() const {
+        if (!s.points.empty() && Egal_Octets(s.points.back().url, U))
+            return s.points.back().url;
+        return U.toByteArray();
+    }
+};
 
 } // namespace
 
@@ -91,10 +193,17 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
     std::vector<int> illisibles_echantillon;
     int S = 0;
     if (n > 100) {
+        QByteArrayView texte_lu;
+        QDate d;
         for (int p = 0; p < n; p += 10) {
             if (historique.Cellule(p, H_MotClef).isEmpty())
                 continue;
-            const QDate d = Lit_Date(historique.Cellule(p, H_Date));
+            // Many samples fall on the same day: read each date text once.
+            const QByteArrayView texte = historique.Cellule(p, H_Date);
+            if (texte_lu.data() == nullptr || !Egal_Octets(texte, texte_lu)) {
+                d = Lit_Date(texte);
+                texte_lu = texte;
+            }
             if (!d.isValid()) {
                 illisibles_echantillon.push_back(p);
                 continue;
@@ -108,151 +217,102 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
     S = std::max(S, 0);
     r.Dates_Illisibles = static_cast<int>(illisibles_echantillon.size());
 
-    // Eligible rows grouped by their exact keyword cell; the site test is made once per row.
-    std::unordered_map<QByteArrayView, Groupe, Hache_Vue> groupes;
-    {
-        Lecteur_Dates dates;
-        Groupe* dernier = nullptr;
-        QByteArrayView dernier_mot;
-        for (int j = S; j < n; ++j) {
-            if (historique.Cellule(j, H_Site) != site)
-                continue;
-            const QDate d = dates.lit(historique.Cellule(j, H_Date));
-            if (!d.isValid()) {
-                if (!Ligne_Effacee(historique, j) &&
-                    !std::binary_search(illisibles_echantillon.begin(),
-                                        illisibles_echantillon.end(), j))
-                    ++r.Dates_Illisibles;
-                continue;
-            }
-            if (d > fin)
-                continue;
-            const QByteArrayView mot = historique.Cellule(j, H_MotClef);
-            if (dernier == nullptr || mot != dernier_mot) {
-                dernier = &groupes[mot];
-                dernier_mot = mot;
-            }
-            dernier->lignes.push_back(j);
-        }
-    }
-
     // The keywords of the site in table order, then the five pseudo keyword rows that the
-    // computation appends for itself.
+    // computation appends for itself. Each row of the history serves at most one keyword:
+    // the first keyword row of a name takes every row of that name, later ones get none.
     std::vector<QByteArrayView> liste_mots;
     for (int k = 0; k < mots.Nombre(); ++k)
         if (Egal_Sans_Casse(mots.Cellule(k, 1), site))
             liste_mots.push_back(mots.Cellule(k, 0));
     for (const char* nom : Resumes)
         liste_mots.push_back(QByteArrayView(nom));
+    std::vector<Accumulateur> accus(liste_mots.size());
+    std::unordered_map<QByteArrayView, int, Hache_Vue> preneur;
+    preneur.reserve(liste_mots.size() * 2);
+    for (size_t k = 0; k < liste_mots.size(); ++k) {
+        preneur.try_emplace(liste_mots[k], static_cast<int>(k));
+        const int q = Indice_Resume(liste_mots[k]);
+        accus[k].A = q >= 0;
+        accus[k].E = q >= 0 && Resume_Evolution(q);
+    }
+
+    // Points a keyword may get: one per day of the window.
+    int reserve = 16;
+    if (const QDate d0 = Lit_Date(historique.Cellule(S, H_Date)); d0.isValid() && d0 <= fin)
+        reserve = static_cast<int>(std::clamp<qint64>(d0.daysTo(fin) + 1, 1, 4096));
+    // The taker of the name at each place of the list.
+    std::vector<int> preneur_de(liste_mots.size());
+    for (size_t k = 0; k < liste_mots.size(); ++k)
+        preneur_de[k] = preneur.find(liste_mots[k])->second;
+
+    // One pass over the window: the site test once per row, each eligible row straight to
+    // its keyword, in history order.
+    {
+        QByteArrayView date_lue;
+        bool date_connue = false;
+        bool date_valide = false;
+        bool date_ok = false;
+        QByteArray label;
+        // A search run stores a site's keywords in table order: try the next one first.
+        size_t devine = liste_mots.size();
+        for (int j = S; j < n; ++j) {
+            if (!Egal_Octets(historique.Cellule(j, H_Site), site))
+                continue;
+            const QByteArrayView date = historique.Cellule(j, H_Date);
+            if (!date_connue || !Egal_Octets(date, date_lue)) {
+                // Rows of a day are contiguous: a date is read once per run of rows.
+                const QDate d = Lit_Date(date);
+                date_lue = date;
+                date_connue = true;
+                date_valide = d.isValid();
+                date_ok = date_valide && d <= fin;
+                label = date.first(std::min<qsizetype>(5, date.size())).toByteArray();
+            }
+            if (!date_ok) {
+                if (!date_valide && !Ligne_Effacee(historique, j) &&
+                    !std::binary_search(illisibles_echantillon.begin(),
+                                        illisibles_echantillon.end(), j))
+                    ++r.Dates_Illisibles;
+                continue;
+            }
+            const QByteArrayView mot = historique.Cellule(j, H_MotClef);
+            int k;
+            if (devine + 1 < liste_mots.size() && Egal_Octets(liste_mots[devine + 1], mot)) {
+                ++devine;
+                k = preneur_de[devine];
+            } else {
+                const auto it = preneur.find(mot);
+                if (it == preneur.end())
+                    continue;
+                k = it->second;
+                devine = static_cast<size_t>(k);
+            }
+            accus[static_cast<size_t>(k)].ligne(historique, j, date, label, reserve);
+        }
+    }
 
     const QByteArrayView date_derniere = historique.Cellule(n - 1, H_Date);
     std::unordered_map<QByteArray, int> index_url; // keyed by case-folded URL
-    std::vector<Ligne_Stat> lignes;
-    std::vector<bool> est_resume_ligne;
-    // Labels repeat from keyword to keyword: one copy per distinct day.
-    std::unordered_map<QByteArrayView, QByteArray, Hache_Vue> labels;
-
-    for (const QByteArrayView w : liste_mots) {
-        // C.1
-        const int q = Indice_Resume(w);
-        const bool A = q >= 0;
-        const bool E = A && Resume_Evolution(q);
-        const int r_ligne = r.Nombre_Lignes;
-        QByteArray parite = "-1";
-        QByteArray url_precedente;
-
-        const auto it = groupes.find(w);
-        if (it == groupes.end() || it->second.pris || it->second.lignes.empty())
+    for (size_t k = 0; k < accus.size(); ++k) {
+        Accumulateur& a = accus[k];
+        const int M = static_cast<int>(a.s.points.size());
+        if (M == 0)
             continue; // no point in the window: no row, no card, no index
-        it->second.pris = true;
-        const std::vector<int>& rangs = it->second.lignes;
-
-        Serie_Mot s;
-        s.nom = w.toByteArray();
+        const int q = Indice_Resume(liste_mots[k]);
+        const int r_ligne = r.Nombre_Lignes;
+        Serie_Mot& s = a.s;
+        s.nom = liste_mots[k].toByteArray();
         s.indice_resume = q;
-        s.points.reserve(std::min<size_t>(rangs.size(), 4096));
-        qint64 B = 1001;
-        qint64 P = 0;
-        qint64 N = 0;
-        int Q = 0;
-        QByteArrayView R = "0";
-        QByteArrayView U;
-        QByteArrayView V;
-        QByteArrayView H;
-        bool H_pose = false;
-        QByteArrayView DB;
-        QByteArrayView url_google;
-
-        // C.2
-        for (const int i : rangs) {
-            R = historique.Cellule(i, H_Nb_Resultats);
-            if (!U.isEmpty())
-                V = U;
-            U = historique.Cellule(i, H_Url_Trouvee);
-            if (!U.isEmpty() && !Egal_Sans_Casse(V, U)) {
-                parite = Nombre(-static_cast<qint64>(Vers_Entier(parite, -1)));
-                url_precedente = V.toByteArray();
-            }
-            if (A && !E && B == 1001)
-                B = 100100;
-            if (E && B == 1001)
-                B = -1001001;
-            const QByteArrayView date = historique.Cellule(i, H_Date);
-            const bool meme_jour = H_pose && date == H;
-            if (!meme_jour) {
-                s.points.emplace_back();
-                url_google = historique.Cellule(i, H_Requete);
-            }
-            const int p = Vers_Entier(historique.Cellule(i, H_Position), 0);
-            if (!meme_jour || !(p > 1000 || A)) {
-                Point_Serie& pt = s.points.back();
-                pt.position = p;
-                pt.visites = Vers_Entier(historique.Cellule(i, H_Visites), -1);
-                // A keyword's URL rarely changes: share the previous point's copy.
-                const QByteArrayView label = date.first(std::min<qsizetype>(5, date.size()));
-                auto lab = labels.find(label);
-                if (lab == labels.end())
-                    lab = labels.emplace(label, label.toByteArray()).first;
-                pt.label = lab->second;
-                if (s.points.size() >= 2 && s.points[s.points.size() - 2].url == U)
-                    pt.url = s.points[s.points.size() - 2].url;
-                else
-                    pt.url = U.toByteArray();
-                if (E) {
-                    if (p > B) {
-                        B = p;
-                        DB = date;
-                    }
-                } else if (A) {
-                    if (p < B) {
-                        B = p;
-                        DB = date;
-                    }
-                } else if (p <= 1000 && p < B) {
-                    B = p;
-                    DB = date;
-                }
-                if (p < 1001 || A) {
-                    P += p;
-                    ++N;
-                }
-                if (p > Q && p < 1001)
-                    Q = p;
-            }
-            H = date;
-            H_pose = true;
-        }
 
         // D. Evolution
-        const int M = static_cast<int>(s.points.size());
-        const qint64 dernier = s.points[M - 1].position;
+        const qint64 dernier = s.points[static_cast<size_t>(M - 1)].position;
         qint64 evolution;
-        if (dernier > 1000 && !A)
+        if (dernier > 1000 && !a.A)
             evolution = 0;
         else if (M >= 2) {
-            const qint64 avant = s.points[M - 2].position;
+            const qint64 avant = s.points[static_cast<size_t>(M - 2)].position;
             evolution = avant - dernier;
-            if (!A && avant > 1000)
+            if (!a.A && avant > 1000)
                 evolution = Evolution_Inconnue;
         } else
             evolution = Evolution_Inconnue;
@@ -260,50 +320,43 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
         // E. Results
         s.carte = r_ligne;
         s.courant = static_cast<int>(dernier);
-        s.meilleur = static_cast<int>(B);
-        s.moyenne = N == 0 ? 0 : P / N;
-        s.pire = Q == 0 ? 1000 : Q;
+        s.meilleur = static_cast<int>(a.B);
+        s.moyenne = a.N == 0 ? 0 : a.P / a.N;
+        s.pire = a.Q == 0 ? 1000 : a.Q;
         s.tendance = evolution < 0 ? -1 : (evolution > 0 ? 1 : 0);
         s.evolution = evolution;
-        s.parite = Vers_Entier(parite, -1);
+        s.parite = a.parite;
 
-        Ligne_Stat l;
-        if (!A) {
+        if (!a.A) {
+            Ligne_Stat l;
             l[Stat_Mot] = s.nom;
             l[Stat_Position] = Nombre(dernier);
             l[Stat_Evolution] = Nombre(evolution);
-            l[Stat_Meilleur] = Nombre(B);
+            l[Stat_Meilleur] = Nombre(a.B);
             l[Stat_Numero] = Nombre(r_ligne);
-            l[Stat_Url_Google] = url_google.toByteArray();
-            l[Stat_Resultats] = R.toByteArray();
-            l[Stat_Url] = U.toByteArray();
-            if (!U.isEmpty()) {
-                QByteArray cle = Vers_Unicode(U).toCaseFolded().toUtf8();
+            l[Stat_Url_Google] = a.url_google.toByteArray();
+            l[Stat_Resultats] = a.R.toByteArray();
+            l[Stat_Url] = a.U.toByteArray();
+            if (!a.U.isEmpty()) {
+                QByteArray cle = Vers_Unicode(a.U).toCaseFolded().toUtf8();
                 auto [pos, nouveau] = index_url.try_emplace(std::move(cle), r.Liste_Url.size());
                 if (nouveau)
                     r.Liste_Url.append(l[Stat_Url]);
                 l[Stat_Num_Url] = Nombre(pos->second);
             }
             // A best never reached has no date and is never a record.
-            l[Stat_Record] = !DB.isEmpty() && DB == date_derniere ? "1" : "0";
+            l[Stat_Record] = !a.DB.isEmpty() && a.DB == date_derniere ? "1" : "0";
+            l[Stat_Url_Precedente] = a.url_precedente.toByteArray();
+            l[Stat_Parite_Url] = Nombre(a.parite);
+            r.Tableau_Stats.push_back(std::move(l));
         } else {
+            // J.1: the aggregates count for the card indexes but the grid never shows them.
             r.Tableau_Agregats[static_cast<size_t>(q)] = {s.nom, Nombre(dernier), Nombre(evolution),
-                                                          Nombre(B), Nombre(r_ligne)};
+                                                          Nombre(a.B), Nombre(r_ligne)};
         }
-        l[Stat_Url_Precedente] = url_precedente;
-        l[Stat_Parite_Url] = parite;
-        lignes.push_back(std::move(l));
-        est_resume_ligne.push_back(A);
         r.Series.push_back(std::move(s));
         ++r.Nombre_Lignes;
     }
-
-    // J.1 The grid shows the ordinary keywords only: leave out exactly the pseudo keyword
-    // rows that were counted.
-    r.Tableau_Stats.reserve(lignes.size());
-    for (size_t i = 0; i < lignes.size(); ++i)
-        if (!est_resume_ligne[i])
-            r.Tableau_Stats.push_back(std::move(lignes[i]));
     r.Nombre_Lignes = static_cast<int>(r.Tableau_Stats.size());
     return r;
 }

@@ -1,0 +1,104 @@
+// The statistics of the largest site over a history of about 600,000 rows, against a bare
+// pass over the same rows that only compares each row's site cell.
+#include "C_MotClef.h"
+#include "Recherche.h"
+#include "Statistiques.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+using namespace vantrel;
+
+namespace {
+
+const QByteArray Site_Principal = "www.site-principal.fr";
+const QDate Aujourdhui(2026, 12, 14);
+
+struct Jeu {
+    Recherche h;
+    C_MotClef m;
+    int debut_mois = 0; // first row of the window of the one-month interval
+
+    Jeu() {
+        QRandomGenerator g(7);
+        for (int k = 0; k < 500; ++k)
+            m.Ajoute(Ligne{"mot clef " + QByteArray::number(k), Site_Principal, "3"});
+        for (int s = 1; s < 50; ++s)
+            m.Ajoute(Ligne{"autre mot", "www.site" + QByteArray::number(s) + ".com", "3"});
+        const QDate premier = Aujourdhui.addDays(-1095);
+        for (QDate j = premier; j <= Aujourdhui; j = j.addDays(1)) {
+            const QByteArray date = j.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+            if (j == Aujourdhui.addMonths(-1))
+                debut_mois = std::max(0, (h.Nombre() + 9) / 10 * 10 - 10);
+            for (int k = 0; k < 500; ++k) {
+                const QByteArray mot = "mot clef " + QByteArray::number(k);
+                const int p = 1 + static_cast<int>(g.bounded(1100));
+                h.Ajoute(Ligne{date, QByteArray::number(p), mot, Site_Principal,
+                               "http://www.google.fr/search?q=" + mot + "&num=100&hl=fr",
+                               QByteArray::number(g.bounded(90000000)),
+                               p > 1000 ? QByteArray()
+                                        : "http://www.site-principal.fr/page" +
+                                              QByteArray::number(k % 40 + (g.bounded(30) == 0)) +
+                                              ".html",
+                               QByteArray::number(static_cast<int>(g.bounded(20)) - 1)});
+            }
+            for (int s = 1; s < 50; ++s)
+                h.Ajoute(Ligne{date, QByteArray::number(1 + g.bounded(200)), "autre mot",
+                               "www.site" + QByteArray::number(s) + ".com"});
+            for (const char* r : Resumes)
+                h.Ajoute(Ligne{date, QByteArray::number(g.bounded(5000)), r, Site_Principal});
+        }
+    }
+};
+
+const Jeu& jeu() {
+    static const Jeu j;
+    return j;
+}
+
+void BM_Stats_Trois_Ans(benchmark::State& st) {
+    const Jeu& j = jeu();
+    for (auto _ : st) {
+        Resultat_Stats r =
+            UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(5, Aujourdhui), Aujourdhui);
+        benchmark::DoNotOptimize(r);
+    }
+    st.counters["rows"] = j.h.Nombre();
+}
+
+void BM_Stats_Un_Mois(benchmark::State& st) {
+    const Jeu& j = jeu();
+    for (auto _ : st) {
+        Resultat_Stats r =
+            UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(2, Aujourdhui), Aujourdhui);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The floor: one pass comparing each row's site cell, over the rows each interval reads
+// (every tenth row before the window, found by sampling, then every row of the window).
+void Passe_Site(benchmark::State& st, int debut) {
+    const Jeu& j = jeu();
+    for (auto _ : st) {
+        int n = 0;
+        for (int i = 0; i < debut; i += 10)
+            n += j.h.Cellule(i, H_Site) == Site_Principal;
+        for (int i = debut; i < j.h.Nombre(); ++i)
+            n += j.h.Cellule(i, H_Site) == Site_Principal;
+        benchmark::DoNotOptimize(n);
+    }
+}
+void BM_Passe_Site_Trois_Ans(benchmark::State& st) {
+    Passe_Site(st, 0);
+}
+void BM_Passe_Site_Un_Mois(benchmark::State& st) {
+    Passe_Site(st, jeu().debut_mois);
+}
+
+} // namespace
+
+BENCHMARK(BM_Stats_Trois_Ans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passe_Site_Trois_Ans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stats_Un_Mois)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passe_Site_Un_Mois)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
