@@ -262,10 +262,12 @@ Reponse_Http Execute(const Requete_Http& q) {
             return rep;
         }
         if (t.expire) {
+            rep.expire = true;
             rep.erreur = QStringLiteral("timed out");
             return rep;
         }
         if (t.code != CURLE_OK) {
+            rep.expire = t.code == CURLE_OPERATION_TIMEDOUT;
             rep.erreur = QString::fromUtf8(erreur[0] ? erreur : curl_easy_strerror(t.code));
             return rep;
         }

@@ -197,6 +197,17 @@ TEST_F(Http, RefusedConnectionFails) {
     EXPECT_FALSE(r.erreur.isEmpty());
 }
 
+TEST_F(Http, ConnectTimeoutEndsAnUnansweredConnection) {
+    const Port_Sourd sourd;
+    Requete_Http q;
+    q.url = "http://127.0.0.1:" + QByteArray::number(sourd.port()) + "/";
+    q.delai_connexion_ms = 100;
+    const Reponse_Http r = Execute(q);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_TRUE(r.expire) << r.erreur.toStdString();
+}
+
 TEST_F(Http, ReadTimeoutCountsSilenceNotTotalTime) {
     struct Cas {
         const char* nom;
@@ -224,7 +235,7 @@ TEST_F(Http, ReadTimeoutCountsSilenceNotTotalTime) {
         if (c.ok)
             EXPECT_EQ(r.corps.size(), 2000);
         else
-            EXPECT_EQ(r.erreur, "timed out");
+            EXPECT_TRUE(r.expire);
     }
 }
 
