@@ -228,7 +228,16 @@ void TableauAnsiString::Sauve_Vers(const QString& chemin) const {
     if (!f.open(QIODevice::WriteOnly))
         throw ErreurFichier(chemin, f.errorString());
     const auto ecrit = [&](const QByteArray& octets) {
-        if (f.write(octets) != octets.size()) {
+        // A full disk can first show as a short write without an error: write the rest
+        // until the system reports why it cannot.
+        qint64 fait = 0;
+        while (fait < octets.size()) {
+            const qint64 n = f.write(octets.constData() + fait, octets.size() - fait);
+            if (n <= 0)
+                break;
+            fait += n;
+        }
+        if (fait < octets.size() || !f.flush()) {
             const QString msg = f.errorString();
             f.cancelWriting();
             throw ErreurFichier(chemin, msg);
