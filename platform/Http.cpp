@@ -102,7 +102,6 @@ bool Inflate(const QByteArray& entree, QByteArray& sortie) {
 
 struct Resultat_Transfert {
     CURLcode code = CURLE_OK;
-    QString message;
     bool abandonne = false;
     bool expire = false;
     long statut = 0;
