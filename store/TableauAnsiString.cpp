@@ -108,7 +108,7 @@ void TableauAnsiString::Charge(const QString& chemin) {
             throw ErreurFichier(chemin, f.errorString());
         // Mapping the file with its pages read ahead costs far less than copying it.
         const qint64 taille = f.size();
-        void* vue = taille > 0 && f.isSequential() == false
+        void* vue = taille > 0 && !f.isSequential()
                         ? ::mmap(nullptr, static_cast<size_t>(taille), PROT_READ,
                                  MAP_PRIVATE | MAP_POPULATE, f.handle(), 0)
                         : MAP_FAILED;
