@@ -308,3 +308,11 @@ TEST(Tableau_Date, Date_Jour_is_dd_mm_yyyy_of_the_clock) {
     EXPECT_EQ(TableauAnsiString::Date_Jour(),
               QDate::currentDate().toString("dd/MM/yyyy").toLatin1());
 }
+
+TEST(Tableau_Lecture, A_file_without_a_known_size_is_read_whole) {
+    // Files of /proc announce a size of 0: they cannot be mapped and are read instead.
+    TableauAnsiString t;
+    t.Charge(QStringLiteral("/proc/self/status"));
+    ASSERT_GT(t.Nombre(), 3);
+    EXPECT_EQ(t.Lit(0, 0), "Name:");
+}
