@@ -69,6 +69,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct Interne;

@@ -1,0 +1,310 @@
+#include "Carte_Graphe.h"
+
+#include "Dessin_Stats.h"
+#include "Images.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+const QColor Marine(0, 0, 128);
+
+QLabel* Etiquette(QWidget* parent, int points, bool gras, const QColor& couleur) {
+    auto* l = new QLabel(parent);
+    l->setFont(Police_Stats(points, gras));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, couleur);
+    l->setPalette(pal);
+    return l;
+}
+
+// A step of 1, 2 or 5 times a power of ten that gives at most about n ticks.
+double Pas_Rond(double etendue, int n) {
+    if (etendue <= 0)
+        return 1;
+    const double brut = etendue / n;
+    const double p = std::pow(10.0, std::floor(std::log10(brut)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * p >= brut)
+            return m * p;
+    return 10 * p;
+}
+
+// Ticks of a value axis; `entier` keeps whole steps (positions, visits).
+void Graduations(QValueAxis* a, double mini, double maxi, double ancre, int n, bool entier) {
+    const double pas = std::max(Pas_Rond(maxi - mini, n), entier ? 1.0 : 0.0);
+    a->setTickType(QValueAxis::TicksDynamic);
+    a->setTickAnchor(ancre);
+    a->setTickInterval(pas > 0 ? pas : 1);
+    a->setLabelFormat(pas < 1 ? QStringLiteral("%.1f") : QStringLiteral("%d"));
+    a->setMinorTickCount(0);
+}
+
+} // namespace
+
+Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
+    setFixedSize(700, 350);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Vers_QColor(Fond_Stats));
+    setPalette(pal);
+
+    tendance_ = new QLabel(this);
+    tendance_->setAttribute(Qt::WA_TranslucentBackground);
+    nom_ = Etiquette(this, 13, true, Marine);
+    nom_->move(98, 0);
+    nom_->setCursor(Qt::PointingHandCursor);
+    nom_->installEventFilter(this);
+    nom_->setTextFormat(Qt::PlainText);
+    evolution_ = Etiquette(this, 13, true, Qt::blue);
+    meilleur_ = Etiquette(this, 10, false, Marine);
+    moyenne_ = Etiquette(this, 10, false, Marine);
+    courant_ = Etiquette(this, 13, true, Marine);
+    courant_->setGeometry(457, 3, 100, 24);
+    courant_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    chart_->setBackgroundRoundness(0);
+    chart_->setMargins(QMargins(4, 7, 7, 5));
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    // The chart's background picture: a light gradient under the curves.
+    QLinearGradient fond(0, 0, 0, 1);
+    fond.setCoordinateMode(QGradient::ObjectMode);
+    fond.setColorAt(0, QColor(255, 255, 255));
+    fond.setColorAt(1, QColor(226, 236, 246));
+    chart_->setBackgroundBrush(fond);
+    chart_->setBackgroundPen(Qt::NoPen);
+    chart_->setAnimationOptions(QChart::NoAnimation);
+
+    axe_bas_ = new QCategoryAxis;
+    axe_bas_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axe_bas_->setLinePenColor(Vers_QColor(3355443));
+    axe_bas_->setLabelsColor(Vers_QColor(3355443));
+    axe_bas_->setLabelsFont(Police_Stats(7));
+    axe_bas_->setGridLineColor(QColor(0, 0, 0, 30));
+    axe_bas_->setMinorGridLineVisible(false);
+    chart_->addAxis(axe_bas_, Qt::AlignBottom);
+
+    axe_gauche_ = new QValueAxis;
+    axe_gauche_->setLinePenColor(Vers_QColor(2245666));
+    axe_gauche_->setLabelsColor(Vers_QColor(2245666));
+    QColor grille = Vers_QColor(2245666);
+    grille.setAlpha(60);
+    axe_gauche_->setGridLineColor(grille);
+    axe_gauche_->setLabelsFont(Police_Stats(8));
+    chart_->addAxis(axe_gauche_, Qt::AlignLeft);
+
+    axe_droit_ = new QValueAxis;
+    axe_droit_->setLinePenColor(Vers_QColor(5579298));
+    axe_droit_->setLabelsColor(Vers_QColor(5579298));
+    QColor grille_d = Vers_QColor(5579298);
+    grille_d.setAlpha(60);
+    axe_droit_->setGridLineColor(grille_d);
+    axe_droit_->setLabelsFont(Police_Stats(8));
+    axe_droit_->setLabelFormat(QStringLiteral("%d"));
+    chart_->addAxis(axe_droit_, Qt::AlignRight);
+
+    for (int k = 3; k < 6; ++k)
+        paires_[static_cast<size_t>(k)].droite = true;
+
+    rond_ = new QScatterSeries;
+    rond_->setLightMarker(Images::Rond().toImage());
+    rond_->setMarkerSize(Images::Rond().width());
+    rond_->setPen(Qt::NoPen);
+    chart_->addSeries(rond_);
+    rond_->attachAxis(axe_bas_);
+    rond_->attachAxis(axe_gauche_);
+
+    vue_ = new QChartView(chart_, this);
+    vue_->setGeometry(10, 31, 476, 286);
+    vue_->setRenderHint(QPainter::Antialiasing);
+    vue_->setFrameShape(QFrame::NoFrame);
+    vue_->setCursor(Qt::PointingHandCursor);
+    vue_->setStyleSheet(QStringLiteral("background: transparent"));
+    tendance_->raise();
+}
+
+QLineSeries* Carte_Graphe::Nouvelle(Paire& p, bool ombre) {
+    auto* s = new QLineSeries;
+    chart_->addSeries(s);
+    s->attachAxis(axe_bas_);
+    s->attachAxis(p.droite ? axe_droit_ : axe_gauche_);
+    s->setVisible(p.visible);
+    Q_UNUSED(ombre);
+    p.lignes.push_back(s);
+    return s;
+}
+
+void Carte_Graphe::Remplit(Paire& p, const std::vector<Point_Trace>& trace) {
+    // Each segment takes the colour of the point it leads to; a gap breaks the line.
+    struct Troncon {
+        Couleur couleur;
+        QList<QPointF> points;
+    };
+    std::vector<Troncon> troncons;
+    p.points = 0;
+    for (size_t j = 0; j < trace.size(); ++j) {
+        if (trace[j].nul)
+            continue;
+        ++p.points;
+        if (j == 0 || trace[j - 1].nul)
+            continue;
+        const QPointF a(static_cast<double>(j), trace[j - 1].valeur);
+        const QPointF b(static_cast<double>(j + 1), trace[j].valeur);
+        if (!troncons.empty() && troncons.back().couleur == trace[j].couleur &&
+            troncons.back().points.back() == a)
+            troncons.back().points.append(b);
+        else
+            troncons.push_back({trace[j].couleur, {a, b}});
+    }
+    const size_t besoin = troncons.size() * 2;
+    while (p.lignes.size() < besoin) {
+        Nouvelle(p, true);
+        Nouvelle(p, false);
+    }
+    for (size_t k = 0; k < p.lignes.size(); k += 2) {
+        QLineSeries* ombre = p.lignes[k];
+        QLineSeries* ligne = p.lignes[k + 1];
+        if (k / 2 < troncons.size()) {
+            const Troncon& t = troncons[k / 2];
+            QColor c = Vers_QColor(t.couleur);
+            ligne->setPen(QPen(c, 2));
+            c.setAlpha(128);
+            ombre->setPen(QPen(c, 3, Qt::SolidLine, Qt::FlatCap));
+            ombre->replace(t.points);
+            ligne->replace(t.points);
+        } else if (ligne->count() > 0) {
+            ombre->clear();
+            ligne->clear();
+        }
+    }
+    p.utilisees = static_cast<int>(troncons.size());
+}
+
+void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masque_nom,
+                          const Interrupteurs& i) {
+    carte_ = serie.carte;
+    const Textes_Carte tx = Textes_De_Carte(serie, t);
+    // The label shows text as it is: undo the doubling meant for mnemonic captions.
+    QString nom = tx.nom;
+    nom.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    nom_->setText(nom);
+    nom_->adjustSize();
+    nom_->setVisible(!masque_nom);
+    courant_->setText(tx.courant);
+    evolution_->setText(tx.evolution);
+    QPalette pal = evolution_->palette();
+    pal.setColor(QPalette::WindowText, Vers_QColor(tx.couleur_evolution));
+    evolution_->setPalette(pal);
+    evolution_->move(tx.place_evolution.x, tx.place_evolution.y);
+    evolution_->adjustSize();
+    meilleur_->setText(tx.meilleur);
+    meilleur_->move(tx.place_meilleur.x, tx.place_meilleur.y);
+    meilleur_->adjustSize();
+    moyenne_->setText(tx.moyenne);
+    moyenne_->move(tx.place_moyenne.x, tx.place_moyenne.y);
+    moyenne_->adjustSize();
+    tendance_->setPixmap(tx.image == Image_Tendance::Up     ? Images::Image_Up()
+                         : tx.image == Image_Tendance::Down ? Images::Image_Down()
+                                                            : Images::Image_Egal());
+    tendance_->move(tx.place_image.x, tx.place_image.y);
+    tendance_->adjustSize();
+
+    const int M = static_cast<int>(serie.points.size());
+    Remplit(paires_[0], Trace_Positions(serie));
+    Remplit(paires_[1], Trace_Moyenne(serie, 7, Nature_Serie::Positions));
+    Remplit(paires_[2], Trace_Moyenne(serie, 30, Nature_Serie::Positions));
+    Remplit(paires_[3], Trace_Visites(serie));
+    Remplit(paires_[4], Trace_Moyenne(serie, 7, Nature_Serie::Visites));
+    Remplit(paires_[5], Trace_Moyenne(serie, 30, Nature_Serie::Visites));
+
+    // Bottom axis: the points' "dd/mm" labels, thinned to what the width can hold.
+    for (const QString& l : axe_bas_->categoriesLabels())
+        axe_bas_->remove(l);
+    const int pas = std::max(1, (M + 6) / 7);
+    for (int k = 1; k <= M; k += pas) {
+        QString l = QString::fromLatin1(serie.points[static_cast<size_t>(k - 1)].label);
+        // Labels of a category axis must differ: the same day of another year gets
+        // invisible marks.
+        while (axe_bas_->categoriesLabels().contains(l))
+            l += QChar(0x200B);
+        axe_bas_->append(l, k);
+    }
+    axe_bas_->setStartValue(0);
+    if (M <= 1)
+        axe_bas_->setRange(0.5, 1.5);
+    else
+        axe_bas_->setRange(1, M);
+
+    axe_ = Axe_Positions(serie);
+    double mini = axe_.minimum;
+    double maxi = axe_.maximum;
+    if (axe_.min_automatique || axe_.max_automatique) {
+        const double marge = std::max(1.0, (maxi - mini) * 0.05);
+        if (axe_.min_automatique)
+            mini -= marge;
+        if (axe_.max_automatique)
+            maxi += marge;
+    }
+    axe_gauche_->setReverse(axe_.inverse);
+    axe_gauche_->setRange(mini, maxi);
+    Graduations(axe_gauche_, mini, maxi, serie.indice_resume < 0 ? 1 : 0, 8,
+                serie.indice_resume != 4);
+    axe_droit_->setRange(0, Maximum_Visites(serie));
+    Graduations(axe_droit_, 0, Maximum_Visites(serie), 0, 6, true);
+
+    const Rond r = Rond_Isole(serie, axe_);
+    rond_visible_ = r.visible;
+    if (r.visible)
+        rond_->replace(QList<QPointF>{QPointF(M, serie.courant)});
+    else
+        rond_->clear();
+    Applique(i);
+}
+
+void Carte_Graphe::Applique(const Interrupteurs& i) {
+    const Visibilite v = Visibilite_Courbes(i);
+    for (size_t k = 0; k < paires_.size(); ++k) {
+        Paire& p = paires_[k];
+        p.visible = k < 3 ? v.positions[k] : v.visites[k - 3];
+        for (QLineSeries* s : p.lignes)
+            s->setVisible(p.visible);
+    }
+    axe_droit_->setVisible(v.axe_droit);
+    axe_droit_->setGridLineVisible(v.grille_droite);
+    axe_gauche_->setGridLineVisible(v.grille_gauche);
+    rond_->setVisible(rond_visible_);
+}
+
+int Carte_Graphe::Points_Traces(int paire) const {
+    return paires_[static_cast<size_t>(paire)].points;
+}
+
+bool Carte_Graphe::Paire_Visible(int paire) const {
+    return paires_[static_cast<size_t>(paire)].visible;
+}
+
+bool Carte_Graphe::Rond_Visible() const {
+    return rond_visible_;
+}
+
+bool Carte_Graphe::eventFilter(QObject* o, QEvent* e) {
+    if (o == nom_ && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        emit Nom_Clique(carte_);
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace vantrel

@@ -1,0 +1,62 @@
+#include "Dessin_Stats.h"
+
+#include "Images.h"
+
+#include <QPainter>
+#include <QRect>
+
+namespace vantrel {
+
+QColor Vers_QColor(Couleur c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+const QPixmap* Image_De(Image_Cellule i) {
+    switch (i) {
+    case Image_Cellule::Aucune:
+        return nullptr;
+    case Image_Cellule::Star:
+        return &Images::star();
+    case Image_Cellule::Silver_Star:
+        return &Images::silver_star();
+    case Image_Cellule::PetitUp:
+        return &Images::PetitUp();
+    case Image_Cellule::PetitDown:
+        return &Images::PetitDown();
+    case Image_Cellule::PetitEgal:
+        return &Images::PetitEgal();
+    default:
+        return &Images::link(static_cast<int>(i) - static_cast<int>(Image_Cellule::Link0));
+    }
+}
+
+QFont Police_Stats(int points, bool gras) {
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    // The design's point sizes are meant at 96 dots per inch.
+    f.setPixelSize((points * 4 + 1) / 3);
+    f.setBold(gras);
+    return f;
+}
+
+void Dessine_Contenu(QPainter& p, const QRect& cellule, const Contenu_Cellule& c, int droite) {
+    p.save();
+    p.setClipRect(cellule);
+    if (!c.texte.isEmpty()) {
+        p.setFont(Police_Stats(c.taille_police));
+        p.setPen(Vers_QColor(c.couleur_texte));
+        if (droite >= 0) {
+            const QRect r(cellule.left(), cellule.top() + 2, droite, cellule.height());
+            p.drawText(r, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, c.texte);
+        } else {
+            const QRect r(cellule.left() + c.x_texte, cellule.top() + 2, 10000, cellule.height());
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, c.texte);
+        }
+    }
+    if (const QPixmap* im = Image_De(c.image))
+        p.drawPixmap(cellule.left() + c.x_image, cellule.top() + 1, *im);
+    p.restore();
+}
+
+} // namespace vantrel

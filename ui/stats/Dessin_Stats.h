@@ -1,0 +1,30 @@
+#pragma once
+// Drawing helpers of the statistics page: colour values of the rules, the pictures a cell
+// names, the fonts, and a cell's text and picture painted where the rules place them.
+#include "Grille.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+
+class QPainter;
+class QRect;
+
+namespace vantrel {
+
+// A Windows colour value (red in the low byte) as a QColor.
+QColor Vers_QColor(Couleur c);
+// The picture of a cell; nullptr for none.
+const QPixmap* Image_De(Image_Cellule i);
+// "Arial" (or its metric twin) at a point size, in pixels as the design has them.
+QFont Police_Stats(int points, bool gras = false);
+// Paints a cell's text (2 pixels below the top) and picture (1 pixel below) at the
+// offsets the rules give, clipped to the cell. With `droite` >= 0 the text is set right-aligned
+// against that offset instead: the rules place such texts by a fixed width per character,
+// which only a font of those widths would honour.
+void Dessine_Contenu(QPainter& p, const QRect& cellule, const Contenu_Cellule& c, int droite = -1);
+// Background of the statistics area and its grids.
+constexpr Couleur Fond_Stats = 15792895;
+constexpr Couleur Fond_Entetes = 14733769;
+
+} // namespace vantrel
