@@ -391,8 +391,14 @@ Standin::Standin(int port) : e_(std::make_unique<Etat>()) {
     if (e_->port <= 0)
         throw std::runtime_error("stand-in: cannot listen on 127.0.0.1");
     e_->fil = std::thread([this] { e_->serveur.listen_after_bind(); });
-    while (!e_->serveur.is_running())
+    for (int i = 0; !e_->serveur.is_running(); ++i) {
+        if (i == 5000) {
+            e_->serveur.stop();
+            e_->fil.join();
+            throw std::runtime_error("stand-in: the server did not start");
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 Standin::~Standin() {
