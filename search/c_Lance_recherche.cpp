@@ -44,6 +44,7 @@ bool c_Lance_recherche::Clic_Recherche(int item) {
         return false;
     Bilan_Run = {};
     Texte_Fin.clear();
+    complet_run_ = true;
     const QByteArrayList items = l_.sites.Elements_UrlBox();
     if (item >= 0 && item < items.size() && items.at(item) == "Tous") {
         l_.vue.Selectionne(0);
@@ -57,6 +58,7 @@ bool c_Lance_recherche::Demarre(const QByteArray& site, int index, int maximum) 
         return false;
     Bilan_Run = {};
     Texte_Fin.clear();
+    complet_run_ = true;
     return demarre(site, index, maximum);
 }
 
@@ -287,13 +289,14 @@ void c_Lance_recherche::Fin_Site() {
         return;
     }
 
-    if (Stop_Presse)
-        Texte_Fin = l_.vue.Texte("search not completed");
-    else if (Complet)
-        Texte_Fin = l_.vue.Texte("positions found");
-    else
-        Texte_Fin = l_.vue.Texte("Adjust the maximal");
-    l_.vue.Statut(Texte_Fin);
+    complet_run_ = complet_run_ && Complet;
+    const char* cle = Stop_Presse ? "search not completed"
+                      : Complet   ? "positions found"
+                                  : "Adjust the maximal";
+    l_.vue.Statut(l_.vue.Texte(cle));
+    if (!Stop_Presse && !complet_run_)
+        cle = "Adjust the maximal";
+    Texte_Fin = l_.vue.Texte(cle);
     if (Stop_Presse)
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Arrete);
 

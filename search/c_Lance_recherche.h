@@ -59,7 +59,8 @@ public:
         int erreurs = 0;     // 9000
     };
     Bilan Bilan_Run;
-    // The status text the last site end showed (before an all-sites end clears it).
+    // The end status of the whole run: stopped, blocked, "positions found" when every site
+    // of the run was searched to the end, else "Adjust the maximal".
     QString Texte_Fin;
 
     // The search button: item of the site list selected (the "Tous" item starts an
@@ -93,6 +94,7 @@ private:
     Liens l_;
     std::mt19937 alea_;
     bool en_marche_ = false;
+    bool complet_run_ = true;
     bool dans_boucle_ = false; // inside the keyword loop of Tic or Tout_Traiter
     int enregistres_ = 0;      // history rows appended since the last save
 };

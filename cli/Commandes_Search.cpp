@@ -1,0 +1,298 @@
+// Search commands: a search run on a program folder, the parser on a saved page, the
+// request address of a keyword.
+#include "Commande.h"
+
+#include "C_Charge_Valeurs_http.h"
+#include "C_Config_avance.h"
+#include "C_Langue.h"
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "C_proxy.h"
+#include "Horloge.h"
+#include "Hotes.h"
+#include "Langues.h"
+#include "Pompe.h"
+#include "Recherche.h"
+#include "Requete_Google.h"
+#include "Statistiques.h"
+#include "Tables_Integrees.h"
+#include "Texte.h"
+#include "c_Concurrence.h"
+#include "c_Lance_recherche.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <csignal>
+#include <unistd.h>
+
+namespace vantrel::cli {
+namespace {
+
+volatile std::sig_atomic_t interruption = 0;
+void sur_sigint(int) {
+    interruption = 1;
+}
+
+// A cell for one output field: TAB, CR and LF become spaces.
+QString champ(QByteArrayView octets) {
+    QString s = Vers_Unicode(octets);
+    for (QChar& ch : s)
+        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            ch = QLatin1Char(' ');
+    return s;
+}
+
+bool entier(const QString& texte, int& valeur) {
+    bool ok = false;
+    valeur = texte.toInt(&ok);
+    return ok;
+}
+
+int Serp(Contexte& c) {
+    bool ok = true;
+    const QString motif = Option(c.args, QStringLiteral("--pattern"), {}, ok);
+    const QString debut_texte = Option(c.args, QStringLiteral("--start"), QStringLiteral("0"), ok);
+    const QString route = Option(c.args, QStringLiteral("--route"), QStringLiteral("direct"), ok);
+    int debut = 0;
+    if (!ok || c.args.size() != 1 || motif.isNull() || !entier(debut_texte, debut)) {
+        c.err << "usage: serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]\n";
+        return 2;
+    }
+    Route_Marqueurs r = Route_Marqueurs::Direct;
+    if (route == QLatin1String("ie9"))
+        r = Route_Marqueurs::IE9;
+    else if (route == QLatin1String("ie6"))
+        r = Route_Marqueurs::IE6;
+    else if (route == QLatin1String("other"))
+        r = Route_Marqueurs::Autre;
+    else if (route != QLatin1String("direct")) {
+        c.err << "unknown route: " << route << " (direct, ie9, ie6 or other)\n";
+        return 2;
+    }
+    QFile f(c.args.first());
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.err << "error: " << f.fileName() << ": " << f.errorString() << "\n";
+        return 1;
+    }
+    const QByteArray page_lue = f.readAll();
+
+    C_Charge_Valeurs_http page;
+    page.Decoupe.Remplit(r);
+    c.out << (page.Aucun_Resultat(page_lue) ? "1" : "0") << "\n";
+    const int rang = page.Analyse_Page(page_lue, Vers_Ansi(motif), {}, debut);
+    c.out << Vers_Unicode(page.Nb_Resultats) << "\n" << rang << "\n";
+    for (int i = 0; i < page.Nb_Entrees; ++i)
+        c.out << champ(page.URLs[i]) << "\t" << champ(page.Titres[i]) << "\t"
+              << champ(page.Extraits[i]) << "\n";
+    return 0;
+}
+
+int Query(Contexte& c) {
+    bool ok = true;
+    const QString langue = Option(c.args, QStringLiteral("--lang"), QStringLiteral("1"), ok);
+    const QString num = Option(c.args, QStringLiteral("--num"), QStringLiteral("10"), ok);
+    const QString start = Option(c.args, QStringLiteral("--start"), QStringLiteral("0"), ok);
+    const bool pws = Drapeau(c.args, QStringLiteral("--pws"));
+    int l = 0, n = 0, s = 0;
+    if (!ok || c.args.size() != 1 || !entier(langue, l) || !entier(num, n) || !entier(start, s)) {
+        c.err << "usage: query KEYWORD --lang N --num N --start S [--pws]\n";
+        return 2;
+    }
+    c.out << QString::fromLatin1(Adresse_Google(Vers_Ansi(c.args.first()), l, n, s, pws)) << "\n";
+    return 0;
+}
+
+// The terminal as the run's display: a progress line on stderr, messages on stderr.
+class Vue_Terminal : public Affichage_Recherche {
+public:
+    Vue_Terminal(Contexte& c, const C_MotClef& mots, Recherche& historique, const C_URL& sites,
+                 const C_Config_avance& config)
+        : c_(c), mots_(mots), historique_(historique), sites_(sites), config_(config),
+          tty_(isatty(STDERR_FILENO)) {}
+
+    const QByteArray* site = nullptr; // the controller's site text
+
+    void Progression(int ligne, const QByteArray& mot) override {
+        const std::vector<int> lignes = mots_.Lignes_Du_Site(site ? *site : QByteArray());
+        int i = 0;
+        while (i < static_cast<int>(lignes.size()) && lignes[i] != ligne)
+            ++i;
+        mot_ = QStringLiteral("[%1/%2] %3: %4")
+                   .arg(i + 1)
+                   .arg(lignes.size())
+                   .arg(Vers_Unicode(site ? *site : QByteArray()), Vers_Unicode(mot));
+        seconde_ = -1;
+        affiche(mot_);
+    }
+    void Compte_A_Rebours(int restant_ms, int total_ms) override {
+        if (total_ms == 0 || !tty_)
+            return;
+        const int s = (restant_ms + 999) / 1000;
+        if (s == seconde_)
+            return;
+        seconde_ = s;
+        affiche(mot_ + QStringLiteral("  (wait %1 s)").arg(s));
+    }
+    void Statistiques(int i) override {
+        const QByteArray s = sites_.Lit(i, 0);
+        const QDate jour = Horloge::Aujourdhui();
+        const Resultat_Stats r =
+            UrlBoxChange(historique_, mots_, s, Debut_Periode(config_.Periode, jour), jour);
+        Button2Click(r.Tableau_Stats, historique_, s);
+    }
+    void Message(const QString& titre, const QString& texte) override {
+        fin_ligne();
+        c_.err << titre << ": " << texte << "\n";
+        c_.err.flush();
+    }
+    QString Texte(const char* cle) override { return langue.LookupText(QString::fromLatin1(cle)); }
+    void fin_ligne() {
+        if (tty_ && ligne_ouverte_) {
+            c_.err << "\n";
+            ligne_ouverte_ = false;
+        }
+    }
+
+    C_Langue langue;
+
+private:
+    void affiche(const QString& texte) {
+        if (tty_) {
+            c_.err << "\r\033[K" << texte;
+            ligne_ouverte_ = true;
+        } else {
+            c_.err << texte << "\n";
+        }
+        c_.err.flush();
+    }
+
+    Contexte& c_;
+    const C_MotClef& mots_;
+    Recherche& historique_;
+    const C_URL& sites_;
+    const C_Config_avance& config_;
+    const bool tty_;
+    bool ligne_ouverte_ = false;
+    QString mot_;
+    int seconde_ = -1;
+};
+
+int Search(Contexte& c) {
+    if (!Applique_Today(c))
+        return 2;
+    bool ok = true;
+    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
+    const bool tous = Drapeau(c.args, QStringLiteral("--all"));
+    QString choix = site_arg;
+    if (choix.isNull() && c.args.size() == 1)
+        choix = c.args.takeFirst();
+    if (!ok || !c.args.isEmpty() || (tous && !choix.isNull())) {
+        c.err << "usage: search [--site N|PATTERN | --all] [--today dd/mm/yyyy]\n";
+        return 2;
+    }
+    return Protege(c, [&] {
+        const QString& d = c.dossier;
+        C_Config_avance config;
+        config.Charge_Reglages(d + QStringLiteral("Conf3.csv"));
+        C_URL sites;
+        sites.Charge(d + QStringLiteral("URL.csv"));
+        sites.Attache_Sites();
+        C_MotClef mots;
+        mots.Charge(d + QStringLiteral("MotClef.csv"));
+        Recherche historique;
+        historique.Charge_Historique(d + QStringLiteral("positions.csv"));
+        c_Concurrence concurrence;
+        concurrence.Charge(d);
+        C_proxy proxies;
+        proxies.Charge(d);
+        Hotes::Charge(d);
+
+        int index = 100; // all sites from slot 1
+        if (!tous && !choix.isNull()) {
+            int n = 0;
+            if (entier(choix, n)) {
+                if (n < 1 || n > Nb_Sites) {
+                    c.err << "site slot " << n << " is not 1 to " << Nb_Sites << "\n";
+                    return 2;
+                }
+                index = n - 1;
+            } else {
+                const QByteArray motif = Vers_Ansi(choix);
+                index = -1;
+                for (int i = 0; i < Nb_Sites && index < 0; ++i)
+                    if (!sites.Cellule(i, 0).isEmpty() &&
+                        Egal_Sans_Casse(sites.Cellule(i, 0), motif))
+                        index = i;
+                if (index < 0) {
+                    c.err << "no site slot has the pattern " << choix << "\n";
+                    return 1;
+                }
+            }
+            if (sites.Cellule(index, 0).isEmpty()) {
+                c.err << "site slot " << index + 1 << " is empty\n";
+                return 1;
+            }
+        }
+
+        C_Charge_Valeurs_http page;
+        page.Concurrence = &concurrence;
+        page.Proxies = &proxies;
+        proxies.Client = &page.Client;
+        page.Options = [&config] {
+            return Options_Requete{config.UseIe, config.UseProxy, config.pws};
+        };
+
+        Vue_Terminal vue(c, mots, historique, sites, config);
+        Charge_Langue(
+            vue.langue, d,
+            Choisit_Langue(Liste_Langues(d), Vers_Unicode(config.Langue), Langue_News(d)).langue);
+        c_Lance_recherche run({page, historique, mots, sites, concurrence, config, vue});
+        vue.site = &run.Site;
+
+        interruption = 0;
+        struct sigaction action {};
+        struct sigaction ancienne {};
+        action.sa_handler = sur_sigint;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &ancienne);
+        bool arrete = false;
+        Pompe::Definit([&] {
+            QCoreApplication::processEvents();
+            if (interruption && !arrete) {
+                arrete = true;
+                run.Stop();
+            }
+        });
+
+        const QByteArrayList items = sites.Elements_UrlBox();
+        run.Demarre(items.value(index >= 100 ? 0 : index), index, config.Max_Recherche);
+        while (run.En_Marche())
+            Pompe::Pause(1);
+        Pompe::Definit({});
+        sigaction(SIGINT, &ancienne, nullptr);
+        vue.fin_ligne();
+
+        try {
+            // As the window does at shutdown; the "bad " marks of this run persist.
+            if (!proxies.Lignes_Proxy.isEmpty() || QFile::exists(proxies.Fichier_Proxy))
+                proxies.Sauve();
+        } catch (const std::exception& e) {
+            c.err << "warning: proxy list not saved: " << QString::fromUtf8(e.what()) << "\n";
+        }
+
+        const auto& b = run.Bilan_Run;
+        c.out << "searched\t" << b.cherches << "\n"
+              << "found\t" << b.trouves << "\n"
+              << "not found\t" << b.non_trouves << "\n"
+              << "errors\t" << b.erreurs << "\n"
+              << "status\t" << run.Texte_Fin << "\n";
+        return arrete ? 130 : 0;
+    });
+}
+
+Enregistre r_search("search", "search [--site N|PATTERN | --all] [--today dd/mm/yyyy]", Search);
+Enregistre r_serp("serp", "serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]", Serp);
+Enregistre r_query("query", "query KEYWORD --lang N --num N --start S [--pws]", Query);
+
+} // namespace
+} // namespace vantrel::cli

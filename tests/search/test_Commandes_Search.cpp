@@ -1,0 +1,209 @@
+// vantrel-cli's search commands as a subprocess, on program folders and saved pages.
+#include "C_Config_avance.h"
+#include "Horloge.h"
+#include "Recherche.h"
+#include "Standin.h"
+#include "Texte.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+struct Sortie {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+QProcess* demarre_cli(const QStringList& args) {
+    auto* p = new QProcess;
+    p->setProgram(QStringLiteral(VANTREL_CLI));
+    p->setArguments(args);
+    p->start();
+    p->waitForStarted();
+    return p;
+}
+
+Sortie fin(QProcess* p) {
+    p->waitForFinished(60000);
+    Sortie s{p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1,
+             QString::fromUtf8(p->readAllStandardOutput()),
+             QString::fromUtf8(p->readAllStandardError())};
+    delete p;
+    return s;
+}
+
+Sortie cli(const QStringList& args) {
+    return fin(demarre_cli(args));
+}
+
+void ecrit(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+// A program folder: settings, two sites (slots 1 and 3), keywords, hosts.csv to the stand-in.
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Horloge::Fixe(QDate(2026, 3, 14));
+        d = tmp.path() + QLatin1Char('/');
+        QByteArray conf;
+        for (int i = 0; i < Nb_Reglages; ++i) {
+            QByteArray v = "0";
+            if (i == 0)
+                v = "100";
+            if (i == 8) // no interface language saved: French, the built-in default
+                v = "";
+            conf += QByteArray(Cles_Reglages[i]) + "\t" + v + "\r\n";
+        }
+        ecrit(d + QStringLiteral("Conf3.csv"), conf);
+        ecrit(d + QStringLiteral("URL.csv"), "blog.site.test\t1\r\n\t\r\nwww.autre.test\t1\r\n");
+        ecrit(d + QStringLiteral("MotClef.csv"), "un\tblog.site.test\t3\r\ndeux\tblog.site."
+                                                 "test\t3\r\nr\xE9sum\xE9\twww.autre.test\t3\r\n");
+        standin.ecrit_hosts(d);
+        standin.script(QStringLiteral("un"),
+                       Script::Classement(100, {{2, "http://blog.site.test/"}}));
+        standin.script(QStringLiteral("résumé"),
+                       Script::Classement(100, {{40, "http://www.autre.test/cv"}}));
+    }
+    void TearDown() override { Horloge::Fixe({}); }
+    Recherche historique() const {
+        Recherche h;
+        h.Charge_Historique(d + QStringLiteral("positions.csv"));
+        return h;
+    }
+
+    Standin standin;
+    QTemporaryDir tmp;
+    QString d;
+};
+
+TEST_F(Cli, SearchTousLesSitesBilanEtAgregatsDesSeulsSitesConfigures) {
+    const Sortie s =
+        cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
+             QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("searched\t3\nfound\t2\nnot found\t1\nerrors\t0\n"
+                                    "status\tToutes les positions du jour ont été trouvées\n"))
+        << s.out.toStdString();
+    const Recherche h = historique();
+    int mots = 0;
+    QByteArrayList sites_resumes;
+    for (int i = 0; i < h.Nombre(); ++i) {
+        EXPECT_EQ(h.Cellule(i, H_Date), "14/03/2026");
+        if (h.Cellule(i, H_MotClef).startsWith("[")) {
+            if (!sites_resumes.contains(h.Lit(i, H_Site)))
+                sites_resumes << h.Lit(i, H_Site);
+        } else {
+            ++mots;
+        }
+    }
+    EXPECT_EQ(mots, 3);
+    EXPECT_EQ(sites_resumes, (QByteArrayList{"blog.site.test", "www.autre.test"}));
+    EXPECT_EQ(h.Position_Du_Jour("r\xE9sum\xE9", "www.autre.test"), 40);
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("Concurrence.csv")));
+
+    // One site by slot or by pattern: everything is found today, nothing is asked.
+    standin.vide_requetes();
+    for (const QString& site : {QStringLiteral("3"), QStringLiteral("WWW.autre.test")}) {
+        const Sortie t =
+            cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--site"),
+                 site, QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+        EXPECT_EQ(t.code, 0);
+        EXPECT_TRUE(t.out.startsWith(QStringLiteral("searched\t0\n"))) << t.out.toStdString();
+    }
+    EXPECT_TRUE(standin.recherches().empty());
+
+    const Sortie vide = cli({QStringLiteral("--dir"), d, QStringLiteral("search"),
+                             QStringLiteral("--site"), QStringLiteral("2")});
+    EXPECT_EQ(vide.code, 1);
+    EXPECT_TRUE(vide.err.contains(QStringLiteral("empty")));
+    EXPECT_EQ(cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--site"),
+                   QStringLiteral("nowhere.test")})
+                  .code,
+              1);
+}
+
+TEST_F(Cli, CtrlCAgitCommeStop) {
+    Script lent = Script::Classement(100, {});
+    lent.delai_ms = 1500;
+    standin.script(QStringLiteral("un"), lent);
+    QProcess* p =
+        demarre_cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
+                     QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+    QElapsedTimer t;
+    t.start();
+    while (standin.recherches().empty() && t.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_FALSE(standin.recherches().empty());
+    ::kill(static_cast<pid_t>(p->processId()), SIGINT);
+    const Sortie s = fin(p);
+    EXPECT_EQ(s.code, 130) << s.err.toStdString();
+    // The keyword in progress ends and is recorded; nothing after it is asked.
+    EXPECT_EQ(s.out, QStringLiteral("searched\t1\nfound\t0\nnot found\t1\nerrors\t0\n"
+                                    "status\tRecherche non terminée\n"))
+        << s.out.toStdString();
+    EXPECT_EQ(standin.recherches().size(), 1u);
+    EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 1010);
+}
+
+TEST(Cli_Pages, SerpSurUnePageSauvee) {
+    const Sortie s = cli({QStringLiteral("serp"), QStringLiteral(VANTREL_PAGES "/fr_10.html"),
+                          QStringLiteral("--pattern"), QStringLiteral("www.site.test"),
+                          QStringLiteral("--start"), QStringLiteral("10")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    const QStringList l = s.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(l.size(), 3 + 10 + 1);
+    EXPECT_EQ(l[0], QStringLiteral("0"));
+    EXPECT_EQ(l[1], QStringLiteral("1230000"));
+    EXPECT_EQ(l[2], QStringLiteral("16"));
+    EXPECT_EQ(l[3], QStringLiteral("http://www.alpha.test/\tAlpha : <b>référencement</b></a>\tLe "
+                                   "<b>référencement</b> naturel expliqué<br><div>"));
+    // A TAB inside a value is printed as a space.
+    EXPECT_EQ(l[4], QStringLiteral("http://www.beta.test/guide.html\tGuide du "
+                                   "<b>référencement</b></a>\tTout sur le SEO<br><div>"));
+
+    const Sortie aucun =
+        cli({QStringLiteral("serp"), QStringLiteral(VANTREL_PAGES "/aucun_fr.html"),
+             QStringLiteral("--pattern"), QStringLiteral("x")});
+    EXPECT_EQ(aucun.out, QStringLiteral("1\n\n0\n"));
+    EXPECT_EQ(cli({QStringLiteral("serp"), QStringLiteral("/nonexistent.html"),
+                   QStringLiteral("--pattern"), QStringLiteral("x")})
+                  .code,
+              1);
+    EXPECT_EQ(cli({QStringLiteral("serp"), QStringLiteral(VANTREL_PAGES "/fr_10.html"),
+                   QStringLiteral("--pattern"), QStringLiteral("x"), QStringLiteral("--route"),
+                   QStringLiteral("firefox")})
+                  .code,
+              2);
+}
+
+TEST(Cli_Pages, QueryConvertitLeMotClef) {
+    const Sortie s = cli({QStringLiteral("query"), QStringLiteral("référencement gratuit"),
+                          QStringLiteral("--lang"), QStringLiteral("1"), QStringLiteral("--num"),
+                          QStringLiteral("100"), QStringLiteral("--start"), QStringLiteral("200"),
+                          QStringLiteral("--pws")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.out, QStringLiteral("http://www.google.fr/search?q=r%c3%a9f%c3%a9rencement+"
+                                    "gratuit&num=100&hl=fr&as_qdr=all&pwst=1&start=200&sa=N&"
+                                    "pws=0\n"));
+    // A character without a Windows-1252 form is stored, and so sent, as "?".
+    EXPECT_TRUE(cli({QStringLiteral("query"), QStringLiteral("中"), QStringLiteral("--lang"),
+                     QStringLiteral("0"), QStringLiteral("--num"), QStringLiteral("10"),
+                     QStringLiteral("--start"), QStringLiteral("0")})
+                    .out.contains(QStringLiteral("&q=%3f&")));
+}
+
+} // namespace
