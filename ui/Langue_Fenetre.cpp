@@ -5,6 +5,8 @@
 #include "Liens.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QSignalBlocker>
 
 namespace vantrel {
@@ -51,6 +53,39 @@ QString Langue_Fenetre::LookupText(const QString& cle) const {
 
 QString Langue_Fenetre::Adresse_Lien(const QString& cle) const {
     return Adresse_A_Ouvrir(LookupText(cle));
+}
+
+void Langue_Fenetre::Lie_Liens(QWidget* PanelAllStats, QWidget* MonSite, QWidget* Labelcopp,
+                               std::function<void(const QString&)> ouvre) {
+    ouvre_ = std::move(ouvre);
+    if (PanelAllStats && !helplegend) {
+        helplegend = new QLabel(PanelAllStats);
+        helplegend->setObjectName(QStringLiteral("helplegend"));
+        helplegend->setGeometry(425, 301, 180, 16);
+        helplegend->setCursor(Qt::PointingHandCursor);
+        helplegend->setStyleSheet(
+            QStringLiteral("color: rgb(0,0,200); text-decoration: underline"));
+        textes_.Texte(helplegend, QStringLiteral("helplegend"),
+                      QString::fromUtf8("légende / aide"));
+        helplegend->show();
+    }
+    const std::pair<QWidget*, const char*> liens[] = {
+        {helplegend, "FAQurl"}, {MonSite, "help"}, {Labelcopp, "Copyrigth"}};
+    for (const auto& [w, cle] : liens) {
+        if (!w)
+            continue;
+        w->setCursor(Qt::PointingHandCursor);
+        w->installEventFilter(this);
+        liens_.insert(w, QString::fromLatin1(cle));
+    }
+}
+
+bool Langue_Fenetre::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease && liens_.contains(o) && ouvre_) {
+        ouvre_(Adresse_Lien(liens_.value(o)));
+        return true;
+    }
+    return QObject::eventFilter(o, e);
 }
 
 } // namespace vantrel

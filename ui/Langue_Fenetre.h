@@ -3,11 +3,13 @@
 // table, and the re-labelling of every caption registered in the window's Libelles.
 #include "C_Langue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 class QComboBox;
+class QLabel;
 
 namespace vantrel {
 
@@ -43,6 +45,16 @@ public:
     // The address a help link opens ("Copyrigth", "help", "FAQurl").
     QString Adresse_Lien(const QString& cle) const;
 
+    // The three help links: creates `helplegend` ("légende / aide", the FAQ) on the
+    // statistics area and makes the suggestions link and the version label open their pages
+    // through ouvre (OpenLink). Null widgets are skipped.
+    void Lie_Liens(QWidget* PanelAllStats, QWidget* MonSite, QWidget* Labelcopp,
+                   std::function<void(const QString& adresse)> ouvre);
+    QLabel* helplegend = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 signals:
     void Langue_Changee(const QString& langue);
 
@@ -52,6 +64,8 @@ private:
     QComboBox* combo_;
     QString langue_;
     bool applique_ = false;
+    QHash<QObject*, QString> liens_; // clicked widget -> key of its address
+    std::function<void(const QString&)> ouvre_;
 };
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,6 +122,38 @@ TEST_F(Fenetre_Test, LinksFollowTheLanguage) {
     const QString en = langue->Adresse_Lien("FAQurl");
     EXPECT_TRUE(fr.startsWith("http")) << fr.toStdString();
     EXPECT_NE(fr, en);
+}
+
+TEST_F(Fenetre_Test, HelpLinksOpenTheCurrentLanguagesPages) {
+    QWidget PanelAllStats(&w);
+    QLabel MonSite(&w);
+    QLabel Labelcopp(&w);
+    QStringList ouvertes;
+    langue->Lie_Liens(&PanelAllStats, &MonSite, &Labelcopp,
+                      [&](const QString& a) { ouvertes << a; });
+    ASSERT_NE(langue->helplegend, nullptr);
+    EXPECT_EQ(langue->helplegend->parentWidget(), &PanelAllStats);
+    EXPECT_EQ(langue->helplegend->pos(), QPoint(425, 301));
+    const auto clic = [](QWidget* cible) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cible, &e);
+    };
+    for (const char* nom : {"francais", "english"}) {
+        SCOPED_TRACE(nom);
+        if (QString::fromLatin1(nom) == "francais")
+            langue->Demarre("francais", "");
+        else
+            choisit("english");
+        ouvertes.clear();
+        for (QWidget* x : {static_cast<QWidget*>(langue->helplegend),
+                           static_cast<QWidget*>(&MonSite), static_cast<QWidget*>(&Labelcopp)})
+            clic(x);
+        EXPECT_EQ(ouvertes, QStringList({langue->LookupText("FAQurl"), langue->LookupText("help"),
+                                         langue->LookupText("Copyrigth")}));
+    }
+    EXPECT_EQ(langue->helplegend->text(), "legend / help");
+    EXPECT_TRUE(ouvertes.first().contains("/en/"));
 }
 
 int main(int argc, char** argv) {
