@@ -3,6 +3,7 @@
 #include "C_Config_avance.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "C_http.h"
 #include "C_proxy.h"
 #include "Horloge.h"
 #include "Hotes.h"
@@ -485,6 +486,47 @@ TEST_F(Run, IntervalleDeLaCadence) {
         SCOPED_TRACE(c.t);
         EXPECT_EQ(c_Lance_recherche::Calcule_Intervalle(c.r, c.t), c.attendu);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(C_http, TelechargeSuitLesRedirectionsEtDecompresse) {
+    Standin s;
+    Reponse_Script redirection(302, "");
+    redirection.entetes = {{"Location", "/b"}};
+    s.route("/a", redirection);
+    Reponse_Script corps(200, "<p>r\xC3\xA9sultats</p>", "text/html; charset=UTF-8");
+    corps.gzip = true;
+    s.route("/b", corps);
+    s.route("/erreur", Reponse_Script(404, "absent"));
+
+    C_http web;
+    bool redirige = false;
+    EXPECT_EQ(
+        web.Telecharge(s.base() + "/a", true, C_http::Mode_Redirection::GOOGLEredirect, &redirige),
+        "<p>r\xE9sultats</p>");
+    EXPECT_TRUE(redirige);
+    EXPECT_TRUE(web.UA_Propre);
+    const Vue_Requete premiere = s.requetes().front();
+    EXPECT_EQ(premiere.entete("User-Agent"), User_Agent_Produit());
+    EXPECT_EQ(User_Agent_Produit(), "Vantrel/3.1 (compatible; " + Page_Produit() + ")");
+    EXPECT_EQ(premiere.entete("Referer"), Page_Produit());
+    EXPECT_TRUE(premiere.entete("Accept-Encoding").contains("gzip"));
+
+    // Other modes follow too but do not report it; no own user agent: none at all.
+    s.vide_requetes();
+    EXPECT_EQ(
+        web.Telecharge(s.base() + "/a", false, C_http::Mode_Redirection::RSSredirect, &redirige),
+        "<p>r\xE9sultats</p>");
+    EXPECT_FALSE(redirige);
+    EXPECT_FALSE(s.requetes().front().a_entete("User-Agent"));
+
+    EXPECT_EQ(web.Telecharge(s.base() + "/erreur", false, C_http::Mode_Redirection::Aucun), "");
+    EXPECT_EQ(web.Telecharge("http://127.0.0.1:" + QByteArray::number(Standin::Port_Ferme()) + "/",
+                             false, C_http::Mode_Redirection::Aucun),
+              "");
 }
 
 } // namespace
