@@ -26,8 +26,13 @@ int c_Lance_recherche::Calcule_Intervalle(int r, int t, int unite_ms) {
     return static_cast<int>(r % (3 * u / 2 * t + 1) + u / 2 * t);
 }
 
+int c_Lance_recherche::tempo() const {
+    // The pace box holds 0 to 99; a settings file may say anything.
+    return qBound(0, l_.config.Tempo, 99);
+}
+
 int c_Lance_recherche::nouvel_intervalle() {
-    return Calcule_Intervalle(std::uniform_int_distribution<int>(0, 32767)(alea_), l_.config.Tempo,
+    return Calcule_Intervalle(std::uniform_int_distribution<int>(0, 32767)(alea_), tempo(),
                               Unite_Ms);
 }
 
@@ -106,7 +111,7 @@ void c_Lance_recherche::Tic() {
             ++Ligne;
         }
         if (Ligne < Nb_Lignes && !Stop_Presse)
-            Attente(l_.config.Tempo);
+            Attente(tempo());
         dans_boucle_ = false;
         // A Stop pressed during the search ends the site now, after the keyword's row.
         if (Ligne < Nb_Lignes && !Stop_Presse && !l_.page.Bloque_Google) {
@@ -187,7 +192,7 @@ int c_Lance_recherche::Position_Google(const QByteArray& mot, const QByteArray& 
     if (mot.isEmpty())
         return Code_Mot_Vide;
     p.Decoupe.Remplit(p.Route_Courante());
-    const int t = l_.config.Tempo;
+    const int t = tempo();
 
     if (a <= 100) {
         const QByteArray page = p.Requete_Google(mot, langue, 10, 0);

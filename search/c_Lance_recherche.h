@@ -87,6 +87,7 @@ public:
 private:
     bool demarre(const QByteArray& site, int index, int maximum);
     int nouvel_intervalle();
+    int tempo() const;
     int langue_defaut() const;
     void enregistre_bilan(int code);
     void sauve();

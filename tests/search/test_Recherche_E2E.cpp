@@ -52,6 +52,12 @@ struct Vue_Test : Affichage_Recherche {
     }
 };
 
+// A page in the markup the browser engine serialises, the site first.
+QByteArray Page_Ie9() {
+    return "<div id=\"ires\"><h3 class=\"r\"><a class=\"l\" onmousedown=\"x\" "
+           "href=\"http://blog.site.test/\">T</a></h3><div class=\"s\">x<cite>c</cite>";
+}
+
 // One request as the tests compare them: keyword, results per page, start.
 struct Page_Demandee {
     QString mot;
@@ -471,6 +477,35 @@ TEST_F(Run, ProxyMortMarqueBadEtProxySuivantUtilise) {
     EXPECT_EQ(lignes_du_jour().back(), (L{"k3", 9000}));
     EXPECT_TRUE(standin.requetes().empty());
     EXPECT_EQ(proxies->Lignes_Proxy, (QByteArrayList{"bad " + mort}));
+}
+
+TEST_F(Run, BlocageSurLaRouteNavigateurArreteLeRunSansEnregistrer) {
+    site(0, "blog.site.test", 1);
+    site(1, "www.autre.test", 1);
+    for (const char* m : {"k1", "k2", "k3"})
+        mot(m, "blog.site.test");
+    mot("k4", "www.autre.test");
+    config.UseIe = true;
+    int appels = 0;
+    page->Navigateur = [this, &appels](const QByteArray&) -> QByteArray {
+        // The second page lands on Google's own page instead of the one asked.
+        if (++appels == 2)
+            page->Bloque_Google = true;
+        return Page_Ie9();
+    };
+    lance(51);
+    EXPECT_EQ(appels, 2);
+    EXPECT_EQ(lignes_du_jour(), (std::vector<L>{{"k1", 1}}));
+    EXPECT_EQ(vue.statuts.back(), QStringLiteral("try again"));
+    EXPECT_EQ(vue.fins.back(), Affichage_Recherche::Fin::Bloque);
+    ASSERT_EQ(vue.messages.size(), 1);
+    EXPECT_TRUE(vue.messages.front().startsWith(QStringLiteral("! Erreur: Vous avez effectué")));
+    EXPECT_EQ(vue.debuts, 1); // no next site
+    EXPECT_TRUE(standin.requetes().empty());
+
+    // The next run clears the flag.
+    lance(0);
+    EXPECT_EQ(lignes_du_jour().size(), 3u);
 }
 
 TEST_F(Run, IntervalleDeLaCadence) {
