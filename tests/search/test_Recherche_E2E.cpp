@@ -319,6 +319,7 @@ TEST_F(Run, DeuxSitesTousLesCodesPagesDansLOrdreEtDeuxiemeRunDuJour) {
         EXPECT_FALSE(q.par_proxy);
     }
     // The slow answer never held the pump.
+    RecordProperty("longest_pump_gap_ms", static_cast<int>(ecart_max));
     EXPECT_LT(ecart_max, 150);
 
     // Second run the same day, from the files: only the keyword left at 1010 is asked again,
