@@ -15,7 +15,7 @@ QString plie(const QString& cle) {
 
 void Libelles::Enregistre(const QString& cle, const QString& defaut, Pose pose, QObject* garde) {
     Entree e{cle, defaut, std::move(pose), garde, garde != nullptr};
-    e.pose(applique_ ? appliques_.value(plie(cle)) : defaut);
+    e.pose(applique_ ? lookup_(cle) : defaut);
     defauts_.insert(plie(cle), defaut);
     entrees_.push_back(std::move(e));
 }
@@ -42,31 +42,22 @@ void Libelles::Defaut(const QString& cle, const QString& defaut) {
 }
 
 void Libelles::Applique(Cherche lookup) {
-    appliques_.clear();
-    for (auto it = defauts_.cbegin(); it != defauts_.cend(); ++it)
-        appliques_.insert(it.key(), lookup(it.key()));
-    // The lookup sees the key as registered; folded keys only index our own copy.
-    for (const Entree& e : entrees_)
-        appliques_.insert(plie(e.cle), lookup(e.cle));
+    lookup_ = std::move(lookup);
     applique_ = true;
-    for (const Entree& e : entrees_) {
-        if (e.garde_donnee && e.garde.isNull())
-            continue;
-        e.pose(appliques_.value(plie(e.cle)));
-    }
     std::erase_if(entrees_, [](const Entree& e) { return e.garde_donnee && e.garde.isNull(); });
+    for (const Entree& e : entrees_)
+        e.pose(lookup_(e.cle));
 }
 
 void Libelles::Applique_Defauts() {
     const QHash<QString, QString> d = defauts_;
-    Applique([&d](const QString& cle) { return d.value(plie(cle)); });
+    Applique([d](const QString& cle) { return d.value(plie(cle)); });
 }
 
 QString Libelles::Texte_De(const QString& cle) const {
-    const QString k = plie(cle);
     if (applique_)
-        return appliques_.value(k);
-    return defauts_.value(k);
+        return lookup_(cle);
+    return defauts_.value(plie(cle));
 }
 
 } // namespace vantrel

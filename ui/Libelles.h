@@ -54,8 +54,8 @@ private:
         bool garde_donnee = false;
     };
     std::vector<Entree> entrees_;
-    QHash<QString, QString> defauts_;   // folded key -> default
-    QHash<QString, QString> appliques_; // folded key -> last applied text
+    QHash<QString, QString> defauts_; // folded key -> default
+    Cherche lookup_;
     bool applique_ = false;
 };
 

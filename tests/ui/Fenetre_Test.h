@@ -1,0 +1,57 @@
+#pragma once
+// A main window over a fresh temporary program folder, for the window tests.
+#include "Horloge.h"
+#include "Messages.h"
+#include "TForm1.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace vantrel::test {
+
+class Fenetre_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        dossier = dir.path() + QStringLiteral("/");
+        Horloge::Fixe(QDate(2024, 3, 15));
+        Messages::Remplace([this](const Message_Boite& m) {
+            boites.push_back(m);
+            return reponse;
+        });
+    }
+    void TearDown() override {
+        if (f) {
+            f->close();
+            f.reset();
+        }
+        Messages::Remplace({});
+        Horloge::Fixe(QDate());
+    }
+    void ecrit(const QString& nom, const QByteArray& contenu) {
+        QFile fichier(dossier + nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(contenu);
+    }
+    QByteArray lit(const QString& nom) {
+        QFile fichier(dossier + nom);
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    }
+    void ouvre() {
+        f = std::make_unique<TForm1>(dossier, QStringList());
+        f->show();
+    }
+
+    QTemporaryDir dir;
+    QString dossier;
+    std::unique_ptr<TForm1> f;
+    std::vector<Message_Boite> boites;
+    QMessageBox::StandardButton reponse = QMessageBox::Ok;
+};
+
+} // namespace vantrel::test

@@ -1,0 +1,244 @@
+#include "Fenetre_Test.h"
+
+#include "C_Config_avance.h"
+#include "Editeur_MotsClefs.h"
+#include "Page_Avancee.h"
+#include "Page_Sites.h"
+#include "TPanneau.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace vantrel;
+using vantrel::test::Fenetre_Test;
+
+namespace {
+
+QByteArray lignes(std::initializer_list<const char*> l) {
+    QByteArray r;
+    for (const char* x : l)
+        r += QByteArray(x) + "\r\n";
+    return r;
+}
+
+// Types text, accented letters included (keyClicks only knows ASCII).
+void tape(QWidget* w, const QString& texte) {
+    for (QChar c : texte)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(Fenetre_Test, EmptyFolderStartsWithDefaultsAndAnEmptyGrid) {
+    ouvre();
+    for (const char* nom : {"exemple_fr.rtf", "exemple_en.rtf", "lang/francais.csv"}) {
+        SCOPED_TRACE(nom);
+        EXPECT_TRUE(QFile::exists(dossier + QString::fromLatin1(nom)));
+    }
+    ASSERT_NE(f->GridStat, nullptr);
+    EXPECT_EQ(f->GridStat->model()->rowCount(), 0);
+    EXPECT_TRUE(f->ctx.Pret);
+    EXPECT_EQ(f->Sites.Nombre(), 50);
+    QTabWidget* config = f->TabSheet6->Config;
+    ASSERT_EQ(config->count(), 50);
+    EXPECT_EQ(config->tabText(0), QStringLiteral(" Url 1"));
+    EXPECT_EQ(config->tabText(9), QStringLiteral("Url 10"));
+    EXPECT_EQ(config->tabText(49), QStringLiteral("Url 50"));
+    // Settings of an empty file: maximum 500 in red, pace 0.
+    EXPECT_EQ(f->TabSheet7->Label_max_global->text(), QStringLiteral("500"));
+    EXPECT_EQ(f->TabSheet7->Track_max_global->value(), 4);
+    EXPECT_EQ(f->TabSheet7->Edit_tempo_google->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f->TabSheet7->Modelent->isChecked());
+    // Only the trailing new-keyword line, no site pattern yet.
+    EXPECT_EQ(f->TabSheet6->Panel_mot_clef->Nb_Lignes(), 1);
+    EXPECT_FALSE(f->BtAnnul->isVisible());
+    EXPECT_FALSE(f->CGauge->isVisible());
+}
+
+TEST_F(Fenetre_Test, TypedKeywordIsSavedByEnregistre) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"www.exemple.fr\t1\t12345678"}));
+    ouvre();
+    Page_Sites* p = f->TabSheet6;
+    Editeur_MotsClefs* e = p->Panel_mot_clef;
+    ASSERT_EQ(e->Nb_Lignes(), 1);
+    tape(e->Ligne(0).edit, QStringLiteral("chaussures été"));
+    // The typed line became a keyword line and a new trailing line follows.
+    ASSERT_EQ(e->Nb_Lignes(), 2);
+    EXPECT_EQ(e->Ligne(1).profondeur->text(), QStringLiteral("50"));
+    EXPECT_EQ(e->Ligne(1).position->text(), QStringLiteral("-"));
+    EXPECT_EQ(f->Mots.Nombre(), 1);
+    EXPECT_TRUE(p->Modifie());
+    EXPECT_FALSE(QFile::exists(dossier + QStringLiteral("MotClef.csv")));
+
+    p->Panel2->clic();
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")),
+              QByteArray("chaussures \xe9t\xe9\twww.exemple.fr\t3\t\t\t\t\t\t\t\r\n"));
+    EXPECT_FALSE(p->Modifie());
+}
+
+TEST_F(Fenetre_Test, EditorLinesFollowTheKeywordRules) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"),
+          lignes({"un\ta.fr\t0", "deux\tb.fr\t5", "trois\ta.fr\t7"}));
+    ecrit(QStringLiteral("positions.csv"),
+          lignes({"14/03/2024\t7\tun\ta.fr", "14/03/2024\t1050\ttrois\ta.fr"}));
+    ouvre();
+    Editeur_MotsClefs* e = f->TabSheet6->Panel_mot_clef;
+    ASSERT_EQ(e->Nb_Lignes(), 3);
+    EXPECT_EQ(e->Ligne(0).edit->text(), QStringLiteral("un"));
+    EXPECT_EQ(e->Ligne(0).position->text(), QStringLiteral("7"));
+    EXPECT_EQ(e->Ligne(1).profondeur->text(), QStringLiteral("500"));
+    EXPECT_EQ(e->Ligne(1).position->text(), QStringLiteral(">1000"));
+    EXPECT_EQ(e->Ligne(2).mot, 3);
+
+    // Emptying the site's last keyword: its line becomes the new-keyword line and the
+    // focus goes to the keyword before it.
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->activateWindow();
+    e->Ligne(1).edit->setFocus();
+    e->Ligne(1).edit->selectAll();
+    QTest::keyClick(e->Ligne(1).edit, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(e->Nb_Lignes(), 2);
+    EXPECT_TRUE(f->Mots.Lit(2, 0).isEmpty());
+    EXPECT_EQ(e->Ligne(1).mot, f->Mots.Nombre());
+    EXPECT_EQ(e->Ligne(1).profondeur->text(), QStringLiteral("50"));
+    EXPECT_EQ(f->focusWidget(), e->Ligne(0).edit);
+    EXPECT_EQ(e->Ligne(0).edit->cursorPosition(), 2);
+
+    // Typing again there appends one row and leaves the emptied one alone.
+    QTest::keyClicks(e->Ligne(1).edit, QStringLiteral("quatre"));
+    EXPECT_EQ(f->Mots.Nombre(), 4);
+    EXPECT_TRUE(f->Mots.Lit(2, 0).isEmpty());
+    EXPECT_EQ(f->Mots.Lit(3, 0), QByteArray("quatre"));
+    EXPECT_EQ(f->Mots.Lit(3, 1), QByteArray("a.fr"));
+    EXPECT_EQ(e->Nb_Lignes(), 3);
+
+    // The slider stores the depth index; the trailing line's slider stores nothing.
+    e->Ligne(0).curseur->setValue(6);
+    EXPECT_EQ(f->Mots.Lit(0, 2), QByteArray("6"));
+    EXPECT_EQ(e->Ligne(0).profondeur->text(), QStringLiteral("300"));
+    e->Ligne(2).curseur->setValue(1);
+    EXPECT_EQ(f->Mots.Nombre(), 4);
+
+    // Automatic adjustment: 7 -> index 0 (10 results).
+    f->TabSheet6->Panel4->clic();
+    EXPECT_EQ(f->Mots.Lit(0, 2), QByteArray("0"));
+    EXPECT_EQ(e->Ligne(0).curseur->value(), 0);
+
+    // Annuler returns to the files.
+    f->TabSheet6->Annuler_->clic();
+    EXPECT_EQ(f->Mots.Nombre(), 3);
+    EXPECT_EQ(f->Mots.Lit(2, 0), QByteArray("trois"));
+    EXPECT_EQ(e->Nb_Lignes(), 3);
+    EXPECT_FALSE(f->TabSheet6->Modifie());
+}
+
+TEST_F(Fenetre_Test, SiteTabShowsItsRowAndRefusesKeywordsWithoutPattern) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t3\t87654321"}));
+    ouvre();
+    Page_Sites* p = f->TabSheet6;
+    EXPECT_EQ(p->URL_CONFIG->text(), QStringLiteral("a.fr"));
+    EXPECT_EQ(p->ComboGoogleLangue->currentIndex(), 3);
+    EXPECT_EQ(p->Id_Anal->text(), QStringLiteral("87654321"));
+
+    p->Config->setCurrentIndex(1);
+    EXPECT_EQ(p->PanelFondUrl->parentWidget(), p->Config->widget(1));
+    EXPECT_TRUE(p->URL_CONFIG->text().isEmpty());
+    EXPECT_EQ(p->Id_Anal->text(), QStringLiteral("12345678"));
+    EXPECT_NE(p->Id_Anal->styleSheet().indexOf(QStringLiteral("153,153,153")), -1);
+    // Typing into the default profile number replaces it.
+    QTest::keyClicks(p->Id_Anal, QStringLiteral("42"));
+    EXPECT_EQ(p->Id_Anal->text(), QStringLiteral("42"));
+    EXPECT_EQ(f->Sites.Lit(1, 2), QByteArray("42"));
+
+    // No pattern: the keyword is refused.
+    QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("x"));
+    EXPECT_TRUE(p->Panel_mot_clef->Ligne(0).edit->text().isEmpty());
+    EXPECT_EQ(f->Mots.Nombre(), 0);
+
+    // A new pattern, saved: the site list gains it.
+    QTest::keyClicks(p->URL_CONFIG, QStringLiteral("b.fr"));
+    p->Panel2->clic();
+    EXPECT_EQ(lit(QStringLiteral("URL.csv")).count("\r\n"), 2);
+    EXPECT_TRUE(lit(QStringLiteral("URL.csv")).startsWith("a.fr\t3\t87654321"));
+}
+
+TEST_F(Fenetre_Test, AdvancedPageDrivesTheSettings) {
+    ouvre();
+    Page_Avancee* a = f->TabSheet7;
+    struct Cas {
+        int position;
+        const char* texte;
+    };
+    for (const Cas& c : std::vector<Cas>{{1, "100"}, {3, "300"}, {5, "1000"}, {2, "200"}}) {
+        SCOPED_TRACE(c.texte);
+        a->Position_Max(c.position);
+        EXPECT_EQ(a->Label_max_global->text(), QLatin1String(c.texte));
+        EXPECT_EQ(f->Config.Max_Recherche, a->Max_Global());
+    }
+    for (int i = 0; i < 99; ++i)
+        a->UpDown2_Haut();
+    EXPECT_EQ(a->Edit_tempo_google->text(), QStringLiteral("99"));
+    a->UpDown2_Haut();
+    EXPECT_EQ(a->Edit_tempo_google->text(), QStringLiteral("0"));
+    a->UpDown2_Bas();
+    EXPECT_EQ(a->Edit_tempo_google->text(), QStringLiteral("0"));
+
+    a->Modelent->setChecked(false);
+    a->pws->setChecked(true);
+    a->MaskEdit1->setText(QStringLiteral("secret"));
+    a->Panel26->clic();
+    const QByteArray conf = lit(QStringLiteral("Conf3.csv"));
+    EXPECT_TRUE(conf.startsWith("Max_Recherche_Global\t200\t")) << conf.constData();
+    EXPECT_NE(conf.indexOf("\nModelent\t0\t"), -1);
+    EXPECT_NE(conf.indexOf("\npws\t1\t"), -1);
+    EXPECT_EQ(conf.indexOf("secret"), -1);
+}
+
+TEST_F(Fenetre_Test, DuplicateKeywordsAreErasedAndCounted) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"),
+          lignes({"Vélo\ta.fr\t3", "vélo\tA.FR\t3", "vélo\tb.fr\t3", "x\ta.fr\t3", "X\ta.fr\t1"}));
+    ouvre();
+    f->TabSheet7->Panel15->clic();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].titre, QStringLiteral("! Delete"));
+    EXPECT_TRUE(boites[0].texte.startsWith(QStringLiteral("2 ")));
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")).count("\r\n"), 3);
+    EXPECT_EQ(f->TabSheet6->Panel_mot_clef->Nb_Lignes(), 3);
+
+    // Sorting asks first; Cancel leaves the file alone.
+    reponse = QMessageBox::Cancel;
+    const QByteArray avant = lit(QStringLiteral("MotClef.csv"));
+    f->TabSheet7->Panel18->clic();
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")), avant);
+    reponse = QMessageBox::Ok;
+    f->TabSheet7->Panel18->clic();
+    const QList<QByteArray> rangs = lit(QStringLiteral("MotClef.csv")).split('\n');
+    ASSERT_GE(rangs.size(), 3);
+    EXPECT_TRUE(rangs[2].startsWith("x\ta.fr")) << rangs[2].constData();
+    EXPECT_EQ(boites.back().titre, QStringLiteral("! Attention"));
+}
+
+TEST_F(Fenetre_Test, ErasingTodaysPositionsOfTheSiteKeepsOthers) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3", "deux\tb.fr\t3"}));
+    ecrit(QStringLiteral("positions.csv"),
+          lignes(
+              {"14/03/2024\t4\tun\ta.fr", "15/03/2024\t5\tun\ta.fr", "15/03/2024\t6\tdeux\tb.fr"}));
+    ouvre();
+    f->TabSheet6->Panel_eff_url->clic();
+    const QByteArray h = lit(QStringLiteral("positions.csv"));
+    EXPECT_NE(h.indexOf("14/03/2024\t4\tun\ta.fr"), -1);
+    EXPECT_EQ(h.indexOf("15/03/2024\t5"), -1);
+    EXPECT_NE(h.indexOf("15/03/2024\t6\tdeux\tb.fr"), -1);
+    EXPECT_TRUE(f->TabSheet6->Panel_eff_url->isEnabled());
+}

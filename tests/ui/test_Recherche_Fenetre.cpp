@@ -1,0 +1,97 @@
+#include "Fenetre_Test.h"
+
+#include "C_Config_avance.h"
+#include "Fenetre_Recherche.h"
+#include "Page_Avancee.h"
+#include "Page_Sites.h"
+#include "Standin.h"
+#include "TPanneau.h"
+#include "Texte.h"
+#include "c_Lance_recherche.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace vantrel;
+using vantrel::test::Fenetre_Test;
+using vantrel::test::Script;
+using vantrel::test::Standin;
+
+namespace {
+
+class Recherche_Test : public Fenetre_Test {
+protected:
+    void prepare() {
+        s.script(QStringLiteral("alpha"),
+                 Script::Classement(100, {{3, "http://www.exemple.fr/alpha.html"}}));
+        s.script(QStringLiteral("beta"), Script::Classement(100, {}));
+        s.ecrit_hosts(dossier);
+        ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t12345678\r\n");
+        ecrit(QStringLiteral("MotClef.csv"),
+              "alpha\twww.exemple.fr\t3\r\nbeta\twww.exemple.fr\t3\r\n");
+        ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n"
+                                           "Id_Periode\t2\r\nmode auto\t0\r\n");
+        ouvre();
+        f->TabSheet7->Modelent->setChecked(false);
+    }
+    Standin s;
+};
+
+} // namespace
+
+TEST_F(Recherche_Test, SearchButtonFillsHistoryAndGrid) {
+    prepare();
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    // Pace 0: the whole site is searched inside the click.
+    EXPECT_FALSE(f->Recherche_Fenetre()->En_Cours());
+    const QByteArray h = lit(QStringLiteral("positions.csv"));
+    EXPECT_NE(h.indexOf("15/03/2024\t3\talpha\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_NE(h.indexOf("15/03/2024\t1100\tbeta\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_FALSE(f->BtAnnul->isVisible());
+    EXPECT_FALSE(f->CGauge->isVisible());
+    EXPECT_TRUE(f->bt_Cherche->isEnabled());
+    EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("positions found")));
+    ASSERT_NE(f->GridStat, nullptr);
+#if VANTREL_AVEC_ONGLET_STATS
+    EXPECT_GE(f->GridStat->model()->rowCount(), 2);
+#endif
+    EXPECT_TRUE(boites.empty());
+
+    // A second run the same day finds nothing left to search.
+    const auto avant = s.recherches().size();
+    f->bt_Cherche->clic();
+    EXPECT_EQ(s.recherches().size(), avant);
+}
+
+TEST_F(Recherche_Test, StopEndsAPacedRunAndTheWindowStaysAlive) {
+    prepare();
+    f->TabSheet7->UpDown2_Haut(); // one second between searches
+    f->Recherche_Fenetre()->Controleur().Unite_Ms = 200;
+    f->Choisit_Site(0);
+    bool vu_en_cours = false;
+    int tics = 0;
+    QTimer espion;
+    espion.setInterval(20);
+    QObject::connect(&espion, &QTimer::timeout, [&] {
+        ++tics; // the pump keeps timers running during the run
+        if (f->BtAnnul->isVisible() && f->CGauge->isVisible()) {
+            vu_en_cours = true;
+            f->BtAnnul->clic();
+        }
+    });
+    espion.start();
+    f->bt_Cherche->clic();
+    for (int i = 0; i < 500 && f->Recherche_Fenetre()->En_Cours(); ++i)
+        QTest::qWait(10);
+    espion.stop();
+    EXPECT_TRUE(vu_en_cours);
+    EXPECT_GT(tics, 0);
+    EXPECT_FALSE(f->Recherche_Fenetre()->En_Cours());
+    EXPECT_FALSE(f->BtAnnul->isVisible());
+    EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("search not completed")));
+}

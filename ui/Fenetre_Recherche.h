@@ -1,0 +1,49 @@
+#pragma once
+// The window side of a search run: "Recherche"/"Cherche" and "Stop" drive the search
+// controller, which shows its progress, current keyword, countdown pie and end texts on
+// the statistics page through this display.
+#include "Affichage_Recherche.h"
+#include "C_Charge_Valeurs_http.h"
+#include "C_proxy.h"
+
+#include <memory>
+
+namespace vantrel {
+
+class TForm1;
+class c_Lance_recherche;
+
+class Fenetre_Recherche : public Affichage_Recherche {
+public:
+    explicit Fenetre_Recherche(TForm1& f);
+    ~Fenetre_Recherche() override;
+
+    // The bt_Cherche click (also Panel11).
+    void bt_ChercheClick();
+    // The BtAnnul click.
+    void BtAnnulClick();
+    bool En_Cours() const;
+    c_Lance_recherche& Controleur() { return *run_; }
+
+    C_Charge_Valeurs_http Page;
+    C_proxy Proxies;
+
+    void Debut_Site(int nb_mots) override;
+    void Progression(int ligne, const QByteArray& mot) override;
+    void Compte_A_Rebours(int restant_ms, int total_ms) override;
+    void Fin_Site_Affichage() override;
+    void Statistiques(int site) override;
+    void Statut(const QString& texte) override;
+    void Fin_Recherche(Fin fin) override;
+    void Message(const QString& titre, const QString& texte) override;
+    void Selectionne(int item) override;
+    void Ferme() override;
+    QString Texte(const char* cle) override;
+    bool Fermeture() const override;
+
+private:
+    TForm1& f_;
+    std::unique_ptr<c_Lance_recherche> run_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,117 @@
+#pragma once
+// The advanced configuration page (TabSheet7, panel Panel23): every control that mirrors
+// the settings file, the history and keyword maintenance commands, the analytics account
+// and the proxy list.
+#include <QByteArrayList>
+#include <QDate>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+class QToolButton;
+
+namespace vantrel {
+
+struct Contexte;
+class TPanneau;
+
+class Page_Avancee : public QWidget {
+    Q_OBJECT
+public:
+    explicit Page_Avancee(Contexte& ctx, QWidget* parent = nullptr);
+    ~Page_Avancee() override;
+
+    // Loads "Conf3.csv" and applies it to the controls.
+    void Charge_Reglages();
+    // Writes the 22 rows from the controls. Throws ErreurFichier.
+    void Sauve_Reglages();
+    // The advised pace beside the delay (from the number of keyword rows).
+    void Conseil_Delai(int lignes);
+    // The 18 months before the given day's month, newest first.
+    void Remplit_Mois(QDate jour);
+    // Places the statistics view's own check box (masquemclef) on the page.
+    void Place_Masque(QCheckBox* c);
+    // The proxy list as lines of the memo MProxy.
+    void Affiche_Proxies(const QByteArrayList& lignes);
+    QByteArrayList Lignes_Proxies() const;
+
+    // The global maximum as Label_max_global shows it (500 when not a number).
+    int Max_Global() const;
+    // The pace T in seconds.
+    int Tempo() const;
+    QString Langue() const;
+    bool Mode_Auto() const;
+    bool Auto_Report() const;
+    bool Auto_Close() const;
+
+    // Moves the slider as the user would (1..5).
+    void Position_Max(int position);
+    void UpDown2_Haut();
+    void UpDown2_Bas();
+
+    QComboBox* combo_langue = nullptr;
+    TPanneau* Panel_eff = nullptr;
+    TPanneau* Panel_optimize = nullptr;
+    QLineEdit* Edit_tempo_google = nullptr;
+    QToolButton* UpDown2_haut = nullptr;
+    QToolButton* UpDown2_bas = nullptr;
+    QLabel* delai_conseil = nullptr;
+    QCheckBox* Modelent = nullptr;
+    QSlider* Track_max_global = nullptr;
+    QLabel* Label_max_global = nullptr;
+    QCheckBox* RechAuto = nullptr;
+    QCheckBox* AutoRun = nullptr;
+    QCheckBox* UseIe = nullptr;
+    QCheckBox* pws = nullptr;
+    TPanneau* Panel14 = nullptr;
+    TPanneau* Panel15 = nullptr;
+    TPanneau* Panel18 = nullptr;
+    QCheckBox* CheckBoxClose = nullptr;
+    QLineEdit* Load_end = nullptr;
+    QToolButton* Explore = nullptr;
+    QCheckBox* CheckBoxNavig = nullptr;
+    QCheckBox* ColorB = nullptr;
+    QCheckBox* CheckBoxAutoReport = nullptr;
+    QLineEdit* edit_email = nullptr;
+    QLineEdit* MaskEdit1 = nullptr;
+    QCheckBox* Check_active_ana = nullptr;
+    QCheckBox* autoana = nullptr;
+    TPanneau* PanelEffAna = nullptr;
+    TPanneau* testanalytics7 = nullptr;
+    TPanneau* testanalytics31 = nullptr;
+    TPanneau* testanalyticsuser = nullptr;
+    QComboBox* ComboBoxMois = nullptr;
+    QCheckBox* UseProxy = nullptr;
+    QPlainTextEdit* MProxy = nullptr;
+    TPanneau* Panel26 = nullptr;
+
+signals:
+    // The keywords table was rewritten (duplicates removed, sorted).
+    void Mots_Changes();
+    // Today's positions were erased.
+    void Historique_Change();
+    void Optimise_Demande();
+    void Couleurs_Changees(bool on);
+    // A setting that the search or the views read changed.
+    void Reglage_Change();
+
+private:
+    void construit();
+    void relie();
+    void relie_reglages();
+    void affiche_max();
+    void affiche_tempo();
+    void efface_doublons();
+    void trie();
+    struct Interne;
+    Contexte& ctx_;
+    Interne* d = nullptr;
+    QWidget* colonne_masque_ = nullptr;
+    bool chargement_ = false;
+};
+
+} // namespace vantrel
