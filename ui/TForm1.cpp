@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #if VANTREL_AVEC_ONGLET_STATS
 #include "stats/Onglet_Stats.h"
@@ -135,6 +136,17 @@ void TForm1::cree(TForm2* splash) {
     Statistiques->addTab(TabSheet2, QStringLiteral("Configuration"));
     cree_page_site();
     Statistiques->addTab(TabSheet3, QStringLiteral("Site"));
+    // The pages fill the window; the resize rule then places the bottom controls.
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Statistiques);
+    for (auto [page, contenu] :
+         {std::pair<QWidget*, QWidget*>{TabSheet1, PanelMain}, {TabSheet2, Page_sous_config}}) {
+        auto* lp = new QVBoxLayout(page);
+        lp->setContentsMargins(0, 0, 0, 0);
+        lp->addWidget(contenu);
+    }
+    PanelMain->installEventFilter(this);
 
     // 7. An unattended start keeps the window hidden.
     // 8.
@@ -426,13 +438,16 @@ void TForm1::resizeEvent(QResizeEvent* e) {
     redimensionne();
 }
 
+bool TForm1::eventFilter(QObject* o, QEvent* e) {
+    if (o == PanelMain && e->type() == QEvent::Resize)
+        redimensionne();
+    return QWidget::eventFilter(o, e);
+}
+
 void TForm1::redimensionne() {
-    if (!Statistiques)
+    if (!Statistiques || !StatusBar)
         return;
-    Statistiques->setGeometry(rect());
-    Page_sous_config->setGeometry(TabSheet2->rect());
-    PanelMain->setGeometry(TabSheet1->rect());
-    const int H = TabSheet1->height();
+    const int H = PanelMain->height();
     MonSite->move(MonSite->x(), H - 53);
     Labelcopp->move(Labelcopp->x(), H - 53);
     Labelgoogleconnect->move(Labelgoogleconnect->x(), H - 34);

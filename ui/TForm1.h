@@ -108,6 +108,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void cree(TForm2* splash);
