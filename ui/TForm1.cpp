@@ -175,6 +175,12 @@ void TForm1::cree(TForm2* splash) {
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
     Langues->Apres_Changement = [this] { Rafraichit_Statistiques(); };
     Langues->Demarre(Vers_Unicode(Config.Langue), Langue_News(ctx.Dossier_Programme));
+    Langues->Lie_Liens(PanelAllStats, MonSite, Labelcopp,
+                       [this](const QString& a) { ctx.OpenLink(a); });
+    // The advised pace keeps its digit when the language changes.
+    Textes.Enregistre(
+        QStringLiteral("advice"), QString::fromUtf8("conseillé"),
+        [this](const QString&) { TabSheet7->Conseil_Delai(Mots.Nombre()); }, TabSheet7);
     // 21. Proxies, and the host overrides of a test or demo folder.
     Hotes::Charge(ctx.Dossier_Programme);
     recherche_ = std::make_unique<Fenetre_Recherche>(*this);

@@ -13,6 +13,7 @@
 #include "Tables_Integrees.h"
 #include "Texte.h"
 #include "stats/Onglet_Stats.h"
+#include "stats/Panneau_Stats.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -108,11 +109,9 @@ const char* const Cles_Affichees[] = {"disable psw",
                                       "Panel_eff_url"};
 
 // Controls that later parts of the program add (built-in browser, image compressor, report
-// panel), and two that the window's start-up still has to hand over: the `helplegend` link
-// (Langue_Fenetre::Lie_Liens) and the advised pace label, whose digit is composed at start-up.
+// panel).
 const std::set<std::string> Pages_Absentes = {"see PageRanks",   "Open browser",  "Tool",
-                                              "this compressor", "download time", "Export images",
-                                              "helplegend",      "advice"};
+                                              "this compressor", "download time", "Export images"};
 
 QString marque(const QString& cle) {
     return QStringLiteral("[[") + cle + QStringLiteral("]]");
@@ -127,6 +126,8 @@ QStringList textes(QWidget* racine) {
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
             out << b->text();
         else if (auto* p = qobject_cast<TPanneau*>(w))
+            out << p->texte();
+        else if (auto* p = qobject_cast<Panneau_Stats*>(w))
             out << p->texte();
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
             out << t->toPlainText();
@@ -229,7 +230,7 @@ TEST_F(Fenetre_Langues, EveryShownKeyReachesItsControl) {
     ASSERT_NE(stats, nullptr);
     stats->Button2Click();
     stats->Rafraichit();
-    auto* panel10 = f->findChild<TPanneau*>(QStringLiteral("Panel10"));
+    auto* panel10 = f->findChild<Panneau_Stats*>(QStringLiteral("Panel10"));
     ASSERT_NE(panel10, nullptr);
     panel10->clic();
     QApplication::processEvents();
