@@ -20,7 +20,7 @@ constexpr int Nb_Lignes_Historique = 600000;
 
 // Two sites: 1,000 keywords on the first, 200 on the second; the history holds a daily
 // record per keyword going back as far as 600,000 rows reach.
-const QString& dossier() {
+QString dossier() {
     static QTemporaryDir dir;
     static bool fait = false;
     if (!fait) {
