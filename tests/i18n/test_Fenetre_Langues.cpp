@@ -13,7 +13,6 @@
 #include "Tables_Integrees.h"
 #include "Texte.h"
 #include "stats/Onglet_Stats.h"
-#include "stats/Panneau_Stats.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -127,7 +126,7 @@ QStringList textes(QWidget* racine) {
             out << b->text();
         else if (auto* p = qobject_cast<TPanneau*>(w))
             out << p->texte();
-        else if (auto* p = qobject_cast<Panneau_Stats*>(w))
+        else if (auto* p = qobject_cast<TPanneau*>(w))
             out << p->texte();
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
             out << t->toPlainText();
@@ -230,7 +229,7 @@ TEST_F(Fenetre_Langues, EveryShownKeyReachesItsControl) {
     ASSERT_NE(stats, nullptr);
     stats->Button2Click();
     stats->Rafraichit();
-    auto* panel10 = f->findChild<Panneau_Stats*>(QStringLiteral("Panel10"));
+    auto* panel10 = f->findChild<TPanneau*>(QStringLiteral("Panel10"));
     ASSERT_NE(panel10, nullptr);
     panel10->clic();
     QApplication::processEvents();

@@ -11,10 +11,10 @@
 #include "Horloge.h"
 #include "Images.h"
 #include "Libelles.h"
-#include "Panneau_Stats.h"
 #include "Recherche.h"
 #include "Selecteur.h"
 #include "Statistiques.h"
+#include "TPanneau.h"
 #include "Tables_Resume.h"
 #include "Texte.h"
 #include "UrlBox.h"
@@ -102,27 +102,27 @@ struct Onglet_Stats::Interne {
     UrlBox* urlbox = nullptr;
     QDateEdit* date_avant = nullptr;
     QDateEdit* date_apres = nullptr;
-    Panneau_Stats* panel_changedate = nullptr;
-    std::array<Panneau_Stats*, Nb_Intervalles> pans{};
-    Panneau_Stats* panel_moy = nullptr;
-    Panneau_Stats* panel_moy7 = nullptr;
-    Panneau_Stats* panel_moy30 = nullptr;
-    Panneau_Stats* panel_anal = nullptr;
+    TPanneau* panel_changedate = nullptr;
+    std::array<TPanneau*, Nb_Intervalles> pans{};
+    TPanneau* panel_moy = nullptr;
+    TPanneau* panel_moy7 = nullptr;
+    TPanneau* panel_moy30 = nullptr;
+    TPanneau* panel_anal = nullptr;
     QCheckBox* masquemclef = nullptr;
 
     // Statistics area.
     QWidget* panelallstats = nullptr;
-    Panneau_Stats* panel10 = nullptr;
-    std::array<Panneau_Stats*, 7> entetes{};
+    TPanneau* panel10 = nullptr;
+    std::array<TPanneau*, 7> entetes{};
     std::array<QLabel*, 7> fleches{};
     GridStat* grille = nullptr;
     Table_Dessinee* tabmoyenne = nullptr;
     Table_Dessinee* tabconc = nullptr;
     QWidget* scrollbox2 = nullptr;
     Carte_Graphe* carte = nullptr;
-    Panneau_Stats* switch_graph = nullptr;
-    Panneau_Stats* multi_info = nullptr;
-    Panneau_Stats* aff_les_pr = nullptr;
+    TPanneau* switch_graph = nullptr;
+    TPanneau* multi_info = nullptr;
+    TPanneau* aff_les_pr = nullptr;
 
     // Floating URL panel.
     QFrame* panellink = nullptr;
@@ -179,7 +179,7 @@ struct Onglet_Stats::Interne {
     void Remplit_TabConc(bool pagerank_actif);
     void Clic_Intervalle(int id);
     void Survol_Grille(int x, int y);
-    void Survol_Entete(Panneau_Stats* p);
+    void Survol_Entete(TPanneau* p);
     void Disposition();
     void Ouvre_Resultats(int carte);
     void Peint_Grille(QPainter& p, const QRect& r, int ligne, int col) const;
@@ -245,18 +245,18 @@ void Onglet_Stats::Interne::Construit_Gauche() {
     }
     date_avant->setGeometry(24, 106, 94, 21);
     date_apres->setGeometry(142, 106, 94, 21);
-    panel_changedate = new Panneau_Stats(QStringLiteral("OK"), q, Panneau_Stats::Genre::Survol);
+    panel_changedate = new TPanneau(QStringLiteral("OK"), q, TPanneau::Genre::Survol);
     panel_changedate->setObjectName(QStringLiteral("Panel_changedate"));
     panel_changedate->setGeometry(240, 106, 30, 21);
-    QObject::connect(panel_changedate, &Panneau_Stats::clique, q, [this] {
-        panel_changedate->setBiseau(Panneau_Stats::Biseau::Creux);
+    QObject::connect(panel_changedate, &TPanneau::clique, q, [this] {
+        panel_changedate->setBiseau(TPanneau::Biseau::Creux);
         UrlBoxChange();
     });
 
     auto* intervalle = Etiquette(q, {}, 4, 140);
     lib->Texte(intervalle, QStringLiteral("interval"), QStringLiteral("Intervalle"));
     for (int i = 0; i < Nb_Intervalles; ++i) {
-        auto* p = new Panneau_Stats({}, q, Panneau_Stats::Genre::Bascule);
+        auto* p = new TPanneau({}, q, TPanneau::Genre::Bascule);
         p->setObjectName(QString::fromLatin1(Noms_Intervalles[static_cast<size_t>(i)]));
         // Their widths allow 6 pixels a character: a small face keeps captions on one line.
         QFont f = Police_Stats(8);
@@ -264,7 +264,7 @@ void Onglet_Stats::Interne::Construit_Gauche() {
         f.setStretch(QFont::SemiCondensed);
         p->setFont(f);
         p->installEventFilter(q);
-        QObject::connect(p, &Panneau_Stats::clique, q, [this, i] { Clic_Intervalle(i); });
+        QObject::connect(p, &TPanneau::clique, q, [this, i] { Clic_Intervalle(i); });
         pans[static_cast<size_t>(i)] = p;
     }
     // Captions follow the language; "day" stands for the whole set of unit words.
@@ -275,11 +275,11 @@ void Onglet_Stats::Interne::Construit_Gauche() {
     auto* moyenne = Etiquette(q, {}, 4, 165);
     lib->Texte(moyenne, QStringLiteral("Average"), Texte_Francais("Average"));
     auto bascule = [this](const char* nom, int x, int y, int w) {
-        auto* p = new Panneau_Stats({}, q, Panneau_Stats::Genre::Bascule);
+        auto* p = new TPanneau({}, q, TPanneau::Genre::Bascule);
         p->setObjectName(QString::fromLatin1(nom));
         p->setFont(Police_Stats(8));
         p->setGeometry(x, y, w, 20);
-        QObject::connect(p, &Panneau_Stats::clique, q, [this] { carte->Applique(Inter()); });
+        QObject::connect(p, &TPanneau::clique, q, [this] { carte->Applique(Inter()); });
         return p;
     };
     panel_moy = bascule("panel_moy", 70, 162, 72);
@@ -287,7 +287,7 @@ void Onglet_Stats::Interne::Construit_Gauche() {
     panel_moy30 = bascule("panel_moy30", 208, 162, 66);
     panel_anal = bascule("Panel_anal", 70, 190, 100);
     panel_moy->setActif(true);
-    auto pose = [](Panneau_Stats* p, const QString& avant) {
+    auto pose = [](TPanneau* p, const QString& avant) {
         return [p, avant](const QString& t) { p->setTexte(avant + t); };
     };
     lib->Enregistre(QStringLiteral("daily"), QStringLiteral("Quotidien"), pose(panel_moy, {}),
@@ -308,15 +308,15 @@ void Onglet_Stats::Interne::Construit_Gauche() {
 }
 
 void Onglet_Stats::Interne::Construit_Entetes() {
-    panel10 = new Panneau_Stats(QStringLiteral("+"), panelallstats, Panneau_Stats::Genre::Commande);
+    panel10 = new TPanneau(QStringLiteral("+"), panelallstats, TPanneau::Genre::Commande);
     panel10->setObjectName(QStringLiteral("Panel10"));
     panel10->setGeometry(5, 3, 19, Hauteur_Entetes);
     lib->Bulle(panel10, QStringLiteral("See statistics"), Texte_Francais("See statistics"));
-    QObject::connect(panel10, &Panneau_Stats::clique, q, [this] { Clic_Panel10(); });
+    QObject::connect(panel10, &TPanneau::clique, q, [this] { Clic_Panel10(); });
     for (size_t e = 0; e < Entetes.size(); ++e) {
         const Entete& d = Entetes[e];
-        auto* p = new Panneau_Stats(QString::fromLatin1(d.legende), panelallstats,
-                                    Panneau_Stats::Genre::Commande);
+        auto* p =
+            new TPanneau(QString::fromLatin1(d.legende), panelallstats, TPanneau::Genre::Commande);
         p->setObjectName(QString::fromLatin1(d.nom));
         p->setGeometry(d.gauche, 3, d.largeur, Hauteur_Entetes);
         p->installEventFilter(q);
@@ -327,19 +327,18 @@ void Onglet_Stats::Interne::Construit_Entetes() {
         f->setVisible(e == E_Numero);
         fleches[e] = f;
         entetes[e] = p;
-        QObject::connect(p, &Panneau_Stats::clique, q,
-                         [this, e] { Clic_Entete(static_cast<int>(e)); });
+        QObject::connect(p, &TPanneau::clique, q, [this, e] { Clic_Entete(static_cast<int>(e)); });
     }
-    for (Panneau_Stats* p : entetes)
+    for (TPanneau* p : entetes)
         p->setFont(Police_Stats(8));
     panel10->setFont(Police_Stats(9, true));
-    for (Panneau_Stats* p : panelallstats->findChildren<Panneau_Stats*>()) {
+    for (TPanneau* p : panelallstats->findChildren<TPanneau*>()) {
         p->setAutoFillBackground(true);
         QPalette pal = p->palette();
         pal.setColor(QPalette::Window, Vers_QColor(Fond_Entetes));
         p->setPalette(pal);
     }
-    Panneau_Stats* mot = entetes[E_Mot];
+    TPanneau* mot = entetes[E_Mot];
     lib->Enregistre(
         QStringLiteral("Keyword"), Texte_Francais("Keyword"),
         [this, mot](const QString& t) {
@@ -455,7 +454,7 @@ void Onglet_Stats::Interne::Construit_Tables() {
     tabconc->hide();
 
     auto bouton = [this](const char* nom, const QString& bulle, int x) {
-        auto* p = new Panneau_Stats({}, panelallstats, Panneau_Stats::Genre::Survol);
+        auto* p = new TPanneau({}, panelallstats, TPanneau::Genre::Survol);
         p->setObjectName(QString::fromLatin1(nom));
         p->setToolTip(bulle);
         p->setGeometry(x, 0, 22, 22);
@@ -470,10 +469,10 @@ void Onglet_Stats::Interne::Construit_Tables() {
     aff_les_pr->setTexte(QStringLiteral("PR"));
     aff_les_pr->setFont(Police_Stats(7, true));
     aff_les_pr->hide();
-    QObject::connect(switch_graph, &Panneau_Stats::clique, q, [this] { Clic_Switch_Graph(); });
-    QObject::connect(multi_info, &Panneau_Stats::clique, q,
+    QObject::connect(switch_graph, &TPanneau::clique, q, [this] { Clic_Switch_Graph(); });
+    QObject::connect(multi_info, &TPanneau::clique, q,
                      [this] { tabconc->Hauteur_Lignes(tabconc->Hauteur_Ligne() == 19 ? 87 : 19); });
-    QObject::connect(aff_les_pr, &Panneau_Stats::clique, q, [this] {
+    QObject::connect(aff_les_pr, &TPanneau::clique, q, [this] {
         tabconc->Hauteur_Lignes(87);
         Remplit_TabConc(true);
     });
@@ -707,15 +706,15 @@ void Onglet_Stats::Interne::Survol_Grille(int x, int y) {
     panellink->raise();
 }
 
-void Onglet_Stats::Interne::Survol_Entete(Panneau_Stats* sous) {
+void Onglet_Stats::Interne::Survol_Entete(TPanneau* sous) {
     panellink->hide();
-    for (Panneau_Stats* p : entetes)
-        if (p != sous && p->biseau() != Panneau_Stats::Biseau::Releve)
-            p->setBiseau(Panneau_Stats::Biseau::Releve);
-    if (panel10 != sous && panel10->biseau() != Panneau_Stats::Biseau::Releve)
-        panel10->setBiseau(Panneau_Stats::Biseau::Releve);
+    for (TPanneau* p : entetes)
+        if (p != sous && p->biseau() != TPanneau::Biseau::Releve)
+            p->setBiseau(TPanneau::Biseau::Releve);
+    if (panel10 != sous && panel10->biseau() != TPanneau::Biseau::Releve)
+        panel10->setBiseau(TPanneau::Biseau::Releve);
     if (sous)
-        sous->setBiseau(Panneau_Stats::Biseau::Aucun);
+        sous->setBiseau(TPanneau::Biseau::Aucun);
 }
 
 void Onglet_Stats::Interne::Disposition() {
@@ -728,12 +727,12 @@ void Onglet_Stats::Interne::Disposition() {
                                                         : Qt::ScrollBarAlwaysOff);
     scrollbox2->move(grille->x(), d.haut_cartes);
     tabconc->move(grille->x(), d.haut_concurrents);
-    for (Panneau_Stats* b : {switch_graph, multi_info, aff_les_pr}) {
+    for (TPanneau* b : {switch_graph, multi_info, aff_les_pr}) {
         b->move(b->x(), d.haut_cartes);
         b->raise();
     }
     tabconc->raise();
-    for (Panneau_Stats* b : {switch_graph, multi_info, aff_les_pr})
+    for (TPanneau* b : {switch_graph, multi_info, aff_les_pr})
         b->raise();
 }
 
@@ -942,8 +941,8 @@ void Onglet_Stats::resizeEvent(QResizeEvent* e) {
 
 void Onglet_Stats::mouseMoveEvent(QMouseEvent* e) {
     d->panellink->hide();
-    if (d->panel_changedate->biseau() != Panneau_Stats::Biseau::Aucun)
-        d->panel_changedate->setBiseau(Panneau_Stats::Biseau::Aucun);
+    if (d->panel_changedate->biseau() != TPanneau::Biseau::Aucun)
+        d->panel_changedate->setBiseau(TPanneau::Biseau::Aucun);
     QWidget::mouseMoveEvent(e);
 }
 
@@ -958,7 +957,7 @@ bool Onglet_Stats::eventFilter(QObject* o, QEvent* e) {
             }
     }
     if (e->type() == QEvent::Enter) {
-        for (Panneau_Stats* p : d->entetes)
+        for (TPanneau* p : d->entetes)
             if (o == p)
                 d->Survol_Entete(p);
     }
@@ -966,11 +965,11 @@ bool Onglet_Stats::eventFilter(QObject* o, QEvent* e) {
         if (o == d->panelallstats)
             d->panellink->hide();
         if (o == d->tabmoyenne->viewport())
-            for (Panneau_Stats* p :
+            for (TPanneau* p :
                  {d->panel10, d->entetes[E_Mot], d->entetes[E_Position], d->entetes[E_Evolution],
                   d->entetes[E_Meilleur], d->entetes[E_Numero]})
-                if (p->biseau() != Panneau_Stats::Biseau::Releve)
-                    p->setBiseau(Panneau_Stats::Biseau::Releve);
+                if (p->biseau() != TPanneau::Biseau::Releve)
+                    p->setBiseau(TPanneau::Biseau::Releve);
     }
     return QWidget::eventFilter(o, e);
 }

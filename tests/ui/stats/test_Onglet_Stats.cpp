@@ -6,8 +6,8 @@
 #include "Contexte.h"
 #include "Horloge.h"
 #include "Onglet_Stats.h"
-#include "Panneau_Stats.h"
 #include "Recherche.h"
+#include "TPanneau.h"
 #include "Texte.h"
 #include "c_Concurrence.h"
 
@@ -128,9 +128,9 @@ TEST_F(PageStats, StartShowsTheGridRowsOfTheSelectedSite) {
         EXPECT_EQ(cellule("GridStat", r, 7), QString::fromLatin1(a.numero));
     }
     // The one-month interval button is the pressed one and shows its unit.
-    EXPECT_TRUE(enfant<Panneau_Stats>("Pan_1m")->actif());
-    EXPECT_EQ(enfant<Panneau_Stats>("Pan_1m")->texte(), QStringLiteral("  1 mois"));
-    EXPECT_EQ(enfant<Panneau_Stats>("Pan_7j")->texte(), QStringLiteral("  7 "));
+    EXPECT_TRUE(enfant<TPanneau>("Pan_1m")->actif());
+    EXPECT_EQ(enfant<TPanneau>("Pan_1m")->texte(), QStringLiteral("  1 mois"));
+    EXPECT_EQ(enfant<TPanneau>("Pan_7j")->texte(), QStringLiteral("  7 "));
     EXPECT_EQ(page->Id_Periode(), 2);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PageStats, TheSelectedKeywordsCardShowsItsTexts) {
     EXPECT_TRUE(c->Rond_Visible());
 
     // The 7-day switch shows its pair; "masquemclef" hides the names.
-    enfant<Panneau_Stats>("panel_moy7")->clic();
+    enfant<TPanneau>("panel_moy7")->clic();
     EXPECT_TRUE(c->Paire_Visible(1));
     page->Masque_Mots(true);
     EXPECT_FALSE(c->Nom()->isVisible());
@@ -174,7 +174,7 @@ TEST_F(PageStats, AveragesTableShowsTheStoredAggregates) {
     EXPECT_EQ(cellule("TabMoyenne", 0, 3), QStringLiteral("?"));
 
     // "+" swaps the grid for the averages and back.
-    auto* plus = enfant<Panneau_Stats>("Panel10");
+    auto* plus = enfant<TPanneau>("Panel10");
     plus->clic();
     EXPECT_FALSE(grille()->isVisible());
     EXPECT_TRUE(enfant<QWidget>("TabMoyenne")->isVisible());
@@ -191,17 +191,17 @@ TEST_F(PageStats, AveragesTableShowsTheStoredAggregates) {
 }
 
 TEST_F(PageStats, HeaderClicksSortAndShowTheirArrow) {
-    auto* position = enfant<Panneau_Stats>("Panel6");
+    auto* position = enfant<TPanneau>("Panel6");
     position->clic();
     EXPECT_EQ(colonne(3), (QStringList{"40", "7", "3"}));
     position->clic();
     EXPECT_EQ(colonne(3), (QStringList{"3", "7", "40"}));
     // Each header keeps its own direction: the keyword header starts descending.
-    enfant<Panneau_Stats>("Panel5")->clic();
+    enfant<TPanneau>("Panel5")->clic();
     EXPECT_EQ(colonne(1), (QStringList{"zèbre", "été", "Eau"}));
-    EXPECT_TRUE(enfant<Panneau_Stats>("Panel5")->findChild<QLabel*>()->isVisibleTo(page.get()));
+    EXPECT_TRUE(enfant<TPanneau>("Panel5")->findChild<QLabel*>()->isVisibleTo(page.get()));
     EXPECT_FALSE(position->findChild<QLabel*>()->isVisibleTo(page.get()));
-    EXPECT_FALSE(enfant<Panneau_Stats>("Panel9")->findChild<QLabel*>()->isVisibleTo(page.get()));
+    EXPECT_FALSE(enfant<TPanneau>("Panel9")->findChild<QLabel*>()->isVisibleTo(page.get()));
     // The selected keyword stays selected and its card stays in view.
     EXPECT_EQ(cellule("GridStat", grille()->currentIndex().row(), 1), QString::fromUtf8("zèbre"));
     EXPECT_EQ(carte()->Nom()->text(), QString::fromUtf8("zèbre"));
@@ -231,7 +231,7 @@ TEST_F(PageStats, ExampleShowsTheDemonstrationAndHidesTheAverages) {
     page->Affiche(50);
     EXPECT_EQ(colonne(1), (QStringList{"Up keyword", "Equal Keyword", "Down Keyword"}));
     EXPECT_EQ(colonne(4), (QStringList{"8", "0", "15"}));
-    enfant<Panneau_Stats>("Panel10")->clic();
+    enfant<TPanneau>("Panel10")->clic();
     EXPECT_FALSE(enfant<QWidget>("TabMoyenne")->isVisible());
 }
 
@@ -276,7 +276,7 @@ TEST_F(PageStats, TheCardNameOpensOnlyWebAddresses) {
 TEST_F(PageStats, CompetitorSwitchListsTodaysPagesOfTheSelectedKeyword) {
     auto* table = enfant<QAbstractItemView>("TabConc");
     EXPECT_FALSE(table->isVisible());
-    enfant<Panneau_Stats>("Switch_graph")->clic();
+    enfant<TPanneau>("Switch_graph")->clic();
     ASSERT_TRUE(table->isVisible());
     EXPECT_TRUE(enfant<QWidget>("Multi_info")->isVisible());
     ASSERT_EQ(table->model()->rowCount(), 2);
@@ -295,9 +295,9 @@ TEST_F(PageStats, CompetitorSwitchListsTodaysPagesOfTheSelectedKeyword) {
     // "Details" switches the row height; the switch back shows the cards.
     auto* vue = static_cast<QTableView*>(table);
     const int h = vue->rowHeight(0);
-    enfant<Panneau_Stats>("Multi_info")->clic();
+    enfant<TPanneau>("Multi_info")->clic();
     EXPECT_NE(vue->rowHeight(0), h);
-    enfant<Panneau_Stats>("Switch_graph")->clic();
+    enfant<TPanneau>("Switch_graph")->clic();
     EXPECT_FALSE(table->isVisible());
     EXPECT_FALSE(enfant<QWidget>("Multi_info")->isVisible());
 }
