@@ -1,5 +1,7 @@
 #include "Protection.h"
 
+#include "Texte.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,23 +84,13 @@ std::optional<QByteArray> cle(bool creer) {
     return lit_cle(chemin);
 }
 
-int valeur_hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<QByteArray> depuis_hex(QByteArrayView hex) {
     if (hex.size() % 2)
         return std::nullopt;
     QByteArray out(hex.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < out.size(); ++i) {
-        const int h = valeur_hex(hex[2 * i]);
-        const int l = valeur_hex(hex[2 * i + 1]);
+        const int h = Valeur_Hex(hex[2 * i]);
+        const int l = Valeur_Hex(hex[2 * i + 1]);
         if (h < 0 || l < 0)
             return std::nullopt;
         out[i] = static_cast<char>(h * 16 + l);

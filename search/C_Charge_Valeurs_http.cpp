@@ -13,16 +13,6 @@ constexpr const char* Exclues[] = {"https://maps.google", "http://maps.google",
 // Count marker pairs (opening slot, closing slot), tried in this order.
 constexpr int Paires_Nombre[][2] = {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28, 29}};
 
-int hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Length of a well-formed UTF-8 sequence starting at i, 0 when there is none.
 int sequence_utf8(QByteArrayView s, qsizetype i) {
     const auto o = [&](qsizetype k) { return static_cast<unsigned char>(s[k]); };
@@ -106,9 +96,10 @@ QByteArray C_Charge_Valeurs_http::Nettoie_URL(QByteArrayView adresse) const {
     QByteArray octets;
     octets.reserve(adresse.size());
     for (qsizetype i = 0; i < adresse.size(); ++i) {
-        if (adresse[i] == '%' && i + 2 < adresse.size() && hex(adresse[i + 1]) >= 0 &&
-            hex(adresse[i + 2]) >= 0) {
-            octets.append(static_cast<char>(hex(adresse[i + 1]) * 16 + hex(adresse[i + 2])));
+        if (adresse[i] == '%' && i + 2 < adresse.size() && Valeur_Hex(adresse[i + 1]) >= 0 &&
+            Valeur_Hex(adresse[i + 2]) >= 0) {
+            octets.append(
+                static_cast<char>(Valeur_Hex(adresse[i + 1]) * 16 + Valeur_Hex(adresse[i + 2])));
             i += 2;
         } else {
             octets.append(adresse[i]);

@@ -107,4 +107,14 @@ QByteArray Depuis_Entier(int valeur) {
     return QByteArray::number(valeur);
 }
 
+int Valeur_Hex(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace vantrel

@@ -22,4 +22,7 @@ std::size_t Hache_Sans_Casse(QByteArrayView a);
 int Vers_Entier(QByteArrayView texte, int defaut = 0);
 QByteArray Depuis_Entier(int valeur);
 
+// Value of a hexadecimal digit, -1 for any other character.
+int Valeur_Hex(char c);
+
 } // namespace vantrel
