@@ -1,5 +1,6 @@
 #include "Statistiques.h"
 
+#include "Garde.h"
 #include "Recherche.h"
 #include "TableauAnsiString.h"
 #include "Texte.h"
@@ -438,13 +439,20 @@ Agregats_Jour Button2Click(const std::vector<Ligne_Stat>& grille, Recherche& his
     const Agregats_Jour a = Calcule_Agregats(grille);
     if (!a.ecrit)
         return a;
-    historique.Sauve_Auto = false;
-    for (int q = 0; q < 5; ++q) {
-        if (q == 4)
-            historique.Sauve_Auto = true;
-        historique.Ecrit_Resume(a.valeurs[static_cast<size_t>(q)], Resumes[q], site);
-    }
+    Ecrit_Agregats(historique, a.valeurs, site);
     return a;
+}
+
+void Ecrit_Agregats(Recherche& historique, const std::array<int, 5>& valeurs, QByteArrayView site,
+                    const Ecriture_Resume& ecrit) {
+    const Garde sans_sauvegarde(historique.Sauve_Auto, false);
+    for (int q = 0; q < 5; ++q) {
+        const int v = valeurs[static_cast<size_t>(q)];
+        if (ecrit)
+            ecrit(v, Resumes[q]);
+        else
+            historique.Ecrit_Resume(v, Resumes[q], site);
+    }
 }
 
 std::vector<Point_Moyenne> Moyenne_Glissante(const std::vector<int>& valeurs, int fenetre,
