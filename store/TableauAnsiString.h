@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory form of every data file: rows of exactly 10 Windows-1252 cells,
 // loaded whole, searched from the last row backwards, written back whole.
+#include "Ecriture_Groupee.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +18,8 @@
 namespace vantrel {
 
 constexpr int Colonnes_Table = 10;
-constexpr int Lignes_Max = 655360;
+// Tables grow with memory; only the row count's type bounds them.
+constexpr int Lignes_Limite = std::numeric_limits<int>::max();
 constexpr int Aucune = -1; // "none" row index
 
 using Ligne = std::array<QByteArray, Colonnes_Table>;
@@ -35,7 +39,8 @@ public:
     // Stands in for a bound memo: receives the text at each Vers_Liste.
     std::function<void(const QByteArray&)> Liste;
 
-    // Missing file: empty table, no error. Other failures throw ErreurFichier.
+    // Missing file: empty table, no error. Other failures throw ErreurFichier. The file is
+    // read as it is at that moment: one shortened meanwhile gives the rows read.
     void Charge(const QString& chemin);
     // Cuts file bytes into rows (BOMs, CR/LF/CRLF, blank lines, >10 fields).
     void Charge_Texte(QByteArrayView octets);
@@ -44,6 +49,8 @@ public:
     // Atomic write of the whole table; throws ErreurFichier, file and table unchanged.
     void Sauve() const;
     void Sauve_Vers(const QString& chemin) const;
+    // Sauve into a group of files replaced together (when Sauve_Auto is set).
+    void Sauve(Ecriture_Groupee& groupe) const;
     // The exact bytes Sauve writes: CR LF line ends, Windows-1252 (UTF-8 with its mark in
     // the rare case where the text itself begins like a byte-order mark).
     QByteArray Octets_Fichier() const;
@@ -85,9 +92,13 @@ private:
         }
         void pose(int c, QByteArrayView v);
     };
-    void verifie_place(int ajout) const;
+    void verifie_place(int64_t ajout) const;
     void etend_jusqua(int ligne);
     static Rangee_ depuis(const Ligne& cellules);
+    // Appends the rows of the lines in [p, fin); unless dernier, a line without its end is
+    // left for the next read. Returns where the unread part begins.
+    const char* coupe_lignes(const char* p, const char* fin, bool dernier);
+    void Ecrit_Dans(Ecriture_Groupee::Temporaire& f) const;
     // Rows debut..fin-1 (deleted ones left out), each followed by fin_ligne.
     QByteArray Assemble(QByteArrayView fin_ligne, int debut, int fin) const;
 

@@ -160,7 +160,9 @@ TEST_F(Historique, Optimise_ages_removes_orphans_and_failed_searches) {
     Record(Il_y_a(5), 5, "autre", "a.fr");                 // 14: keyword kept (case)
     h.Ajoute(Ligne{"31/02/2024", "2000", "autre", "a.fr", "q", "", "u"}); // 15: not a date
 
+    sites.Sauve();
     const auto b = h.Optimise(mots, sites);
+    ASSERT_TRUE(b.Fait()) << b.Raison().toStdString();
     EXPECT_EQ(b.orphelins, 1);
     EXPECT_EQ(b.sans_mot, 2);
     EXPECT_EQ(b.vieux, 3);
@@ -201,7 +203,9 @@ TEST_F(Historique, Optimise_leaves_a_record_with_an_unreadable_date_alone) {
     for (const QByteArray& d : {QByteArray("31/02/2020"), QByteArray("1/1/2001"),
                                 QByteArray("xx/yy/zzzz"), QByteArray("05/03")})
         h.Ajoute(Ligne{d, "5", "mot", "a.fr", "q", "", "u"});
-    h.Optimise(mots, sites);
+    sites.Sauve();
+    mots.Sauve();
+    ASSERT_TRUE(h.Optimise(mots, sites).Fait());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(h.Lit(i, H_Requete), "q") << i;
 }
@@ -230,10 +234,13 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
         C_MotClef m;
         m.Fichier = chemin("m.csv");
         C_URL u;
+        u.Fichier = chemin("u.csv");
         for (const char* s : sites_)
             u.Ajoute(Ligne{s});
         for (int k = rng.bounded(0, 8); k > 0; --k)
             m.Ajoute(Ligne{mots_[rng.bounded(7)], sites_[rng.bounded(4)]});
+        u.Sauve();
+        m.Sauve();
         Recherche r, ref;
         r.Fichier = chemin("r.csv");
         for (int i = rng.bounded(1, 40); i > 0; --i) {
@@ -241,7 +248,7 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
             r.Ajoute(l);
             ref.Ajoute(l);
         }
-        r.Optimise(m, u);
+        ASSERT_TRUE(r.Optimise(m, u).Fait());
         Sans_Mot_Litteral(ref, m);
         EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
     }

@@ -272,33 +272,33 @@ TEST_F(Table, A_failed_load_leaves_an_empty_table_that_cannot_overwrite_the_file
     EXPECT_THROW(t.Sauve(), ErreurFichier);
 }
 
-TEST_F(Table, The_row_after_655360_is_refused_and_an_over_full_file_is_not_rewritten) {
-    TableauAnsiString t;
-    for (int i = 0; i < Lignes_Max; ++i)
-        t.Ajoute(Ligne{"r"});
-    EXPECT_EQ(t.Nombre(), Lignes_Max);
-    EXPECT_THROW(t.Ajoute(Ligne{"r"}), ErreurCapacite);
-    EXPECT_THROW(t.Ecrit("r", Lignes_Max, 0), ErreurCapacite);
-    EXPECT_THROW(t.Remplace(Ligne{"r"}, Lignes_Max + 3), ErreurCapacite);
-    EXPECT_EQ(t.Nombre(), Lignes_Max);
-    t.Ecrit("last", Lignes_Max - 1, 0);
-    EXPECT_EQ(t.Lit(Lignes_Max - 1, 0), QByteArray("last"));
-
-    QByteArray plein;
-    plein.reserve((Lignes_Max + 1) * 3);
-    for (int i = 0; i <= Lignes_Max; ++i)
-        plein.append("r\r\n");
-    Ecrit_Fichier(chemin("plein.csv"), plein);
-    TableauAnsiString u;
-    try {
-        u.Charge(chemin("plein.csv"));
-        ADD_FAILURE() << "an over-full file loaded";
-    } catch (const ErreurCapacite& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("655361"));
+TEST_F(Table, Tables_grow_past_the_old_fixed_capacity_and_large_files_load_whole) {
+    for (const int n : {655361, 750000}) {
+        SCOPED_TRACE(n);
+        QByteArray texte;
+        texte.reserve(n * 12);
+        for (int i = 0; i < n; ++i)
+            texte.append("r").append(QByteArray::number(i)).append("\tx\r\n");
+        Ecrit_Fichier(chemin("grand.csv"), texte);
+        TableauAnsiString t;
+        t.Charge(chemin("grand.csv"));
+        ASSERT_EQ(t.Nombre(), n);
+        EXPECT_EQ(t.Lit(n - 1, 0), "r" + QByteArray::number(n - 1));
+        EXPECT_EQ(t.Cherche(0, "R0"), 0);
+        t.Ajoute(Ligne{"plus"});
+        t.Ecrit("loin", n + 10, 0);
+        EXPECT_EQ(t.Nombre(), n + 11);
+        t.Sauve();
+        TableauAnsiString relu;
+        relu.Charge(chemin("grand.csv"));
+        EXPECT_EQ(relu.Nombre(), n + 2);
+        EXPECT_EQ(relu.Lit(n + 1, 0), "loin");
     }
-    EXPECT_EQ(u.Nombre(), 0);
-    EXPECT_THROW(u.Sauve(), ErreurFichier);
-    EXPECT_EQ(Lit_Fichier(chemin("plein.csv")).size(), plein.size());
+    // Only the row count's type bounds a table, and the refusal comes before any allocation.
+    TableauAnsiString t;
+    EXPECT_THROW(t.Ecrit("r", Lignes_Limite, 0), ErreurCapacite);
+    EXPECT_THROW(t.Remplace(Ligne{"r"}, Lignes_Limite), ErreurCapacite);
+    EXPECT_EQ(t.Nombre(), 0);
 }
 
 TEST(Tableau_Date, Date_Jour_is_dd_mm_yyyy_of_the_clock) {
