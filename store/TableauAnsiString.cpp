@@ -92,7 +92,7 @@ void TableauAnsiString::etend_jusqua(int ligne) {
 }
 
 void TableauAnsiString::Vide() {
-    std::vector<Rangee_>().swap(lignes_);
+    lignes_.clear();
 }
 
 void TableauAnsiString::Charge(const QString& chemin) {
@@ -112,11 +112,9 @@ void TableauAnsiString::Charge(const QString& chemin) {
                 throw ErreurFichier(chemin, f.errorString());
             return lu;
         };
-        const qint64 taille = f.size();
         constexpr qint64 Morceau = 1 << 20;
         QByteArray tampon(Morceau, Qt::Uninitialized);
         qint64 garde = 0; // the start of a line whose end is not read yet
-        qint64 consomme = 0;
         bool premier = true;
         for (;;) {
             if (garde == tampon.size())
@@ -138,20 +136,10 @@ void TableauAnsiString::Charge(const QString& chemin) {
             premier = false;
             const char* debut = tampon.constData();
             const char* reste = coupe_lignes(debut, debut + plein, lu == 0);
-            consomme += reste - debut;
             if (lu == 0)
                 break;
             garde = debut + plein - reste;
             std::memmove(tampon.data(), reste, static_cast<size_t>(garde));
-            // The row array is sized from the rows per byte read so far: growing it by
-            // doubling would hold up to twice the rows a large history needs.
-            if (consomme > 0 && taille > consomme && Nombre() > 0) {
-                const double par_octet = static_cast<double>(Nombre()) / consomme;
-                const auto prevu =
-                    static_cast<size_t>(Nombre() + (taille - consomme) * par_octet * 1.02 + 64);
-                if (prevu > lignes_.capacity())
-                    lignes_.reserve(prevu + prevu / 32);
-            }
         }
     } catch (...) {
         // A table that could not be read must never be written back over the file.
@@ -169,12 +157,6 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     const QByteArrayView src = converti ? QByteArrayView(texte) : octets;
     const char* p = src.data();
     const char* const fin = p + src.size();
-
-    // Counting first keeps the row array to one allocation.
-    qsizetype estime = std::count(p, fin, '\n');
-    if (estime == 0)
-        estime = std::count(p, fin, '\r');
-    lignes_.reserve(static_cast<size_t>(estime + 1));
     coupe_lignes(p, fin, true);
 }
 
@@ -268,9 +250,10 @@ void TableauAnsiString::Sauve(Ecriture_Groupee& groupe) const {
 }
 
 void TableauAnsiString::Ecrit_Dans(Ecriture_Groupee::Temporaire& f) const {
-    const auto premiere = std::find_if(lignes_.begin(), lignes_.end(),
-                                       [](const Rangee_& r) { return r.fin[0] != 0; });
-    if (premiere == lignes_.end() || commence_par_bom(premiere->texte)) {
+    int premiere = 0;
+    while (premiere < Nombre() && lignes_[static_cast<size_t>(premiere)].fin[0] == 0)
+        ++premiere;
+    if (premiere == Nombre() || commence_par_bom(lignes_[static_cast<size_t>(premiere)].texte)) {
         f.Ecrit(Octets_Fichier());
         return;
     }

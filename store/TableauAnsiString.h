@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,7 +103,35 @@ private:
     // Rows debut..fin-1 (deleted ones left out), each followed by fin_ligne.
     QByteArray Assemble(QByteArrayView fin_ligne, int debut, int fin) const;
 
-    std::vector<Rangee_> lignes_;
+    // Rows in blocks of fixed size: a table that grows never copies its rows nor holds
+    // twice their room, as a doubling array does for a moment with a large history.
+    class Rangees_ {
+    public:
+        static constexpr size_t Bloc = 1024;
+        size_t size() const { return n_; }
+        Rangee_& operator[](size_t i) { return blocs_[i / Bloc][i % Bloc]; }
+        const Rangee_& operator[](size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
+        void push_back(Rangee_&& r) {
+            resize(n_ + 1);
+            (*this)[n_ - 1] = std::move(r);
+        }
+        void resize(size_t n) {
+            while (blocs_.size() * Bloc < n)
+                blocs_.push_back(std::make_unique<Rangee_[]>(Bloc));
+            for (size_t i = n; i < n_; ++i)
+                (*this)[i] = Rangee_();
+            n_ = n;
+        }
+        void clear() {
+            std::vector<std::unique_ptr<Rangee_[]>>().swap(blocs_);
+            n_ = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<Rangee_[]>> blocs_;
+        size_t n_ = 0;
+    };
+    Rangees_ lignes_;
 };
 
 } // namespace vantrel
