@@ -58,7 +58,10 @@ Ecriture_Groupee::Temporaire& Ecriture_Groupee::Ouvre(const QString& cible) {
     if (cible.isEmpty())
         throw ErreurFichier(QStringLiteral("(no file)"),
                             QStringLiteral("the table was never loaded from a file"));
-    const QByteArray nom = QFile::encodeName(cible);
+    // A data file that is a link is written where it points: the link stays.
+    const QFileInfo lien(cible);
+    const QString vraie = lien.isSymLink() ? lien.symLinkTarget() : cible;
+    const QByteArray nom = QFile::encodeName(vraie);
     struct stat ancien {};
     const bool existe = ::stat(nom.constData(), &ancien) == 0;
     if (existe && S_ISDIR(ancien.st_mode))
@@ -69,8 +72,9 @@ Ecriture_Groupee::Temporaire& Ecriture_Groupee::Ouvre(const QString& cible) {
 
     auto t = std::make_unique<Temporaire>();
     t->cible_ = cible;
+    t->vraie_ = vraie;
     for (int essai = 0; t->fd_ < 0; ++essai) {
-        const QString chemin = cible + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(essai);
+        const QString chemin = vraie + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(essai);
         // Created with the mode a new file gets (the umask applies), like the file it replaces.
         t->fd_ = ::open(QFile::encodeName(chemin).constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -98,7 +102,7 @@ void Ecriture_Groupee::Valide() {
         }
         for (auto& t : fichiers_) {
             if (std::rename(QFile::encodeName(t->chemin_).constData(),
-                            QFile::encodeName(t->cible_).constData()) != 0)
+                            QFile::encodeName(t->vraie_).constData()) != 0)
                 echec(t->cible_, errno);
             t->chemin_.clear();
         }

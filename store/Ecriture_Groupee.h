@@ -21,6 +21,7 @@ public:
     private:
         friend class Ecriture_Groupee;
         QString cible_;
+        QString vraie_; // where a link points, else the target itself
         QString chemin_;
         int fd_ = -1;
     };

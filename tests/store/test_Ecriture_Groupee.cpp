@@ -4,6 +4,7 @@
 #include "TableauAnsiString.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,18 @@ TEST(Ecriture_Groupee, Files_are_replaced_only_once_all_were_written_and_keep_th
     EXPECT_EQ(Lit_Fichier(b), "new b");
     EXPECT_EQ(QFile::permissions(a), mode);
     EXPECT_EQ(Fichiers(dir.path()), (QStringList{"a.csv", "b.csv"}));
+}
+
+TEST(Ecriture_Groupee, A_linked_file_is_written_where_the_link_points) {
+    QTemporaryDir dir;
+    const QString vrai = dir.filePath("ailleurs.csv"), lien = dir.filePath("positions.csv");
+    Ecrit_Fichier(vrai, "old");
+    ASSERT_TRUE(QFile::link(vrai, lien));
+    Ecriture_Groupee g;
+    g.Ouvre(lien).Ecrit("new");
+    g.Valide();
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    EXPECT_EQ(Lit_Fichier(vrai), "new");
 }
 
 TEST(Ecriture_Groupee, A_target_refused_midway_or_a_group_dropped_replaces_nothing) {
