@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -217,12 +218,55 @@ TEST_F(Dossier_Lang, FreshFolderGetsTheFiveFilesWithExactHeaders) {
     cles_en.erase(cles_en.begin());
     std::vector<QByteArray> cles_es = cles_de(es);
     cles_es.erase(cles_es.begin());
-    EXPECT_EQ(cles_de(fr), Cles);
-    EXPECT_EQ(cles_es, Cles) << "the Spanish table holds the French table's keys";
+    // The keys of the first rows, then the appended ones, in all three tables.
+    std::vector<QByteArray> attendu = Cles;
+    const std::vector<QByteArray> ajoutees = Cles_Ajoutees();
+    attendu.insert(attendu.end(), ajoutees.begin(), ajoutees.end());
+    EXPECT_EQ(cles_de(fr), attendu);
+    EXPECT_EQ(cles_es, attendu) << "the Spanish table holds the French table's keys";
     // English: the same keys, plus a second "day" row that the first one hides.
-    std::vector<QByteArray> attendu_en = Cles;
+    std::vector<QByteArray> attendu_en = attendu;
     attendu_en.insert(std::find(attendu_en.begin(), attendu_en.end(), "year") + 1, "day");
     EXPECT_EQ(cles_en, attendu_en);
+}
+
+TEST(Tables_Integrees, AppendedKeysAreNewAndNotHiddenByEarlierRows) {
+    const std::vector<QByteArray> ajoutees = Cles_Ajoutees();
+    ASSERT_FALSE(ajoutees.empty());
+    std::set<QString> vues;
+    for (const QByteArray& c : Cles)
+        vues.insert(QString::fromLatin1(c).toCaseFolded());
+    for (const QByteArray& c : ajoutees) {
+        SCOPED_TRACE(c.constData());
+        EXPECT_TRUE(vues.insert(QString::fromLatin1(c).toCaseFolded()).second)
+            << "a key that compares equal to an earlier one would never be reached";
+        EXPECT_TRUE(Cle_Ajoutee(c.toUpper()));
+        for (Table_Integree t :
+             {Table_Integree::Francais, Table_Integree::Anglais, Table_Integree::Espagnol}) {
+            const std::optional<QByteArray> texte = Texte_Ajoute(t, c);
+            ASSERT_TRUE(texte.has_value());
+            EXPECT_FALSE(texte->isEmpty());
+        }
+    }
+    EXPECT_FALSE(Cle_Ajoutee("Save")) << "a key of the first rows";
+    EXPECT_FALSE(Texte_Ajoute(Table_Integree::Anglais, "Save").has_value());
+
+    // Characters outside ASCII survive the Windows-1252 tables.
+    struct Cas {
+        Table_Integree table;
+        const char* cle;
+        const char* texte;
+    };
+    const std::vector<Cas> cas = {
+        {Table_Integree::Francais, "History group", "Historique des positions"},
+        {Table_Integree::Francais, "Display group", "Affichage et démarrage"},
+        {Table_Integree::Espagnol, "Configuration", "Configuración"},
+        {Table_Integree::Espagnol, "erase day all",
+         "¿Borrar las %1 posiciones registradas hoy para todos los sitios?"},
+        {Table_Integree::Anglais, "Example", "Example"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(Texte_Ajoute(c.table, c.cle), ansi(c.texte)) << c.cle;
 }
 
 TEST_F(Dossier_Lang, RowsHoldTheQuotedTextsByteForByte) {
