@@ -296,10 +296,9 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      "El navegador integrado aún no está disponible: los enlaces se abren en su navegador "
      "habitual.",
      Lien::Aucun},
-    {"nothing to search",
-     "Rien à rechercher : ajoutez un site et ses mots clés dans Configuration.",
-     "Nothing to search: add a site and its keywords in Configuration.",
-     "Nada que buscar: añada un sitio y sus palabras clave en Configuración.", Lien::Aucun},
+    {"nothing to search", "Rien à rechercher : aucun site ou aucun mot clé",
+     "Nothing to search: no site or no keyword",
+     "Nada que buscar: ningún sitio o ninguna palabra clave", Lien::Aucun},
     {"cannot open link", "Impossible d'ouvrir le lien :", "Cannot open the link:",
      "No se puede abrir el enlace:", Lien::Aucun},
     // Help picture window.
@@ -350,8 +349,8 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      Lien::Aucun},
     {"Save configuration", "Enregistrer la configuration", "Save the configuration",
      "Guardar la configuración", Lien::Aucun},
-    {"run in progress", "Indisponible pendant une recherche",
-     "Not available while a search is running", "No disponible durante una búsqueda", Lien::Aucun},
+    {"search in progress", "Une recherche est en cours", "A search is in progress",
+     "Hay una búsqueda en curso", Lien::Aucun},
     {"clean refused", "Nettoyage annulé : %1 est absent ou illisible",
      "Clean-up cancelled: %1 is missing or unreadable",
      "Limpieza cancelada: %1 falta o no se puede leer", Lien::Aucun},
@@ -375,16 +374,18 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      "Ha realizado demasiadas búsquedas en muy poco tiempo:\\n - Vuelva a intentarlo dentro de "
      "unas horas.\\n - Aumente el tiempo de espera entre dos búsquedas (pestaña configuración)",
      Lien::Aucun},
-    {"keywords failed", "%1 mot(s) clé(s) en échec", "%1 keyword(s) failed",
-     "%1 palabra(s) clave con error", Lien::Aucun},
-    {"run summary", "%1 site(s), %2 mot(s) clé(s) recherché(s), %3 trouvé(s)",
-     "%1 site(s), %2 keyword(s) searched, %3 found",
-     "%1 sitio(s), %2 palabra(s) clave buscada(s), %3 encontrada(s)", Lien::Aucun},
+    {"search errors",
+     "Recherche terminée avec des erreurs : %1 mots clés n'ont pas pu être recherchés",
+     "Search completed with errors: %1 keywords could not be searched",
+     "Búsqueda terminada con errores: no se pudieron buscar %1 palabras clave", Lien::Aucun},
+    {"search summary", "%1 sites, %2 mots clés recherchés, %3 trouvés",
+     "%1 sites, %2 keywords searched, %3 found",
+     "%1 sitios, %2 palabras clave buscadas, %3 encontradas", Lien::Aucun},
     {"save failed",
-     "Échec de l'enregistrement de %1 : les données restent en mémoire et seront enregistrées "
-     "à la prochaine sauvegarde.",
-     "Could not save %1: the data stays in memory and will be written at the next save.",
-     "No se pudo guardar %1: los datos permanecen en memoria y se escribirán en el próximo "
+     "Enregistrement impossible : %1\\nLes positions restent en mémoire et seront "
+     "enregistrées à la prochaine sauvegarde.",
+     "Could not save: %1\\nThe positions stay in memory and will be written at the next save.",
+     "No se pudo guardar: %1\\nLas posiciones quedan en memoria y se guardarán en el próximo "
      "guardado.",
      Lien::Aucun},
     {"folder in use", "Un autre Vantrel utilise ce dossier", "another Vantrel is using this folder",
@@ -502,6 +503,23 @@ Table_Integree Table_De_Langue(const QString& langue) {
         if (f.langue == langue)
             return f.table;
     return Table_Integree::Anglais;
+}
+
+QByteArray Texte_Integre(Table_Integree table, QByteArrayView cle) {
+    QByteArray out;
+    bool trouve = false;
+    pour_chaque_rangee([&](const Rangee_Integree& r) {
+        if (trouve || !r.cle || !Egal_Sans_Casse(QByteArrayView(r.cle), cle))
+            return;
+        if (r.lien != Lien::Aucun) {
+            out = Adresse_Lien(table, r.lien);
+            trouve = true;
+        } else if (const char* t = texte(r, table)) {
+            out = ansi(t);
+            trouve = true;
+        }
+    });
+    return out;
 }
 
 bool Cle_Ajoutee(QByteArrayView cle) {

@@ -33,6 +33,10 @@ std::vector<std::pair<QByteArray, QByteArray>> Rangees_Table(Table_Integree tabl
 // for english, italiano, deutsch and any language of the user's own.
 Table_Integree Table_De_Langue(const QString& langue);
 
+// The text of the first row of a table with that key (Windows-1252, backslash-n pairs kept), as
+// a lookup in a file freshly written from the table gives it; empty when there is none.
+QByteArray Texte_Integre(Table_Integree table, QByteArrayView cle);
+
 // The keys appended after the first rows of the tables (compared without regard to case). A
 // language file that lacks one takes its text from a built-in table; a file that lacks one of
 // the first rows' keys gives the empty text.

@@ -3,6 +3,7 @@
 #include "Langues.h"
 #include "Libelles.h"
 #include "Liens.h"
+#include "Mois.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -34,7 +35,8 @@ void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news) 
 void Langue_Fenetre::ApplyLanguage(const QString& langue) {
     Charge_Langue(Table, dossier_, langue);
     applique_ = true;
-    textes_.Applique([this](const QString& cle) { return Table.LookupText(cle); });
+    textes_.Applique([this](const QString& cle) { return Table.LookupText(cle); },
+                     Locale_Langue(langue));
 }
 
 void Langue_Fenetre::Change(int index) {
