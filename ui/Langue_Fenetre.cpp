@@ -19,9 +19,10 @@ Langue_Fenetre::Langue_Fenetre(const QString& dossier, Libelles& textes, QComboB
     connect(combo_, &QComboBox::activated, this, &Langue_Fenetre::Change);
 }
 
-void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news) {
+void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news,
+                             const QLocale& systeme) {
     const QStringList liste = Rafraichit_Langues(dossier_);
-    const Choix_Langue c = Choisit_Langue(liste, sauvee, langue_news);
+    const Choix_Langue c = Choisit_Langue(liste, sauvee, langue_news, systeme);
     {
         const QSignalBlocker b(combo_);
         combo_->clear();
