@@ -28,7 +28,8 @@ QByteArray Nombre(qint64 v) {
 }
 
 // Byte equality of the short cells compared on every row (dates, sites, keywords), without
-// a library call for each: QByteArrayView's == made the one-month statistics 8% slower.
+// a library call for each: with QByteArrayView's == the one-month case of bench_stats took
+// 6.5 ms instead of 3.5 ms.
 inline bool Egal_Octets(QByteArrayView a, QByteArrayView b) {
     const qsizetype n = a.size();
     if (n != b.size())
