@@ -13,6 +13,7 @@ sortie=$(mktemp /tmp/vantrel-standin.XXXXXX)
 build/tests/support/vantrel-standin --port 0 --prepare-folder "$dossier" >"$sortie" &
 standin=$!
 trap 'kill "$standin" 2>/dev/null || true; rm -f "$sortie"' EXIT
+trap 'exit 130' INT TERM
 
 # The stand-in prints "port N" once the folder is written and it listens.
 port=""
