@@ -54,13 +54,23 @@ public:
     QByteArrayList Memo1;
 
     // Builds the request address, remembers it and fetches the page by the route of
-    // the settings. Empty text with Erreur_Chargement set when nothing could be fetched.
+    // the settings. Empty text with Erreur_Chargement set when nothing could be fetched or
+    // what came is no result page.
     QByteArray Requete_Google(QByteArrayView mot, int langue, int par_page, int debut);
     QByteArray Charge_Direct(const QByteArray& adresse);
     // The browser route when the window provides one (Navigateur), else the direct route.
     QByteArray Charge_IE(const QByteArray& adresse);
     // The markers that fit the route the next request takes.
     Route_Marqueurs Route_Courante() const;
+
+    // Stop: ends the page fetch under way (called from inside the pump), which then fails
+    // with Erreur_Chargement; the next Requete_Google starts afresh.
+    void Annule_Chargement();
+    // Annule_Chargement was called since the last page fetch started.
+    bool Chargement_Annule() const;
+    // The page holds an entry start, an announced count or the no-match text; anything else
+    // answered with 200 (consent, captcha, empty page) is no result page.
+    bool Est_Page_Resultats(QByteArrayView page) const;
 
     // Google's page saying that no document matches.
     bool Aucun_Resultat(QByteArrayView page) const;

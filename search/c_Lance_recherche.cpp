@@ -247,6 +247,7 @@ void c_Lance_recherche::Attente(int secondes) {
 void c_Lance_recherche::Stop() {
     l_.page.Bloque_Google = false;
     Stop_Presse = true;
+    l_.page.Annule_Chargement();
     // A keyword loop under way notices the tag itself and ends the site once its
     // keyword is recorded; only a run waiting for its next tick is ended from here.
     if (dans_boucle_ || !Cadence.isActive())
