@@ -3,6 +3,8 @@
 // 127.0.0.1 (background threads) that serves Google-like result pages scripted per keyword and
 // start offset, scripted routes, and acts as an HTTP proxy for absolute-form requests.
 // Every request is recorded for the test to inspect. The test's own thread runs the client.
+#include "Port_Sourd.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -122,21 +124,6 @@ struct Reglage_Proxy {
     QByteArray utilisateur; // when set, basic authentication is required (407 otherwise)
     QByteArray mot_de_passe;
     int delai_ms = 0; // extra wait before a proxied answer
-};
-
-// A port of 127.0.0.1 that never completes a connection (its backlog is full): a connection
-// attempt hangs until the client's connect time-out, like an unreachable proxy.
-class Port_Sourd {
-public:
-    Port_Sourd();
-    ~Port_Sourd();
-    Port_Sourd(const Port_Sourd&) = delete;
-    Port_Sourd& operator=(const Port_Sourd&) = delete;
-    int port() const { return port_; }
-
-private:
-    int port_ = 0;
-    std::vector<int> sockets_;
 };
 
 class Standin {
