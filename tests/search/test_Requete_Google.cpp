@@ -2,6 +2,7 @@
 #include "C_Config_avance.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "C_http.h"
 #include "C_proxy.h"
 #include "Horloge.h"
 #include "Hotes.h"
@@ -277,4 +278,19 @@ TEST_F(Run_Pannes, StopTermineUnRunDontLaPageNeFinitPas) {
         EXPECT_EQ(q.mot_clef, QStringLiteral("pendu"));
     for (const auto& [m, code] : lignes())
         EXPECT_NE(m, "apres");
+}
+
+TEST_F(Chargement, UnFluxFautifNeDonneRien) {
+    const QByteArray flux = "<?xml version=\"1.0\"?><rss><channel><title>t</title></channel></rss>";
+    C_http web;
+    for (const Cas_Panne& c : Pannes) {
+        if (c.panne == Panne::Octet_Par_Seconde)
+            continue; // a minute by design
+        SCOPED_TRACE(c.nom);
+        Reponse_Script r{200, flux, "application/rss+xml"};
+        r.panne = c.panne;
+        standin.route("/flux", r);
+        EXPECT_EQ(web.Telecharge(standin.base() + "/flux", true, C_http::Mode_Redirection::Aucun),
+                  c.panne == Panne::Consentement ? Standin::Page_Consentement() : QByteArray());
+    }
 }
