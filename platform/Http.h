@@ -25,8 +25,9 @@ struct Requete_Http {
     int delai_lecture_ms = 0;
     // Whole request limit; 0: none.
     int delai_total_ms = 0;
-    // Largest body accepted, counted as received and again once inflated; 0: no limit. The
-    // default only keeps an endless answer from taking the whole memory.
+    // Largest body accepted, counted as received and again once inflated; 0: none on the
+    // wire (inflating stays capped). The default only keeps an endless answer from taking
+    // the whole memory.
     qsizetype taille_max = 256 * 1024 * 1024;
     QByteArray proxy_hote; // empty: no proxy
     int proxy_port = 0;

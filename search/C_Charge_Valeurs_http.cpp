@@ -69,7 +69,7 @@ QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue,
     const Options_Requete o = Options ? Options() : Options_Requete{};
     URL_Requete = Adresse_Google(mot, langue, par_page, debut, o.pws);
     Erreur_Chargement = false;
-    // A Stop pressed before this page only ends the run's loops; this fetch can be cut anew.
+    // Stop cuts the fetch under way; one pressed before this page is the run's to notice.
     Client.Arrete = false;
     const QByteArray page = o.UseIe ? Charge_IE(URL_Requete) : Charge_Direct(URL_Requete);
     // A consent or captcha page, or an empty one, would read as "not found".
