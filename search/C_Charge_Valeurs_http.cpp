@@ -71,7 +71,9 @@ QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue,
     Erreur_Chargement = false;
     // Stop cuts the fetch under way; one pressed before this page is the run's to notice.
     Client.Arrete = false;
+    coupe_ = false;
     const QByteArray page = o.UseIe ? Charge_IE(URL_Requete) : Charge_Direct(URL_Requete);
+    coupe_ = Erreur_Chargement && Client.Arrete;
     // A consent or captcha page, or an empty one, would read as "not found".
     if (!Erreur_Chargement && !Est_Page_Resultats(page)) {
         Erreur_Chargement = true;
@@ -120,7 +122,7 @@ void C_Charge_Valeurs_http::Annule_Chargement() {
 }
 
 bool C_Charge_Valeurs_http::Chargement_Annule() const {
-    return Client.Arrete;
+    return coupe_;
 }
 
 bool C_Charge_Valeurs_http::Est_Page_Resultats(QByteArrayView page) const {

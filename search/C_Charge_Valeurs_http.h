@@ -66,7 +66,7 @@ public:
     // Stop: ends the page fetch under way (called from inside the pump), which then fails
     // with Erreur_Chargement; the next Requete_Google starts afresh.
     void Annule_Chargement();
-    // Annule_Chargement was called since the last page fetch started.
+    // The last Requete_Google failed because Annule_Chargement cut it.
     bool Chargement_Annule() const;
     // The page holds an entry start, an announced count or the no-match text; anything else
     // answered with 200 (consent, captcha, empty page) is no result page.
@@ -78,6 +78,9 @@ public:
     QByteArray Nettoie_URL(QByteArrayView adresse) const;
     // The site's rank on this page (start offset + place), 0 when absent.
     int Analyse_Page(QByteArrayView page, QByteArrayView motif, QByteArrayView mot, int debut);
+
+private:
+    bool coupe_ = false;
 };
 
 } // namespace vantrel

@@ -151,7 +151,7 @@ bool c_Lance_recherche::Traite_MotClef() {
         return false;
     l_.vue.Progression(Ligne, mot);
     Resultat = Position_Google(mot, Site, d, Langue_Google, Profondeur);
-    if (l_.page.Bloque_Google)
+    if (l_.page.Bloque_Google || l_.page.Chargement_Annule())
         return true;
     if (Resultat > 1000 && Resultat < d + 1000)
         Complet = false;

@@ -276,8 +276,8 @@ TEST_F(Run_Pannes, StopTermineUnRunDontLaPageNeFinitPas) {
     EXPECT_FALSE(run->En_Marche());
     for (const Vue_Requete& q : standin.recherches())
         EXPECT_EQ(q.mot_clef, QStringLiteral("pendu"));
-    for (const auto& [m, code] : lignes())
-        EXPECT_NE(m, "apres");
+    // The cut keyword has no result: nothing is recorded, so a later run searches it.
+    EXPECT_TRUE(lignes().empty());
 }
 
 TEST_F(Chargement, UnFluxFautifNeDonneRien) {
