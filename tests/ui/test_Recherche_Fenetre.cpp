@@ -57,9 +57,7 @@ TEST_F(Recherche_Test, SearchButtonFillsHistoryAndGrid) {
     EXPECT_TRUE(f->bt_Cherche->isEnabled());
     EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("positions found")));
     ASSERT_NE(f->GridStat, nullptr);
-#if VANTREL_AVEC_ONGLET_STATS
     EXPECT_GE(f->GridStat->model()->rowCount(), 2);
-#endif
     EXPECT_TRUE(boites.empty());
 
     // A second run the same day finds nothing left to search.
@@ -94,4 +92,39 @@ TEST_F(Recherche_Test, StopEndsAPacedRunAndTheWindowStaysAlive) {
     EXPECT_FALSE(f->Recherche_Fenetre()->En_Cours());
     EXPECT_FALSE(f->BtAnnul->isVisible());
     EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("search not completed")));
+}
+
+TEST_F(Recherche_Test, NothingToSearchSaysSo) {
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t12345678\r\n");
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n");
+    ouvre();
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    const c_Lance_recherche& run = f->Recherche_Fenetre()->Controleur();
+    EXPECT_FALSE(run.En_Marche());
+    EXPECT_EQ(f->MotEncours->text(), run.Texte_Fin);
+    EXPECT_NE(run.Texte_Fin, f->ctx.LookupText(QStringLiteral("positions found")));
+    EXPECT_FALSE(run.Texte_Fin.isEmpty());
+    EXPECT_TRUE(s.recherches().empty());
+}
+
+TEST_F(Recherche_Test, AFailedSaveKeepsTheRowsSaysSoAndTheCloseWritesThem) {
+    ecrit(QStringLiteral("positions.csv"), "14/03/2024\t4\talpha\twww.exemple.fr\t\t\t\t\t\t\r\n");
+    prepare();
+    const QString chemin = dossier + QStringLiteral("positions.csv");
+    ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner));
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites.front().texte.contains(chemin)) << boites.front().texte.toStdString();
+    EXPECT_EQ(f->Recherche_Fenetre()->Controleur().Non_Enregistres(), 2);
+    EXPECT_EQ(lit(QStringLiteral("positions.csv")).count('\n'), 1); // the file as it was
+
+    ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    f->close();
+    const QByteArray h = lit(QStringLiteral("positions.csv"));
+    EXPECT_NE(h.indexOf("15/03/2024\t3\talpha\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_NE(h.indexOf("15/03/2024\t1100\tbeta\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_EQ(boites.size(), 1u);
 }
