@@ -433,8 +433,7 @@ QString c_Lance_recherche::texte_fin_run() {
     if (Bilan_Run.mots == 0)
         return texte("nothing to search", "Nothing to search: no site or no keyword");
     if (Bilan_Run.erreurs > 0)
-        return remplit(texte("search errors",
-                             "Search completed with errors: %1 keywords could not be searched"),
+        return remplit(texte("search errors", "Completed with errors: %1 keywords failed"),
                        {Bilan_Run.erreurs});
     return texte(complet_run_ ? "positions found" : "Adjust the maximal", "");
 }
@@ -492,13 +491,17 @@ void c_Lance_recherche::Fin_Site() {
         marque(false);
         l_.vue.Selectionne(0);
         // Instead of an empty line: what the whole run did.
-        Texte_Bilan =
-            Bilan_Run.mots == 0
-                ? Texte_Fin
-                : remplit(texte("search summary", "%1 sites, %2 keywords searched, %3 found"),
-                          {Bilan_Run.sites, Bilan_Run.cherches, Bilan_Run.trouves});
-        if (Bilan_Run.mots > 0 && Bilan_Run.erreurs > 0)
-            Texte_Bilan += QStringLiteral(" - ") + Texte_Fin;
+        const Bilan& b = Bilan_Run;
+        if (b.mots == 0)
+            Texte_Bilan = Texte_Fin;
+        else if (b.erreurs == 0)
+            Texte_Bilan =
+                remplit(texte("search summary", "%1 sites, %2 keywords searched, %3 found"),
+                        {b.sites, b.cherches, b.trouves});
+        else
+            Texte_Bilan = remplit(
+                texte("search summary errors", "%1 sites, %2 searched, %3 found, %4 failed"),
+                {b.sites, b.cherches, b.trouves, b.erreurs});
         l_.vue.Statut(Texte_Bilan);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Tous_Finis);
         if (l_.config.CheckBoxAutoReport) {

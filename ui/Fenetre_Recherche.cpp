@@ -120,6 +120,8 @@ void Fenetre_Recherche::Statistiques(int site) {
 
 void Fenetre_Recherche::Statut(const QString& texte) {
     f_.MotEncours->setText(texte);
+    // The label is one line wide; the whole text stays one hover away.
+    f_.MotEncours->setToolTip(texte);
     f_.MotEncours->show();
 }
 

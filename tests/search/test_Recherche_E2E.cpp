@@ -55,6 +55,8 @@ struct Vue_Test : Affichage_Recherche {
         const QByteArray c(cle);
         if (c == "search summary")
             return QStringLiteral("%1 sites, %2 searched, %3 found");
+        if (c == "search summary errors")
+            return QStringLiteral("%1 sites, %2 searched, %3 found, %4 failed");
         if (c == "search errors")
             return QStringLiteral("%1 failed");
         if (c == "save failed")
@@ -325,7 +327,7 @@ TEST_F(Run, DeuxSitesTousLesCodesPagesDansLOrdreEtDeuxiemeRunDuJour) {
     // it ends with what it did.
     EXPECT_EQ(vue.statuts.at(0), QStringLiteral("1 failed"));
     EXPECT_EQ(vue.statuts.at(1), QStringLiteral("1 failed"));
-    EXPECT_EQ(vue.statuts.back(), QStringLiteral("2 sites, 10 searched, 6 found - 1 failed"));
+    EXPECT_EQ(vue.statuts.back(), QStringLiteral("2 sites, 10 searched, 6 found, 1 failed"));
     EXPECT_EQ(run->Texte_Bilan, vue.statuts.back());
     EXPECT_EQ(run->Texte_Fin, QStringLiteral("1 failed"));
     EXPECT_EQ(run->Bilan_Run.cherches, 10);

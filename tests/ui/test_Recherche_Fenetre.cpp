@@ -128,3 +128,40 @@ TEST_F(Recherche_Test, AFailedSaveKeepsTheRowsSaysSoAndTheCloseWritesThem) {
     EXPECT_NE(h.indexOf("15/03/2024\t1100\tbeta\twww.exemple.fr\t"), -1) << h.constData();
     EXPECT_EQ(boites.size(), 1u);
 }
+
+TEST_F(Recherche_Test, AnAllSitesRunEndsWithWhatItSearched) {
+    s.script(QStringLiteral("alpha"),
+             Script::Classement(100, {{3, "http://www.exemple.fr/alpha.html"}}));
+    s.script(QStringLiteral("gamma"), Script::Classement(100, {{1, "http://www.autre.fr/"}}));
+    Script erreur;
+    erreur.statut = 500;
+    s.script(QStringLiteral("beta"), erreur);
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t1\r\nwww.autre.fr\t1\t2\r\n");
+    ecrit(QStringLiteral("MotClef.csv"), "alpha\twww.exemple.fr\t3\r\nbeta\twww.exemple.fr\t3\r\n"
+                                         "gamma\twww.autre.fr\t3\r\n");
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n");
+    ouvre();
+    f->TabSheet7->Modelent->setChecked(false);
+    f->Choisit_Site(51); // "Tous"
+    int maximum = 0;
+    QTimer espion;
+    espion.setInterval(1);
+    QObject::connect(&espion, &QTimer::timeout,
+                     [&] { maximum = std::max(maximum, f->CGauge->maximum()); });
+    espion.start();
+    f->bt_Cherche->clic();
+    espion.stop();
+    const c_Lance_recherche& run = f->Recherche_Fenetre()->Controleur();
+    EXPECT_FALSE(run.En_Marche());
+    EXPECT_EQ(maximum, 3); // one gauge over both sites
+    // Two sites, three keywords, two found, one failed: said, never "positions found".
+    EXPECT_EQ(run.Bilan_Run.sites, 2);
+    EXPECT_EQ(run.Bilan_Run.trouves, 2);
+    EXPECT_EQ(f->MotEncours->text(), run.Texte_Bilan);
+    EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("2")));
+    EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("3")));
+    EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("1"))); // the failed keyword
+    EXPECT_NE(run.Texte_Fin, f->ctx.LookupText(QStringLiteral("positions found")));
+    EXPECT_TRUE(run.Texte_Fin.contains(QLatin1String("1")));
+}
