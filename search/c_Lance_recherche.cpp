@@ -106,20 +106,21 @@ bool c_Lance_recherche::Clic_Recherche(int item) {
     const QByteArrayList items = l_.sites.Elements_UrlBox();
     if (item >= 0 && item < items.size() && items.at(item) == "Tous") {
         l_.vue.Selectionne(0);
-        return debut_run(100, items.value(0)) &&
-               demarre(items.value(0), 100, l_.config.Max_Recherche);
+        debut_run(100, items.value(0));
+        return demarre(items.value(0), 100, l_.config.Max_Recherche);
     }
-    return debut_run(item, items.value(item)) &&
-           demarre(items.value(item), item, l_.config.Max_Recherche);
+    debut_run(item, items.value(item));
+    return demarre(items.value(item), item, l_.config.Max_Recherche);
 }
 
 bool c_Lance_recherche::Demarre(const QByteArray& site, int index, int maximum) {
     if (en_marche_)
         return false;
-    return debut_run(index, site) && demarre(site, index, maximum);
+    debut_run(index, site);
+    return demarre(site, index, maximum);
 }
 
-bool c_Lance_recherche::debut_run(int index, const QByteArray& site) {
+void c_Lance_recherche::debut_run(int index, const QByteArray& site) {
     Bilan_Run = {};
     Texte_Fin.clear();
     Texte_Bilan.clear();
@@ -150,14 +151,16 @@ bool c_Lance_recherche::debut_run(int index, const QByteArray& site) {
             if (!Egal_Sans_Casse(l_.mots.Cellule(i, 1), s))
                 continue;
             ++Bilan_Run.mots;
-            const auto it = du_jour.find({l_.mots.Cellule(i, 0), s});
+            const Cle_Mot cle{l_.mots.Cellule(i, 0), s};
+            const auto it = du_jour.find(cle);
             const int v = it == du_jour.end() ? 0 : it->second;
-            if (!(v >= 1 && v <= 1000) && v < d + 1000)
+            if (!(v >= 1 && v <= 1000) && v < d + 1000) {
                 ++Bilan_Run.a_chercher;
+                du_jour[cle] = 1; // a second copy of the keyword will find it done
+            }
         }
     }
     marque(true);
-    return true;
 }
 
 void c_Lance_recherche::marque(bool en_marche) {

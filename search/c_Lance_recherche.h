@@ -111,7 +111,7 @@ public:
     static int Calcule_Intervalle(int r, int t, int unite_ms = 1000);
 
 private:
-    bool debut_run(int index, const QByteArray& site);
+    void debut_run(int index, const QByteArray& site);
     bool demarre(const QByteArray& site, int index, int maximum);
     int nouvel_intervalle();
     int tempo() const;
