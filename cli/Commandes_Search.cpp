@@ -245,8 +245,8 @@ int Search(Contexte& c) {
             Pompe::Definit({});
             vue.fin_ligne();
             if (!sauve) {
-                c.err << "error: could not save (tried twice): "
-                      << Affichable(run.Erreur_Sauvegarde) << "\n";
+                for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
+                    c.err << "error: could not save (tried twice): " << Affichable(l) << "\n";
                 if (run.Non_Enregistres() > 0)
                     c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
             }
