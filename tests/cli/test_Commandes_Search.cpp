@@ -226,6 +226,12 @@ TEST_F(Cli, CaracteresDeControleDesCellulesImprimesEnPointDInterrogation) {
     const QByteArray mot = "\x1b[2J\x1b]0;pwn\x07x\x81y";
     ecrit(d + QStringLiteral("MotClef.csv"), mot + "\tblog.site.test\t3\r\n");
     ecrit(d + QStringLiteral("positions.csv"), "13/03/2026\t5\t" + mot + "\tblog.site.test\r\n");
+    // A command of another file prints through the same filter.
+    QFile conf(d + QStringLiteral("Conf3.csv"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    const QByteArray reglages = conf.readAll().replace("commande\t0", "commande\t" + mot);
+    conf.close();
+    ecrit(d + QStringLiteral("Conf3.csv"), reglages);
     const QString attendu = QStringLiteral("?[2J?]0;pwn?x?y");
     struct Cas {
         const char* nom;
@@ -240,7 +246,8 @@ TEST_F(Cli, CaracteresDeControleDesCellulesImprimesEnPointDInterrogation) {
                           {"search progress",
                            {QStringLiteral("search"), QStringLiteral("--site"), QStringLiteral("1"),
                             QStringLiteral("--today"), QStringLiteral("14/03/2026")},
-                           true}}) {
+                           true},
+                          {"settings", {QStringLiteral("settings")}, false}}) {
         SCOPED_TRACE(c.nom);
         QProcess p;
         p.start(QStringLiteral(VANTREL_CLI), QStringList{QStringLiteral("--dir"), d} + c.args);
