@@ -92,8 +92,11 @@ int c_Lance_recherche::langue_defaut() const {
 }
 
 QString c_Lance_recherche::texte(const char* cle, const char* defaut) {
-    const QString t = l_.vue.Texte(cle);
-    return t.isEmpty() ? QString::fromUtf8(defaut) : t;
+    QString t = l_.vue.Texte(cle);
+    if (t.isEmpty())
+        return QString::fromUtf8(defaut);
+    // Language files hold line breaks as "\n".
+    return t.replace(QLatin1String("\\n"), QLatin1String("\n"));
 }
 
 int c_Lance_recherche::profondeur_d() const {
@@ -464,9 +467,10 @@ void c_Lance_recherche::Fin_Site() {
         l_.vue.Statut(Texte_Fin);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Bloque);
         l_.vue.Message(QStringLiteral("! Erreur"),
-                       QStringLiteral("Vous avez effectué trop de recherches dans un temps trop "
-                                      "court :\n - Réessayez dans quelques heures.\n - Augmentez "
-                                      "le délais entre deux recherches (onglet configuration)"));
+                       texte("too many searches",
+                             "Vous avez effectué trop de recherches dans un temps trop court :\n - "
+                             "Réessayez dans quelques heures.\n - Augmentez le délais entre deux "
+                             "recherches (onglet configuration)"));
         marque(false);
         l_.vue.Arme_Visites();
         return;

@@ -526,7 +526,7 @@ TEST_F(Run, BlocageSurLaRouteNavigateurArreteLeRunSansEnregistrer) {
     EXPECT_EQ(vue.statuts.back(), QStringLiteral("try again"));
     EXPECT_EQ(vue.fins.back(), Affichage_Recherche::Fin::Bloque);
     ASSERT_EQ(vue.messages.size(), 1);
-    EXPECT_TRUE(vue.messages.front().startsWith(QStringLiteral("! Erreur: Vous avez effectué")));
+    EXPECT_EQ(vue.messages.front(), QStringLiteral("! Erreur: too many searches"));
     EXPECT_EQ(vue.debuts, 1); // no next site
     EXPECT_TRUE(standin.requetes().empty());
 
