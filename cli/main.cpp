@@ -175,6 +175,9 @@ static void aide(QTextStream& o) {
          "commands:\n";
     for (const auto& [nom, e] : registre())
         o << "  " << e.usage << "\n";
+    o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
+         "  3 search completed with errors, 4 another Vantrel is using this folder,\n"
+         "  130 search interrupted (Ctrl-C; the rows so far are saved)\n";
 }
 
 int main(int argc, char** argv) {
