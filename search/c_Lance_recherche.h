@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <random>
-#include <vector>
 
 namespace vantrel {
 
