@@ -4,12 +4,21 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QWidget>
 
 namespace vantrel {
 
 QColor Vers_QColor(Couleur c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
+}
+
+void Peint_Fond(QWidget* w, Couleur c) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Vers_QColor(c));
+    pal.setColor(QPalette::Base, Vers_QColor(c));
+    w->setPalette(pal);
 }
 
 const QPixmap* Image_De(Image_Cellule i) {

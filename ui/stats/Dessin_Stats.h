@@ -9,6 +9,7 @@
 
 class QPainter;
 class QRect;
+class QWidget;
 
 namespace vantrel {
 
@@ -23,6 +24,8 @@ QFont Police_Stats(int points, bool gras = false);
 // against that offset instead: the rules place such texts by a fixed width per character,
 // which only a font of those widths would honour.
 void Dessine_Contenu(QPainter& p, const QRect& cellule, const Contenu_Cellule& c, int droite = -1);
+// Fills a widget (and its text fields) with a colour of the rules.
+void Peint_Fond(QWidget* w, Couleur c);
 // Background of the statistics area and its grids.
 constexpr Couleur Fond_Stats = 15792895;
 constexpr Couleur Fond_Entetes = 14733769;

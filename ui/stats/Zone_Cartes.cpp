@@ -1,0 +1,218 @@
+#include "Zone_Cartes.h"
+
+#include "Carte_Graphe.h"
+#include "Dessin_Stats.h"
+#include "Etat_Page.h"
+#include "Horloge.h"
+#include "Images.h"
+#include "TPanneau.h"
+#include "Table_Dessinee.h"
+#include "Texte.h"
+#include "c_Concurrence.h"
+
+#include <QPainter>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int Largeur_Cartes = 597;
+constexpr int Hauteur_Cartes = 330;
+constexpr int Lignes_Courtes = 19;
+constexpr int Lignes_Details = 87;
+
+// The buttons over the cards: name, hint, left.
+struct Bouton_Def {
+    const char* nom;
+    const char* bulle;
+    int gauche;
+};
+constexpr std::array<Bouton_Def, 3> Boutons = {{{"Switch_graph", "Concurrents", 6},
+                                                {"Multi_info", "Details", 30},
+                                                {"aff_les_PR", "PageRanks", 54}}};
+
+} // namespace
+
+Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat) : QObject(zone), etat_(etat) {
+    scrollbox2 = new QWidget(zone);
+    scrollbox2->setObjectName(QStringLiteral("ScrollBox2"));
+    Peint_Fond(scrollbox2, Fond_Stats);
+    scrollbox2->resize(Largeur_Cartes, Hauteur_Cartes);
+    carte = new Carte_Graphe(scrollbox2);
+    carte->setObjectName(QStringLiteral("PanelGraphs"));
+    carte->move(4, 0);
+    carte->hide();
+
+    tabconc = new Table_Dessinee(3, zone);
+    tabconc->setObjectName(QStringLiteral("TabConc"));
+    tabconc->setFrameShape(QFrame::NoFrame);
+    tabconc->Hauteur_Lignes(Lignes_Courtes);
+    tabconc->Largeurs({35, Largeur_Cartes - 35 - 57 - 16, 57});
+    tabconc->resize(Largeur_Cartes, Hauteur_Cartes - 25);
+    Peint_Fond(tabconc->viewport(), Fond_Stats);
+    tabconc->Definit_Lignes(1);
+    tabconc->Definit_Peintre(
+        [this](QPainter& p, const QRect& r, int l, int c) { Peint_Conc(p, r, l, c); });
+    tabconc->Definit_Texte([this](int r, int c) {
+        if (r < 0 || r >= static_cast<int>(concurrents_.size()))
+            return QString();
+        const Ligne_Concurrent& l = concurrents_[static_cast<size_t>(r)];
+        return Vers_Unicode(c == 0 ? l[0] : c == 1 ? l[1] : l[2]);
+    });
+    connect(tabconc, &Table_Dessinee::Ligne_Choisie, this, [this](int r) {
+        concurrent_selectionne_ = r;
+        tabconc->Redessine();
+    });
+    connect(tabconc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.row() >= 0 && i.row() < static_cast<int>(concurrents_.size()) && ouvre)
+            ouvre(Vers_Unicode(concurrents_[static_cast<size_t>(i.row())][1]));
+    });
+    tabconc->hide();
+
+    std::array<TPanneau*, Boutons.size()> b{};
+    for (size_t k = 0; k < Boutons.size(); ++k) {
+        auto* p = new TPanneau({}, zone, TPanneau::Genre::Survol);
+        p->setObjectName(QString::fromLatin1(Boutons[k].nom));
+        p->setToolTip(QString::fromLatin1(Boutons[k].bulle));
+        p->setGeometry(Boutons[k].gauche, 0, 22, 22);
+        b[k] = p;
+    }
+    switch_graph = b[0];
+    multi_info = b[1];
+    aff_les_pr = b[2];
+    switch_graph->setImage(Images::Expand());
+    multi_info->setTexte(QStringLiteral("i"));
+    multi_info->hide();
+    aff_les_pr->setTexte(QStringLiteral("PR"));
+    aff_les_pr->setFont(Police_Stats(7, true));
+    aff_les_pr->hide();
+    connect(switch_graph, &TPanneau::clique, this, &Zone_Cartes::Clic_Switch_Graph);
+    connect(multi_info, &TPanneau::clique, this, [this] {
+        tabconc->Hauteur_Lignes(tabconc->Hauteur_Ligne() == Lignes_Courtes ? Lignes_Details
+                                                                           : Lignes_Courtes);
+    });
+    connect(aff_les_pr, &TPanneau::clique, this, [this] {
+        tabconc->Hauteur_Lignes(Lignes_Details);
+        Remplit_TabConc(true);
+    });
+}
+
+void Zone_Cartes::Montre_Carte(int k, bool masque_nom, const Interrupteurs& i) {
+    const Serie_Mot* s = etat_.res.Carte(k);
+    if (!s) {
+        carte->hide();
+        return;
+    }
+    carte->Montre(*s, etat_.trad, masque_nom, i);
+    carte->show();
+}
+
+void Zone_Cartes::Applique(const Interrupteurs& i) {
+    carte->Applique(i);
+}
+
+void Zone_Cartes::Clic_Switch_Graph() {
+    const bool montre = !tabconc->isVisible();
+    tabconc->setVisible(montre);
+    multi_info->setVisible(montre);
+    aff_les_pr->setVisible(montre);
+    switch_graph->setImage(montre ? Images::Minimize() : Images::Expand());
+    if (montre)
+        Remplit_TabConc(false);
+}
+
+void Zone_Cartes::Remplit_TabConc(bool pagerank_actif) {
+    if (!tabconc->isVisible()) {
+        tabconc->Definit_Lignes(std::max<int>(1, static_cast<int>(concurrents_.size())));
+        return;
+    }
+    concurrents_.clear();
+    const int courante = Ligne_Courante ? Ligne_Courante() : 0;
+    const Ligne_Stat* l = etat_.Ligne(courante);
+    if (l && concurrence) {
+        Demande_PageRank demande;
+        if (pagerank_actif && pagerank)
+            demande = [this, courante](QByteArrayView url) -> std::optional<int> {
+                if (!tabconc->isVisible() || tabconc->Hauteur_Ligne() != Lignes_Details ||
+                    (Ligne_Courante && Ligne_Courante() != courante))
+                    return std::nullopt;
+                return pagerank(url.toByteArray());
+            };
+        concurrents_ = Remplit_Concurrents(concurrence->Table_Conc, (*l)[Stat_Mot],
+                                           Horloge::Aujourdhui(), demande);
+    }
+    concurrent_selectionne_ =
+        std::min(concurrent_selectionne_, static_cast<int>(concurrents_.size()) - 1);
+    tabconc->Definit_Lignes(std::max<int>(1, static_cast<int>(concurrents_.size())));
+    tabconc->Redessine();
+}
+
+void Zone_Cartes::Place(int haut_cartes, int haut_concurrents, int gauche) {
+    scrollbox2->move(gauche, haut_cartes);
+    tabconc->move(gauche, haut_concurrents);
+    tabconc->raise();
+    for (TPanneau* b : {switch_graph, multi_info, aff_les_pr}) {
+        b->move(b->x(), haut_cartes);
+        b->raise();
+    }
+}
+
+void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) const {
+    const bool existe = ligne >= 0 && ligne < static_cast<int>(concurrents_.size());
+    static const Ligne_Concurrent vide{};
+    const Ligne_Concurrent& c = existe ? concurrents_[static_cast<size_t>(ligne)] : vide;
+    const Ligne_Stat* courante = etat_.Ligne(Ligne_Courante ? Ligne_Courante() : 0);
+    const QByteArray position = courante ? (*courante)[Stat_Position] : QByteArray();
+    p.fillRect(r,
+               Vers_QColor(existe ? Couleur_Concurrent(ligne, c, position, concurrent_selectionne_)
+                                  : (ligne % 2 ? 15792895 : 16577773)));
+    if (!existe)
+        return;
+    if (col == 2) {
+        Dessine_Contenu(p, r, Evolution_Concurrent(c));
+        return;
+    }
+    p.save();
+    p.setClipRect(r);
+    const int x = r.left();
+    const int T = r.top();
+    auto texte = [&p](int px, int py, const QString& s) {
+        p.drawText(QRect(px, py, 4000, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    };
+    if (col == 0) {
+        p.setFont(Police_Stats(9));
+        p.setPen(Vers_QColor(4456448));
+        texte(x + 7, T + 2, Vers_Unicode(c[0]));
+    } else {
+        QFont f = Police_Stats(10);
+        f.setUnderline(true);
+        p.setFont(f);
+        p.setPen(Vers_QColor(9116245));
+        texte(x + 7, T + 1, Vers_Unicode(c[1]));
+        p.setFont(Police_Stats(9));
+        p.setPen(Qt::black);
+        texte(x + 7, T + 21, Vers_Unicode(c[3]));
+        p.setFont(Police_Stats(8));
+        const QStringList lignes = Lignes_Texte_Concurrent(Vers_Unicode(c[4]));
+        int base = T + 39;
+        if (lignes.size() == 1) {
+            texte(x + 7, T + 39, lignes[0]);
+            base = T + 59;
+        } else if (lignes.size() >= 2) {
+            texte(x + 7, T + 38, lignes[0]);
+            texte(x + 7, T + 52, lignes[1]);
+            base = T + 72;
+        }
+        bool ok = false;
+        const int pr = c[5].trimmed().toInt(&ok);
+        if (ok) {
+            p.fillRect(QRect(x + 9, base, 80, 14), Vers_QColor(Couleur_Selection));
+            texte(x + 9, base, QStringLiteral("PageRank : "));
+            p.setFont(Police_Stats(8, true));
+            texte(x + 66, base, QString::number(pr));
+        }
+    }
+    p.restore();
+}
+
+} // namespace vantrel
