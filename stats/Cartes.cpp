@@ -2,6 +2,7 @@
 
 #include "Texte.h"
 
+#include <QDate>
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +64,8 @@ Textes_Carte Textes_De_Carte(const Serie_Mot& serie, const Traduction& t) {
             evolution = Format_Pour_Mille(-ev);
         }
     }
-    if (ev == Evolution_Inconnue)
+    // A keyword never found has no evolution to show, not even a null one.
+    if (ev == Evolution_Inconnue || (q < 0 && serie.meilleur > 1000))
         c.evolution = QStringLiteral("?");
     else if (ev == 0)
         c.evolution = QStringLiteral("+0");
@@ -186,11 +188,25 @@ double Maximum_Visites(const Serie_Mot& serie) {
 Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe) {
     Rond r;
     const size_t M = serie.points.size();
-    if (M == 0 || serie.courant > 1000)
+    if (M == 0)
+        return r;
+    const bool resume = serie.indice_resume >= 0;
+    r.valeur = serie.courant * (Est_Pond(serie) ? 0.1 : 1.0);
+    const double etendue = axe.maximum - axe.minimum;
+    if (resume) {
+        // An aggregate has no gaps; its only point, whatever its value, would show nothing
+        // without the dot (its own axis has no range yet).
+        if (M > 1)
+            return r;
+        r.visible = true;
+        r.haut = etendue == 0 ? 8 + 8 + 235 / 2
+                              : static_cast<int>(8 + 8 + (r.valeur - axe.minimum) * 235 / etendue);
+        return r;
+    }
+    if (serie.courant > 1000)
         return r;
     if (M > 1 && serie.points[M - 2].position <= 1000)
         return r;
-    const double etendue = axe.maximum - axe.minimum;
     if (etendue == 0)
         return r;
     r.visible = true;
@@ -199,6 +215,88 @@ Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe) {
         ++r.haut;
     r.gauche = M > 1 ? 439 : 234;
     return r;
+}
+
+std::vector<double> Graduations(double minimum, double maximum, int nombre, bool entier,
+                                bool avec_un) {
+    std::vector<double> g;
+    if (!(maximum > minimum) || nombre < 1)
+        return g;
+    const double etendue = maximum - minimum;
+    // From the step that would give one label down: 5, 2, 1 times each power of ten.
+    const int haut = static_cast<int>(std::ceil(std::log10(etendue)));
+    double pas = 0;
+    for (int e = haut; e >= haut - 6 && pas == 0; --e)
+        for (double m : {5.0, 2.0, 1.0}) {
+            const double p = m * std::pow(10.0, e);
+            if (entier && p < 1)
+                break;
+            const double n = std::floor(maximum / p + 1e-9) - std::ceil(minimum / p - 1e-9) + 1;
+            if (n >= nombre) {
+                pas = p;
+                break;
+            }
+        }
+    if (pas == 0)
+        pas = entier ? 1 : etendue / nombre;
+    const double premier = std::ceil(minimum / pas - 1e-9);
+    const double dernier = std::floor(maximum / pas + 1e-9);
+    for (double k = premier; k <= dernier; ++k)
+        g.push_back(k * pas);
+    // Position 1 heads a position axis when the first step leaves room for it.
+    if (avec_un && minimum <= 1 && maximum >= 1 && (g.empty() || g.front() - 1 >= 0.75 * pas))
+        g.insert(g.begin(), 1.0);
+    return g;
+}
+
+Echelle Echelle_Gauche(const Serie_Mot& serie) {
+    const Axe_Gauche a = Axe_Positions(serie);
+    Echelle e;
+    e.inverse = a.inverse;
+    e.minimum = a.minimum;
+    e.maximum = a.maximum;
+    // An automatic bound leaves a margin around the values drawn.
+    if (a.min_automatique || a.max_automatique) {
+        const double marge = std::max(Est_Pond(serie) ? 0.1 : 1.0, (e.maximum - e.minimum) * 0.05);
+        if (a.min_automatique)
+            e.minimum -= marge;
+        if (a.max_automatique)
+            e.maximum += marge;
+    }
+    const bool entier = !Est_Pond(serie);
+    // Whole-number axes too short for the labels a reader needs grow downwards.
+    if (entier && std::floor(e.maximum) - std::ceil(e.minimum) + 1 < Graduations_Minimum)
+        e.maximum = std::ceil(e.minimum) + Graduations_Minimum - 1 + 0.2;
+    e.graduations =
+        Graduations(e.minimum, e.maximum, Graduations_Minimum, entier, serie.indice_resume < 0);
+    e.decimales = 0;
+    if (!entier && e.graduations.size() > 1) {
+        const double pas = e.graduations[1] - e.graduations[0];
+        e.decimales = std::max(0, static_cast<int>(std::ceil(-std::log10(pas) - 1e-9)));
+    }
+    return e;
+}
+
+std::vector<QString> Etiquettes_Dates(const Serie_Mot& serie, QDate fin, bool avec_annee) {
+    std::vector<QString> l(serie.points.size());
+    // Points carry "dd/mm": years are counted back from the end date, one year less each time
+    // the calendar goes backwards between two points.
+    int annee = fin.isValid() ? fin.year() : 0;
+    int suivant = fin.isValid() ? fin.month() * 100 + fin.day() : 9999;
+    for (size_t k = serie.points.size(); k-- > 0;) {
+        const QByteArray& e = serie.points[k].label;
+        QString t = QString::fromLatin1(e);
+        const int jour = e.left(2).toInt();
+        const int mois = e.mid(3, 2).toInt();
+        const int cle = mois * 100 + jour;
+        if (cle > suivant)
+            --annee;
+        suivant = cle;
+        if (avec_annee && annee > 0)
+            t += QStringLiteral("/%1").arg(annee % 100, 2, 10, QLatin1Char('0'));
+        l[k] = t;
+    }
+    return l;
 }
 
 Visibilite Visibilite_Courbes(const Interrupteurs& i) {

@@ -11,6 +11,8 @@ struct Etat_Page {
     int mot_selectionne = 0;     // `Mot_Selectionne`
     int agregat_selectionne = 0; // `Agregat_Selectionne`
     bool colorier = false;       // `ColorB`
+    QDate debut;                 // the interval computed
+    QDate fin;
     Traduction trad;
 
     // Row r of `Tableau_Stats`, nullptr outside.

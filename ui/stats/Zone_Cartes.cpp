@@ -103,7 +103,7 @@ void Zone_Cartes::Montre_Carte(int k, bool masque_nom, const Interrupteurs& i) {
         carte->hide();
         return;
     }
-    carte->Montre(*s, etat_.trad, masque_nom, i);
+    carte->Montre(*s, etat_.trad, masque_nom, i, etat_.debut, etat_.fin);
     carte->show();
 }
 
