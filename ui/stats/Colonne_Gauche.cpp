@@ -3,29 +3,32 @@
 #include "Dessin_Stats.h"
 #include "Horloge.h"
 #include "Libelles.h"
-#include "TPanneau.h"
+#include "TBascule.h"
 #include "UrlBox.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextCharFormat>
 
 namespace vantrel {
 
 namespace {
 
-// Captions of the column, by row: the date row, the interval row and the curve row.
+// Captions of the column: the date row's two, the interval row's and the curve row's.
 struct Etiquette_Def {
+    const char* nom;
     const char* cle;
     const char* defaut; // nullptr: the statistics texts' French default
-    int haut;
 };
 enum { E_Du, E_Au, E_Intervalle, E_Moyenne };
-constexpr std::array<Etiquette_Def, 4> Etiquettes = {{{"from", "Du", 110},
-                                                      {"to", "au", 110},
-                                                      {"interval", "Intervalle", 140},
-                                                      {"Average", nullptr, 165}}};
+constexpr std::array<Etiquette_Def, 4> Etiquettes = {{{"Label3", "from", "Du"},
+                                                      {"Label4", "to", "au"},
+                                                      {"Label18", "interval", "Intervalle"},
+                                                      {"Label24", "Average", nullptr}}};
 
 // The curve switches: name, caption key, prefix, design left and width, pressed at start.
 struct Interrupteur_Def {
@@ -50,26 +53,73 @@ constexpr int Haut_Intervalles = 137;
 constexpr int Haut_Moyennes = 162;
 constexpr int Haut_Analytics = 190;
 
+const QColor Marine(0, 0, 128);
+const QColor Vert_Titre(0, 128, 0);
+const QColor Violet(128, 0, 128);
+const QColor Bleu_Ciel(166, 202, 240);
+
+constexpr int Marge = 4; // left of the captions
+constexpr int Ecart = 3; // between a caption and its control
+
+int Largeur_Texte(const TPanneau* p) {
+    return QFontMetrics(p->font()).horizontalAdvance(p->texte());
+}
+
+// The pickers' calendars: navy days, a green title on the page's ivory, days of the
+// neighbouring months in purple; `fond` behind the month.
+void Habille_Calendrier(QCalendarWidget* c, const QColor& fond) {
+    const QColor ivoire = Vers_QColor(Fond_Stats);
+    c->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                    "QToolButton { color: %2; background-color: %1; }"
+                                    "QAbstractItemView { background-color: %3; color: %4; "
+                                    "selection-background-color: %4; selection-color: white; }")
+                         .arg(ivoire.name(), Vert_Titre.name(), fond.name(), Marine.name()));
+    QTextCharFormat jours;
+    jours.setForeground(Marine);
+    jours.setBackground(ivoire);
+    for (int j = Qt::Monday; j <= Qt::Sunday; ++j)
+        c->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(j), jours);
+    c->setHeaderTextFormat(jours);
+    auto voisins = [c](int annee, int mois) {
+        c->setDateTextFormat(QDate(), QTextCharFormat());
+        QTextCharFormat autre;
+        autre.setForeground(Violet);
+        const QDate debut(annee, mois, 1);
+        for (int k = 1; k <= 14; ++k) {
+            c->setDateTextFormat(debut.addDays(-k), autre);
+            c->setDateTextFormat(debut.addMonths(1).addDays(k - 1), autre);
+        }
+    };
+    QObject::connect(c, &QCalendarWidget::currentPageChanged, c, voisins);
+    voisins(c->yearShown(), c->monthShown());
+}
+
 QString Defaut(const char* cle, const char* defaut) {
     return defaut ? QString::fromUtf8(defaut) : Texte_Francais(cle);
 }
 
 } // namespace
 
-Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib)
-    : QObject(page), page_(page), lib_(lib) {
+Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), lib_(lib) {
     urlbox = new UrlBox(page);
     urlbox->setObjectName(QStringLiteral("UrlBox"));
     urlbox->setGeometry(120, 6, 225, 21);
 
     for (const Etiquette_Def& d : Etiquettes) {
         auto* l = new QLabel(page);
+        l->setObjectName(QString::fromLatin1(d.nom));
         l->setFont(Police_Stats(8));
-        l->move(4, d.haut);
-        lib.Texte(l, QString::fromLatin1(d.cle), Defaut(d.cle, d.defaut));
+        l->setTextFormat(Qt::PlainText);
         etiquettes_.push_back(l);
+        lib.Enregistre(
+            QString::fromLatin1(d.cle), Defaut(d.cle, d.defaut),
+            [this, l](const QString& t) {
+                l->setText(t);
+                l->adjustSize();
+                Dispose();
+            },
+            l);
     }
-    etiquettes_[E_Au]->move(124, Etiquettes[E_Au].haut);
 
     date_avant = new QDateEdit(page);
     date_avant->setObjectName(QStringLiteral("Date_avant"));
@@ -83,19 +133,20 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib)
         pal.setColor(QPalette::Base, Vers_QColor(16710389));
         d->setPalette(pal);
         d->setDate(Horloge::Aujourdhui());
+        connect(d, &QDateEdit::dateChanged, this, &Colonne_Gauche::Dates_Modifiees);
     }
-    date_avant->setGeometry(24, Haut_Dates, 94, 21);
-    date_apres->setGeometry(142, Haut_Dates, 94, 21);
+    Habille_Calendrier(date_avant->calendarWidget(), Vers_QColor(Fond_Stats));
+    Habille_Calendrier(date_apres->calendarWidget(), Bleu_Ciel);
     panel_changedate = new TPanneau(QStringLiteral("OK"), page, TPanneau::Genre::Survol);
     panel_changedate->setObjectName(QStringLiteral("Panel_changedate"));
-    panel_changedate->setGeometry(240, Haut_Dates, 30, 21);
+    panel_changedate->resize(30, 21);
     connect(panel_changedate, &TPanneau::clique, this, [this] {
         panel_changedate->setBiseau(TPanneau::Biseau::Creux);
         emit Dates_Choisies();
     });
 
     for (int i = 0; i < Nb_Intervalles; ++i) {
-        auto* p = new TPanneau({}, page, TPanneau::Genre::Bascule);
+        auto* p = new TBascule({}, page);
         p->setObjectName(QString::fromLatin1(Noms_Intervalles[static_cast<size_t>(i)]));
         // Their widths allow 6 pixels a character: a small face keeps captions on one line.
         QFont f = Police_Stats(8);
@@ -112,19 +163,20 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib)
         [this](const QString&) { Libelle_Intervalles(Intervalle_Presse()); }, pans[0]);
 
     std::array<TPanneau*, Moyennes.size()> moyennes{};
-    int x = Gauche_Boutons;
     for (size_t k = 0; k < Moyennes.size(); ++k) {
         const Interrupteur_Def& d = Moyennes[k];
-        auto* p = new TPanneau({}, page, TPanneau::Genre::Bascule);
+        auto* p = new TBascule({}, page);
         p->setObjectName(QString::fromLatin1(d.nom));
         p->setFont(Police_Stats(8));
-        p->setGeometry(x, Haut_Moyennes, d.largeur, 20);
+        p->resize(d.largeur, 20);
         p->setActif(d.presse);
-        x += d.largeur + 2;
         connect(p, &TPanneau::clique, this, &Colonne_Gauche::Courbes_Changees);
         lib.Enregistre(
             QString::fromLatin1(d.cle), Defaut(d.cle, d.defaut),
-            [p, avant = QString::fromLatin1(d.avant)](const QString& t) { p->setTexte(avant + t); },
+            [this, p, avant = QString::fromLatin1(d.avant)](const QString& t) {
+                p->setTexte(avant + t);
+                Dispose();
+            },
             p);
         moyennes[k] = p;
     }
@@ -132,11 +184,10 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib)
     panel_moy7 = moyennes[1];
     panel_moy30 = moyennes[2];
 
-    panel_anal = new TPanneau(QStringLiteral("     Analytics"), page, TPanneau::Genre::Bascule);
+    panel_anal = new TBascule(QStringLiteral("     Analytics"), page);
     panel_anal->setObjectName(QStringLiteral("Panel_anal"));
     panel_anal->setFont(Police_Stats(8));
     panel_anal->setGeometry(4, Haut_Analytics, 110, 22);
-    panel_anal->setAlignement(Qt::AlignLeft | Qt::AlignVCenter);
     panel_anal->setToolTip(QStringLiteral("unique visitors"));
     connect(panel_anal, &TPanneau::clique, this, &Colonne_Gauche::Courbes_Changees);
 
@@ -146,6 +197,44 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib)
     lib.Texte(masquemclef, QStringLiteral("Masque"),
               QStringLiteral("Masquer les mots clés sur les graphiques"));
     connect(masquemclef, &QCheckBox::clicked, this, &Colonne_Gauche::Masque_Change);
+    pret_ = true;
+    Dispose();
+}
+
+int Colonne_Gauche::Gauche_Rangees() const {
+    // The interval and curve buttons start after the longer of their row captions.
+    const int etiquettes = std::max(etiquettes_[E_Intervalle]->sizeHint().width(),
+                                    etiquettes_[E_Moyenne]->sizeHint().width());
+    return std::max(Gauche_Boutons, Marge + etiquettes + Ecart);
+}
+
+void Colonne_Gauche::Dispose() {
+    if (!pret_)
+        return;
+    auto etiquette = [this](int e, int x, int haut, int hauteur) {
+        QLabel* l = etiquettes_[static_cast<size_t>(e)];
+        const QSize t = l->sizeHint();
+        l->setGeometry(x, haut + (hauteur - t.height()) / 2, t.width(), t.height());
+        return x + t.width() + Ecart;
+    };
+    // Date row: "du" date "au" date OK, each after the previous one.
+    constexpr int Largeur_Date = 94;
+    constexpr int Hauteur_Date = 21;
+    int x = etiquette(E_Du, Marge, Haut_Dates, Hauteur_Date);
+    date_avant->setGeometry(std::max(x, 24), Haut_Dates, Largeur_Date, Hauteur_Date);
+    x = etiquette(E_Au, date_avant->geometry().right() + 1 + 2 * Ecart, Haut_Dates, Hauteur_Date);
+    date_apres->setGeometry(x, Haut_Dates, Largeur_Date, Hauteur_Date);
+    panel_changedate->move(date_apres->geometry().right() + 1 + Ecart, Haut_Dates);
+
+    etiquette(E_Intervalle, Marge, Haut_Intervalles, 20);
+    etiquette(E_Moyenne, Marge, Haut_Moyennes, 20);
+    x = Gauche_Rangees();
+    for (TPanneau* p : {panel_moy, panel_moy7, panel_moy30}) {
+        const int largeur = std::max(p->width(), Largeur_Texte(p) + 8);
+        p->setGeometry(x, Haut_Moyennes, largeur, 20);
+        x += largeur + 2;
+    }
+    Libelle_Intervalles(Intervalle_Presse());
 }
 
 Interrupteurs Colonne_Gauche::Inter() const {
@@ -163,7 +252,18 @@ void Colonne_Gauche::Presse_Intervalle(int id, QDate aujourdhui) {
     date_avant->setDate(Debut_Periode(id, aujourdhui));
     for (int i = 0; i < Nb_Intervalles; ++i)
         pans[static_cast<size_t>(i)]->setActif(i == id);
+    dates_du_bouton_ = {date_avant->date(), date_apres->date()};
     Libelle_Intervalles(id);
+}
+
+void Colonne_Gauche::Dates_Modifiees() {
+    // Dates picked by hand are no longer the interval of the pressed button.
+    if (Intervalle_Presse() < 0 ||
+        std::pair(date_avant->date(), date_apres->date()) == dates_du_bouton_)
+        return;
+    for (TPanneau* p : pans)
+        p->setActif(false);
+    Libelle_Intervalles(-1);
 }
 
 void Colonne_Gauche::Libelle_Intervalles(int eclaire) {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QObject>
 #include <array>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -57,9 +58,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QWidget* page_;
+    // Places the captions and the controls after them (captions follow the language).
+    void Dispose();
+    void Dates_Modifiees();
+    int Gauche_Rangees() const;
+
     Libelles& lib_;
     std::vector<QLabel*> etiquettes_;
+    bool pret_ = false;
+    std::pair<QDate, QDate> dates_du_bouton_;
 };
 
 } // namespace vantrel

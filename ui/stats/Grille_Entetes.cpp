@@ -130,9 +130,11 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
     tabmoyenne->setFrameShape(QFrame::NoFrame);
     tabmoyenne->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabmoyenne->Hauteur_Lignes(17);
-    const int w5 = Entetes[E_Mot].largeur;
-    tabmoyenne->Largeurs({1, w5 - 1, 68, 68, 68});
-    tabmoyenne->setGeometry(6, Haut_Grille, w5 + 358, 5 * 17);
+    // Its value columns sit under the headers that move over the grid's URL column, as the
+    // grid's own columns sit under theirs: the title column is as wide as the grid's.
+    tabmoyenne->Largeurs({Colonnes_GridStat[0], Colonnes_GridStat[1], 68, 68, 68});
+    tabmoyenne->setGeometry(6, Haut_Grille, Colonnes_GridStat[0] + Colonnes_GridStat[1] + 3 * 68,
+                            5 * 17);
     Peint_Fond(tabmoyenne->viewport(), Fond_Stats);
     tabmoyenne->Definit_Lignes(5);
     tabmoyenne->Definit_Peintre(
@@ -191,8 +193,8 @@ void Grille_Entetes::Definit_Lignes(int lignes) {
     tabmoyenne->Definit_Lignes(5);
 }
 
-void Grille_Entetes::Dimensionne(int hauteur_page) {
-    const Taille_Grille t = Taille_De_Grille(hauteur_page, grille->Lignes());
+void Grille_Entetes::Dimensionne(int hauteur_page, int reserve_bas) {
+    const Taille_Grille t = Taille_De_Grille(hauteur_page - reserve_bas, grille->Lignes());
     grille->resize(t.largeur, std::max(0, t.hauteur));
     grille->setVerticalScrollBarPolicy(t.largeur == 603 ? Qt::ScrollBarAlwaysOn
                                                         : Qt::ScrollBarAlwaysOff);

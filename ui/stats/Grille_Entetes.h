@@ -43,8 +43,9 @@ public:
     void Clic_Entete(int e);
     // Row count after a computation (the grid keeps its count when it stopped at once).
     void Definit_Lignes(int lignes);
-    // Grid size for the height of the page (after a computation or a resize).
-    void Dimensionne(int hauteur_page);
+    // Grid size for the height of the page (after a computation or a resize), keeping
+    // `reserve_bas` pixels free above the cards.
+    void Dimensionne(int hauteur_page, int reserve_bas);
     void Redessine();
 
 signals:

@@ -32,6 +32,14 @@ namespace vantrel {
 namespace {
 
 constexpr int Gauche_Stats = 357;
+constexpr int Largeur_Stats = 649;
+constexpr int Hauteur_Page = 672;
+constexpr int Gauche_Lien_Aide = 425;
+
+// Lowest bottom of the grid the size rule allows for a page of height h.
+int Bas_Grille_Maximum(int h) {
+    return 23 + Taille_De_Grille(h, 1 << 20).hauteur;
+}
 
 // Texts the statistics views look up when they draw.
 constexpr const char* Cles_Dessin[] = {"actual",
@@ -123,7 +131,7 @@ void Onglet_Stats::Interne::Construit() {
     panelallstats->setMouseTracking(true);
     panelallstats->installEventFilter(q);
     Peint_Fond(panelallstats, Fond_Stats);
-    panelallstats->setGeometry(Gauche_Stats, 1, 649, 844);
+    panelallstats->setGeometry(Gauche_Stats, 1, Largeur_Stats, 844);
 
     grille = new Grille_Entetes(panelallstats, etat, *lib);
     grille->Sans_Moyennes = [this] { return Sans_Moyennes(); };
@@ -160,9 +168,10 @@ void Onglet_Stats::Interne::UrlBoxChange() {
     const QByteArray site = gauche->urlbox->Texte_Courant();
     const int index = gauche->urlbox->currentIndex();
     const int lignes_avant = grille->grille->Lignes();
+    etat.debut = gauche->date_avant->date();
+    etat.fin = gauche->date_apres->date();
     if (ctx.Historique && ctx.Mots)
-        etat.res = vantrel::UrlBoxChange(*ctx.Historique, *ctx.Mots, site,
-                                         gauche->date_avant->date(), gauche->date_apres->date());
+        etat.res = vantrel::UrlBoxChange(*ctx.Historique, *ctx.Mots, site, etat.debut, etat.fin);
     else
         etat.res = Resultat_Stats{};
     // A stopped computation leaves the grid with its row count, its rows empty.
@@ -214,8 +223,16 @@ void Onglet_Stats::Interne::Disposition() {
     const int h = q->height();
     const Disposition_Stats d = vantrel::Disposition(h);
     panelallstats->resize(panelallstats->width(), std::max(0, d.hauteur_stats));
-    grille->Dimensionne(h);
+    // The help link stands between the grid and the cards, the grid stopping above it.
+    constexpr int Hauteur_Lien_Aide = 16;
+    grille->Dimensionne(h, Hauteur_Lien_Aide - (d.haut_cartes - Bas_Grille_Maximum(h)));
     cartes->Place(d.haut_cartes, d.haut_concurrents, grille->grille->x());
+    if (auto* aide = panelallstats->findChild<QWidget*>(QStringLiteral("helplegend"),
+                                                        Qt::FindDirectChildrenOnly)) {
+        aide->setGeometry(Gauche_Lien_Aide, d.haut_cartes - Hauteur_Lien_Aide,
+                          std::max(aide->sizeHint().width(), 60), Hauteur_Lien_Aide);
+        aide->raise();
+    }
 }
 
 void Onglet_Stats::Interne::Ouvre_Resultats(int k) {
@@ -335,6 +352,10 @@ QByteArray Onglet_Stats::Texte_Site() const {
 
 int Onglet_Stats::Mot_Selectionne() const {
     return d->etat.mot_selectionne;
+}
+
+QSize Onglet_Stats::minimumSizeHint() const {
+    return {Gauche_Stats + Largeur_Stats, Hauteur_Page};
 }
 
 void Onglet_Stats::resizeEvent(QResizeEvent* e) {

@@ -63,6 +63,10 @@ public:
     // `Mot_Selectionne`: the `Stat_Numero` of the keyword last clicked.
     int Mot_Selectionne() const;
 
+    // The design size of the page (the statistics area's right edge, the status line's
+    // bottom): a scroll area around the page scrolls below it.
+    QSize minimumSizeHint() const override;
+
 signals:
     // After a recomputation for a new site item.
     void Site_Change(int index);
