@@ -10,13 +10,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr Couleur Couleur_Url_Actuelle = 6328352;
-constexpr Couleur Couleur_Url_Precedente = 9445440;
-constexpr Couleur Couleur_Resume = 4521796;
-constexpr Couleur Rouge = 255;     // clRed
-constexpr Couleur Vert = 32768;    // clGreen
-constexpr Couleur Bleu = 16711680; // clBlue
-
 bool Est_Pond(const Serie_Mot& s) {
     return s.indice_resume == 4;
 }
@@ -76,7 +69,8 @@ Textes_Carte Textes_De_Carte(const Serie_Mot& serie, const Traduction& t) {
     c.tendance = tendance;
     c.image = tendance > 0 ? Image_Tendance::Up
                            : (tendance < 0 ? Image_Tendance::Down : Image_Tendance::Egal);
-    c.couleur_evolution = tendance < 0 ? Rouge : (tendance > 0 ? Vert : Bleu);
+    c.couleur_evolution =
+        tendance < 0 ? Tendance_Baisse : (tendance > 0 ? Tendance_Hausse : Tendance_Stable);
     const bool pond = q == 4;
     c.place_image = {pond ? 530 : 500, 42};
     c.place_evolution = pond ? Place{510, 90} : Place{550, 47};
@@ -123,17 +117,17 @@ std::vector<Point_Trace> Trace_Positions(const Serie_Mot& serie) {
     if (serie.indice_resume >= 0) {
         const double echelle = Est_Pond(serie) ? 0.1 : 1.0;
         for (const Point_Serie& p : serie.points)
-            out.push_back({p.position * echelle, false, Couleur_Resume, p.label});
+            out.push_back({p.position * echelle, false, Courbe_Resume, p.label});
         return out;
     }
     // The colour switches where the URL found changes, as the URL parity counts changes,
     // so that the latest URL's stretch always has the current URL's colour.
-    Couleur c = serie.parite == -1 ? Couleur_Url_Precedente : Couleur_Url_Actuelle;
+    Couleur c = serie.parite == -1 ? Url_Precedente : Url_Actuelle;
     QByteArrayView derniere_url;
     for (const Point_Serie& p : serie.points) {
         if (!p.url.isEmpty()) {
             if (!derniere_url.isEmpty() && !Egal_Sans_Casse(derniere_url, p.url))
-                c = c == Couleur_Url_Actuelle ? Couleur_Url_Precedente : Couleur_Url_Actuelle;
+                c = c == Url_Actuelle ? Url_Precedente : Url_Actuelle;
             derniere_url = p.url;
         }
         if (p.position > 1000)
@@ -149,9 +143,9 @@ std::vector<Point_Trace> Trace_Visites(const Serie_Mot& serie) {
     out.reserve(serie.points.size());
     for (const Point_Serie& p : serie.points) {
         if (p.visites == -1)
-            out.push_back({0, false, 14334389, {}});
+            out.push_back({0, false, Courbe_Visites_Absentes, {}});
         else
-            out.push_back({static_cast<double>(p.visites), false, 9448992, {}});
+            out.push_back({static_cast<double>(p.visites), false, Courbe_Visites, {}});
     }
     return out;
 }
@@ -164,11 +158,11 @@ std::vector<Point_Trace> Trace_Moyenne(const Serie_Mot& serie, int fenetre, Natu
     Couleur plein = 0;
     Couleur partiel = 0;
     if (nature == Nature_Serie::Positions) {
-        plein = fenetre == 7 ? 2266956 : 2466968;
-        partiel = fenetre == 7 ? 4839036 : 5691853;
+        plein = fenetre == 7 ? Moyenne_7_Positions : Moyenne_30_Positions;
+        partiel = fenetre == 7 ? Moyenne_7_Positions_Partielle : Moyenne_30_Positions_Partielle;
     } else {
-        plein = fenetre == 7 ? 9445454 : 9462304;
-        partiel = fenetre == 7 ? 14334389 : 13998145;
+        plein = fenetre == 7 ? Moyenne_7_Visites : Moyenne_30_Visites;
+        partiel = fenetre == 7 ? Moyenne_7_Visites_Partielle : Moyenne_30_Visites_Partielle;
     }
     // The relative average is drawn in percent, its averages too.
     const double echelle = nature == Nature_Serie::Positions && Est_Pond(serie) ? 0.1 : 1.0;

@@ -18,8 +18,6 @@ namespace vantrel {
 
 namespace {
 
-const QColor Marine(0, 0, 128);
-
 constexpr int Dates_Par_Axe = 7;
 
 QLabel* Etiquette(QWidget* parent, int points, bool gras, const QColor& couleur) {
@@ -37,20 +35,20 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     setFixedSize(700, 350);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Vers_QColor(Fond_Stats));
+    pal.setColor(QPalette::Window, Vers_QColor(Fond_Ivoire));
     setPalette(pal);
 
     tendance_ = new QLabel(this);
     tendance_->setAttribute(Qt::WA_TranslucentBackground);
-    nom_ = Etiquette(this, 13, true, Marine);
+    nom_ = Etiquette(this, 13, true, Vers_QColor(Marine));
     nom_->move(98, 0);
     nom_->setCursor(Qt::PointingHandCursor);
     nom_->installEventFilter(this);
     nom_->setTextFormat(Qt::PlainText);
     evolution_ = Etiquette(this, 13, true, Qt::blue);
-    meilleur_ = Etiquette(this, 10, false, Marine);
-    moyenne_ = Etiquette(this, 10, false, Marine);
-    courant_ = Etiquette(this, 13, true, Marine);
+    meilleur_ = Etiquette(this, 10, false, Vers_QColor(Marine));
+    moyenne_ = Etiquette(this, 10, false, Vers_QColor(Marine));
+    courant_ = Etiquette(this, 13, true, Vers_QColor(Marine));
     courant_->setGeometry(457, 3, 100, 24);
     courant_->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
@@ -71,8 +69,8 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
 
     axe_bas_ = new QCategoryAxis;
     axe_bas_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axe_bas_->setLinePenColor(Vers_QColor(3355443));
-    axe_bas_->setLabelsColor(Vers_QColor(3355443));
+    axe_bas_->setLinePenColor(Vers_QColor(Couleur_Axe_Bas));
+    axe_bas_->setLabelsColor(Vers_QColor(Couleur_Axe_Bas));
     axe_bas_->setLabelsFont(Police_Stats(7));
     axe_bas_->setGridLineColor(QColor(0, 0, 0, 30));
     axe_bas_->setMinorGridLineVisible(false);
@@ -81,18 +79,18 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     axe_gauche_ = new QCategoryAxis;
     axe_gauche_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axe_gauche_->setMinorGridLineVisible(false);
-    axe_gauche_->setLinePenColor(Vers_QColor(2245666));
-    axe_gauche_->setLabelsColor(Vers_QColor(2245666));
-    QColor grille = Vers_QColor(2245666);
+    axe_gauche_->setLinePenColor(Vers_QColor(Couleur_Axe_Gauche));
+    axe_gauche_->setLabelsColor(Vers_QColor(Couleur_Axe_Gauche));
+    QColor grille = Vers_QColor(Couleur_Axe_Gauche);
     grille.setAlpha(60);
     axe_gauche_->setGridLineColor(grille);
     axe_gauche_->setLabelsFont(Police_Stats(8));
     chart_->addAxis(axe_gauche_, Qt::AlignLeft);
 
     axe_droit_ = new QValueAxis;
-    axe_droit_->setLinePenColor(Vers_QColor(5579298));
-    axe_droit_->setLabelsColor(Vers_QColor(5579298));
-    QColor grille_d = Vers_QColor(5579298);
+    axe_droit_->setLinePenColor(Vers_QColor(Couleur_Axe_Droit));
+    axe_droit_->setLabelsColor(Vers_QColor(Couleur_Axe_Droit));
+    QColor grille_d = Vers_QColor(Couleur_Axe_Droit);
     grille_d.setAlpha(60);
     axe_droit_->setGridLineColor(grille_d);
     axe_droit_->setLabelsFont(Police_Stats(8));

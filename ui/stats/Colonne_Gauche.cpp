@@ -53,7 +53,6 @@ constexpr int Haut_Intervalles = 137;
 constexpr int Haut_Moyennes = 162;
 constexpr int Haut_Analytics = 190;
 
-const QColor Marine(0, 0, 128);
 const QColor Vert_Titre(0, 128, 0);
 const QColor Violet(128, 0, 128);
 const QColor Bleu_Ciel(166, 202, 240);
@@ -68,14 +67,15 @@ int Largeur_Texte(const TPanneau* p) {
 // The pickers' calendars: navy days, a green title on the page's ivory, days of the
 // neighbouring months in purple; `fond` behind the month.
 void Habille_Calendrier(QCalendarWidget* c, const QColor& fond) {
-    const QColor ivoire = Vers_QColor(Fond_Stats);
-    c->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
-                                    "QToolButton { color: %2; background-color: %1; }"
-                                    "QAbstractItemView { background-color: %3; color: %4; "
-                                    "selection-background-color: %4; selection-color: white; }")
-                         .arg(ivoire.name(), Vert_Titre.name(), fond.name(), Marine.name()));
+    const QColor ivoire = Vers_QColor(Fond_Ivoire);
+    c->setStyleSheet(
+        QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                       "QToolButton { color: %2; background-color: %1; }"
+                       "QAbstractItemView { background-color: %3; color: %4; "
+                       "selection-background-color: %4; selection-color: white; }")
+            .arg(ivoire.name(), Vert_Titre.name(), fond.name(), Vers_QColor(Marine).name()));
     QTextCharFormat jours;
-    jours.setForeground(Marine);
+    jours.setForeground(Vers_QColor(Marine));
     jours.setBackground(ivoire);
     for (int j = Qt::Monday; j <= Qt::Sunday; ++j)
         c->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(j), jours);
@@ -130,12 +130,12 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
         d->setCalendarPopup(true);
         d->setFont(Police_Stats(8));
         QPalette pal = d->palette();
-        pal.setColor(QPalette::Base, Vers_QColor(16710389));
+        pal.setColor(QPalette::Base, Vers_QColor(Fond_Panneau));
         d->setPalette(pal);
         d->setDate(Horloge::Aujourdhui());
         connect(d, &QDateEdit::dateChanged, this, &Colonne_Gauche::Dates_Modifiees);
     }
-    Habille_Calendrier(date_avant->calendarWidget(), Vers_QColor(Fond_Stats));
+    Habille_Calendrier(date_avant->calendarWidget(), Vers_QColor(Fond_Ivoire));
     Habille_Calendrier(date_apres->calendarWidget(), Bleu_Ciel);
     panel_changedate = new TPanneau(QStringLiteral("OK"), page, TPanneau::Genre::Survol);
     panel_changedate->setObjectName(QStringLiteral("Panel_changedate"));

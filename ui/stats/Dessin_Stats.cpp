@@ -9,11 +9,6 @@
 
 namespace vantrel {
 
-QColor Vers_QColor(Couleur c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
 void Peint_Fond(QWidget* w, Couleur c) {
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();

@@ -73,8 +73,8 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
         connect(p, &TPanneau::clique, this, [this, e] { Clic_Entete(static_cast<int>(e)); });
     }
     for (TPanneau* p : entetes)
-        Peint_Fond(p, Fond_Entetes);
-    Peint_Fond(panel10, Fond_Entetes);
+        Peint_Fond(p, Fond_Titres_Grille);
+    Peint_Fond(panel10, Fond_Titres_Grille);
     TPanneau* mot = entetes[E_Mot];
     lib.Enregistre(
         QStringLiteral("Keyword"), Texte_Francais("Keyword"),
@@ -105,7 +105,7 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
     grille->Hauteur_Lignes(20);
     for (size_t c = 0; c < Colonnes_GridStat.size(); ++c)
         grille->setColumnWidth(static_cast<int>(c), Colonnes_GridStat[c]);
-    Peint_Fond(grille->viewport(), Fond_Stats);
+    Peint_Fond(grille->viewport(), Fond_Ivoire);
     grille->move(6, Haut_Grille);
     grille->Definit_Peintre(
         [this](QPainter& p, const QRect& r, int l, int c) { Peint_Grille(p, r, l, c); });
@@ -135,7 +135,7 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
     tabmoyenne->Largeurs({Colonnes_GridStat[0], Colonnes_GridStat[1], 68, 68, 68});
     tabmoyenne->setGeometry(6, Haut_Grille, Colonnes_GridStat[0] + Colonnes_GridStat[1] + 3 * 68,
                             5 * 17);
-    Peint_Fond(tabmoyenne->viewport(), Fond_Stats);
+    Peint_Fond(tabmoyenne->viewport(), Fond_Ivoire);
     tabmoyenne->Definit_Lignes(5);
     tabmoyenne->Definit_Peintre(
         [this](QPainter& p, const QRect& r, int l, int c) { Peint_Moyenne(p, r, l, c); });

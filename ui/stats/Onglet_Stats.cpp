@@ -97,7 +97,7 @@ struct Onglet_Stats::Interne {
 
 void Onglet_Stats::Interne::Construit() {
     q->setMouseTracking(true);
-    Peint_Fond(q, Fond_Stats);
+    Peint_Fond(q, Fond_Ivoire);
     for (const char* cle : Cles_Dessin)
         lib->Defaut(QString::fromLatin1(cle), Texte_Francais(cle));
 
@@ -130,7 +130,7 @@ void Onglet_Stats::Interne::Construit() {
     panelallstats->setObjectName(QStringLiteral("PanelAllStats"));
     panelallstats->setMouseTracking(true);
     panelallstats->installEventFilter(q);
-    Peint_Fond(panelallstats, Fond_Stats);
+    Peint_Fond(panelallstats, Fond_Ivoire);
     panelallstats->setGeometry(Gauche_Stats, 1, Largeur_Stats, 844);
 
     grille = new Grille_Entetes(panelallstats, etat, *lib);

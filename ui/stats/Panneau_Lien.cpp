@@ -46,15 +46,15 @@ QLabel* Texte(QWidget* parent, const char* nom, Couleur c, int y) {
 Panneau_Lien::Panneau_Lien(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("PanelLink"));
     setFrameShape(QFrame::Box);
-    setStyleSheet(QStringLiteral(
-        "QFrame#PanelLink { background-color: rgb(245, 250, 254); border: 1px solid #9aaabb; }"));
-    Peint_Fond(this, 16710389);
+    setStyleSheet(QStringLiteral("QFrame#PanelLink { background-color: %1; border: 1px solid "
+                                 "#9aaabb; }")
+                      .arg(Vers_QColor(Fond_Panneau).name()));
     // Never takes the mouse, so that the grid under it keeps reporting moves.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    lablasturl_ = Texte(this, "Lablasturl", 6328352, 5);
-    laprevurl_ = Texte(this, "Laprevurl", 9445440, 22);
-    minicourbeV_ = Courbe(this, "minicourbeV", 6328352);
-    minicourbeR_ = Courbe(this, "minicourbeR", 9445440);
+    lablasturl_ = Texte(this, "Lablasturl", Url_Actuelle, 5);
+    laprevurl_ = Texte(this, "Laprevurl", Url_Precedente, 22);
+    minicourbeV_ = Courbe(this, "minicourbeV", Url_Actuelle);
+    minicourbeR_ = Courbe(this, "minicourbeR", Url_Precedente);
     marqueur_ = new QLabel(this);
     marqueur_->move(6, 6);
     hide();

@@ -45,7 +45,7 @@ void TBascule::paintEvent(QPaintEvent*) {
     QPainter g(this);
     const QRect r = rect();
     const bool creux = biseau() == Biseau::Creux;
-    g.fillRect(r, Vers_QColor(actif() ? Couleur_Selection : Fond_Entetes));
+    g.fillRect(r, Vers_QColor(actif() ? Couleur_Selection : Fond_Titres_Grille));
     if (biseau() == Biseau::Espace) {
         g.setPen(Ombre);
         g.drawRect(r.adjusted(0, 0, -1, -1));
@@ -53,7 +53,7 @@ void TBascule::paintEvent(QPaintEvent*) {
         Biseau_Double(g, r, creux);
     }
     const int d = creux ? 1 : 0;
-    g.setPen(isEnabled() ? Vers_QColor(4456448)
+    g.setPen(isEnabled() ? Vers_QColor(Texte_Cellule)
                          : palette().color(QPalette::Disabled, QPalette::WindowText));
     g.setFont(font());
     g.drawText(r.adjusted(2 + d, d, -2 + d, d), Qt::AlignCenter | Qt::TextSingleLine,

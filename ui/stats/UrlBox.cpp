@@ -78,7 +78,7 @@ UrlBox::UrlBox(QWidget* parent) : QComboBox(parent) {
     view()->installEventFilter(this);
     view()->setMouseTracking(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, Vers_QColor(16710389));
+    pal.setColor(QPalette::Base, Vers_QColor(Fond_Panneau));
     setPalette(pal);
     connect(this, qOverload<int>(&QComboBox::activated), this, &UrlBox::active);
 }

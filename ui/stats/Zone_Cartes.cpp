@@ -36,7 +36,7 @@ constexpr std::array<Bouton_Def, 3> Boutons = {{{"Switch_graph", "Concurrents", 
 Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat) : QObject(zone), etat_(etat) {
     scrollbox2 = new QWidget(zone);
     scrollbox2->setObjectName(QStringLiteral("ScrollBox2"));
-    Peint_Fond(scrollbox2, Fond_Stats);
+    Peint_Fond(scrollbox2, Fond_Ivoire);
     scrollbox2->resize(Largeur_Cartes, Hauteur_Cartes);
     carte = new Carte_Graphe(scrollbox2);
     carte->setObjectName(QStringLiteral("PanelGraphs"));
@@ -49,7 +49,7 @@ Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat) : QObject(zone), etat_(
     tabconc->Hauteur_Lignes(Lignes_Courtes);
     tabconc->Largeurs({35, Largeur_Cartes - 35 - 57 - 16, 57});
     tabconc->resize(Largeur_Cartes, Hauteur_Cartes - 25);
-    Peint_Fond(tabconc->viewport(), Fond_Stats);
+    Peint_Fond(tabconc->viewport(), Fond_Ivoire);
     tabconc->Definit_Lignes(1);
     tabconc->Definit_Peintre(
         [this](QPainter& p, const QRect& r, int l, int c) { Peint_Conc(p, r, l, c); });
@@ -165,7 +165,7 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
     const QByteArray position = courante ? (*courante)[Stat_Position] : QByteArray();
     p.fillRect(r,
                Vers_QColor(existe ? Couleur_Concurrent(ligne, c, position, concurrent_selectionne_)
-                                  : (ligne % 2 ? 15792895 : 16577773)));
+                                  : (ligne % 2 ? Fond_Ivoire : Fond_Bleu_Pale)));
     if (!existe)
         return;
     if (col == 2) {
@@ -181,13 +181,13 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
     };
     if (col == 0) {
         p.setFont(Police_Stats(9));
-        p.setPen(Vers_QColor(4456448));
+        p.setPen(Vers_QColor(Texte_Titre_Concurrent));
         texte(x + 7, T + 2, Vers_Unicode(c[0]));
     } else {
         QFont f = Police_Stats(10);
         f.setUnderline(true);
         p.setFont(f);
-        p.setPen(Vers_QColor(9116245));
+        p.setPen(Vers_QColor(Texte_Lien_Concurrent));
         texte(x + 7, T + 1, Vers_Unicode(c[1]));
         p.setFont(Police_Stats(9));
         p.setPen(Qt::black);
