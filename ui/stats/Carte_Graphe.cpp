@@ -19,6 +19,8 @@ namespace vantrel {
 namespace {
 
 constexpr int Dates_Par_Axe = 7;
+// The width of a card that its window (`ScrollBox2`, the card 4 pixels in) shows.
+constexpr int Largeur_Visible = 597 - 4;
 
 QLabel* Etiquette(QWidget* parent, int points, bool gras, const QColor& couleur) {
     auto* l = new QLabel(parent);
@@ -181,22 +183,30 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
     // The label shows text as it is: undo the doubling meant for mnemonic captions.
     QString nom = tx.nom;
     nom.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    nom_->setText(nom);
+    courant_->setText(tx.courant);
+    // A long name stops short of the current position, whole in its hint.
+    const int fin_nom =
+        courant_->geometry().right() - courant_->fontMetrics().horizontalAdvance(tx.courant) - 8;
+    nom_->setText(nom_->fontMetrics().elidedText(nom, Qt::ElideRight, fin_nom - nom_->x()));
+    nom_->setToolTip(nom_->text() == nom ? QString() : nom);
     nom_->adjustSize();
     nom_->setVisible(!masque_nom);
-    courant_->setText(tx.courant);
-    evolution_->setText(tx.evolution);
     QPalette pal = evolution_->palette();
     pal.setColor(QPalette::WindowText, Vers_QColor(tx.couleur_evolution));
     evolution_->setPalette(pal);
-    evolution_->move(tx.place_evolution.x, tx.place_evolution.y);
-    evolution_->adjustSize();
-    meilleur_->setText(tx.meilleur);
-    meilleur_->move(tx.place_meilleur.x, tx.place_meilleur.y);
-    meilleur_->adjustSize();
-    moyenne_->setText(tx.moyenne);
-    moyenne_->move(tx.place_moyenne.x, tx.place_moyenne.y);
-    moyenne_->adjustSize();
+    // The texts on the right stay inside the part of the card in view.
+    auto pose = [](QLabel* l, const QString& texte, Place p) {
+        l->setText(texte);
+        l->adjustSize();
+        l->move(std::min(p.x, Largeur_Visible - 2 - l->width()), p.y);
+    };
+    pose(evolution_, tx.evolution, tx.place_evolution);
+    pose(meilleur_, tx.meilleur, tx.place_meilleur);
+    pose(moyenne_, tx.moyenne, tx.place_moyenne);
+    // Best and average stay one under the other.
+    const int gauche = std::min(meilleur_->x(), moyenne_->x());
+    meilleur_->move(gauche, meilleur_->y());
+    moyenne_->move(gauche, moyenne_->y());
     tendance_->setPixmap(tx.image == Image_Tendance::Up     ? Images::Image_Up()
                          : tx.image == Image_Tendance::Down ? Images::Image_Down()
                                                             : Images::Image_Egal());

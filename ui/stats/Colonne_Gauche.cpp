@@ -55,7 +55,6 @@ constexpr int Haut_Analytics = 190;
 
 const QColor Vert_Titre(0, 128, 0);
 const QColor Violet(128, 0, 128);
-const QColor Bleu_Ciel(166, 202, 240);
 
 constexpr int Marge = 4; // left of the captions
 constexpr int Ecart = 3; // between a caption and its control
@@ -135,8 +134,11 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
         d->setDate(Horloge::Aujourdhui());
         connect(d, &QDateEdit::dateChanged, this, &Colonne_Gauche::Dates_Modifiees);
     }
+    // Months and days named in the interface language.
+    lib.Dates(date_avant);
+    lib.Dates(date_apres);
     Habille_Calendrier(date_avant->calendarWidget(), Vers_QColor(Fond_Ivoire));
-    Habille_Calendrier(date_apres->calendarWidget(), Bleu_Ciel);
+    Habille_Calendrier(date_apres->calendarWidget(), Vers_QColor(Bleu_Ciel));
     panel_changedate = new TPanneau(QStringLiteral("OK"), page, TPanneau::Genre::Survol);
     panel_changedate->setObjectName(QStringLiteral("Panel_changedate"));
     panel_changedate->resize(30, 21);
@@ -188,7 +190,7 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
     panel_anal->setObjectName(QStringLiteral("Panel_anal"));
     panel_anal->setFont(Police_Stats(8));
     panel_anal->setGeometry(4, Haut_Analytics, 110, 22);
-    panel_anal->setToolTip(QStringLiteral("unique visitors"));
+    lib.Bulle(panel_anal, QStringLiteral("unique visitors"));
     connect(panel_anal, &TPanneau::clique, this, &Colonne_Gauche::Courbes_Changees);
 
     masquemclef = new QCheckBox(page);

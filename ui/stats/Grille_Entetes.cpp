@@ -90,6 +90,8 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
                 mot->setTexte(t);
         },
         mot);
+    lib.Texte(entetes[E_Position], QStringLiteral("Position"), {}, {}, QStringLiteral("  "));
+    lib.Texte(entetes[E_Evolution], QStringLiteral("Evolution"), {}, {}, QStringLiteral(" "));
     lib.Enregistre(
         QStringLiteral("Best"), Texte_Francais("Best"),
         [p = entetes[E_Meilleur]](const QString& t) { p->setTexte(t + QStringLiteral("  ")); },

@@ -142,7 +142,7 @@ void Onglet_Stats::Interne::Construit() {
                      [this](int x, int y) { Survol_Grille(x, y); });
     QObject::connect(grille, &Grille_Entetes::Quitte_Url, panellink, &QWidget::hide);
 
-    cartes = new Zone_Cartes(panelallstats, etat);
+    cartes = new Zone_Cartes(panelallstats, etat, *lib);
     cartes->concurrence = ctx.Concurrence;
     cartes->Ligne_Courante = [this] { return grille->grille->Ligne_Courante(); };
     cartes->ouvre = [this](const QString& a) {
@@ -187,8 +187,8 @@ void Onglet_Stats::Interne::UrlBoxChange() {
         grille->tabmoyenne->hide();
     Disposition();
     if (etat.res.Dates_Illisibles > 0 && ctx.Statut)
-        ctx.Statut(QStringLiteral("%1 ligne(s) de l'historique sans date lisible ignorée(s)")
-                       .arg(etat.res.Dates_Illisibles));
+        ctx.Statut(
+            lib->Texte_De(QStringLiteral("unreadable dates")).arg(etat.res.Dates_Illisibles));
     if (index != site_calcule) {
         site_calcule = index;
         emit q->Site_Change(index);

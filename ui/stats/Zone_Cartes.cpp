@@ -5,9 +5,11 @@
 #include "Etat_Page.h"
 #include "Horloge.h"
 #include "Images.h"
+#include "Libelles.h"
 #include "TPanneau.h"
 #include "Table_Dessinee.h"
 #include "Texte.h"
+#include "Texte_Affiche.h"
 #include "c_Concurrence.h"
 
 #include <QPainter>
@@ -21,19 +23,22 @@ constexpr int Hauteur_Cartes = 330;
 constexpr int Lignes_Courtes = 19;
 constexpr int Lignes_Details = 87;
 
-// The buttons over the cards: name, hint, left.
+// The buttons over the cards: name, hint's text key (none: the same in every language),
+// hint, left.
 struct Bouton_Def {
     const char* nom;
+    const char* cle;
     const char* bulle;
     int gauche;
 };
-constexpr std::array<Bouton_Def, 3> Boutons = {{{"Switch_graph", "Concurrents", 6},
-                                                {"Multi_info", "Details", 30},
-                                                {"aff_les_PR", "PageRanks", 54}}};
+constexpr std::array<Bouton_Def, 3> Boutons = {{{"Switch_graph", "Competitors", nullptr, 6},
+                                                {"Multi_info", "Details", nullptr, 30},
+                                                {"aff_les_PR", nullptr, "PageRanks", 54}}};
 
 } // namespace
 
-Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat) : QObject(zone), etat_(etat) {
+Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat, Libelles& lib)
+    : QObject(zone), etat_(etat) {
     scrollbox2 = new QWidget(zone);
     scrollbox2->setObjectName(QStringLiteral("ScrollBox2"));
     Peint_Fond(scrollbox2, Fond_Ivoire);
@@ -54,6 +59,8 @@ Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat) : QObject(zone), etat_(
     tabconc->Definit_Peintre(
         [this](QPainter& p, const QRect& r, int l, int c) { Peint_Conc(p, r, l, c); });
     tabconc->Definit_Texte([this](int r, int c) {
+        if (concurrents_.empty() && r == 0 && c == 1)
+            return message_vide_;
         if (r < 0 || r >= static_cast<int>(concurrents_.size()))
             return QString();
         const Ligne_Concurrent& l = concurrents_[static_cast<size_t>(r)];
@@ -68,12 +75,22 @@ Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat) : QObject(zone), etat_(
             ouvre(Vers_Unicode(concurrents_[static_cast<size_t>(i.row())][1]));
     });
     tabconc->hide();
+    lib.Enregistre(
+        QStringLiteral("no search today"), {},
+        [this](const QString& t) {
+            message_vide_ = t;
+            tabconc->Redessine();
+        },
+        this);
 
     std::array<TPanneau*, Boutons.size()> b{};
     for (size_t k = 0; k < Boutons.size(); ++k) {
         auto* p = new TPanneau({}, zone, TPanneau::Genre::Survol);
         p->setObjectName(QString::fromLatin1(Boutons[k].nom));
-        p->setToolTip(QString::fromLatin1(Boutons[k].bulle));
+        if (Boutons[k].cle)
+            lib.Bulle(p, QString::fromLatin1(Boutons[k].cle));
+        else
+            p->setToolTip(QString::fromLatin1(Boutons[k].bulle));
         p->setGeometry(Boutons[k].gauche, 0, 22, 22);
         b[k] = p;
     }
@@ -147,6 +164,19 @@ void Zone_Cartes::Remplit_TabConc(bool pagerank_actif) {
     tabconc->Redessine();
 }
 
+Zone_Cartes::Textes_Concurrent Zone_Cartes::Textes_Affiches(int ligne) const {
+    Textes_Concurrent t;
+    if (ligne < 0 || ligne >= static_cast<int>(concurrents_.size()))
+        return t;
+    const Ligne_Concurrent& c = concurrents_[static_cast<size_t>(ligne)];
+    // Titles and extracts are stored as the result page's markup; the cut applies to the
+    // text a reader sees.
+    t.url = Vers_Unicode(c[1]);
+    t.titre = Texte_Affiche(Vers_Unicode(c[3]));
+    t.lignes = Lignes_Texte_Concurrent(Texte_Affiche(Vers_Unicode(c[4])));
+    return t;
+}
+
 void Zone_Cartes::Place(int haut_cartes, int haut_concurrents, int gauche) {
     scrollbox2->move(gauche, haut_cartes);
     tabconc->move(gauche, haut_concurrents);
@@ -166,8 +196,18 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
     p.fillRect(r,
                Vers_QColor(existe ? Couleur_Concurrent(ligne, c, position, concurrent_selectionne_)
                                   : (ligne % 2 ? Fond_Ivoire : Fond_Bleu_Pale)));
-    if (!existe)
+    if (!existe) {
+        // An empty list says why rather than showing an empty row.
+        if (ligne == 0 && col == 1 && concurrents_.empty() && !message_vide_.isEmpty()) {
+            p.save();
+            p.setClipRect(r);
+            p.setFont(Police_Stats(9));
+            p.setPen(Vers_QColor(Texte_Titre_Concurrent));
+            p.drawText(r.adjusted(7, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, message_vide_);
+            p.restore();
+        }
         return;
+    }
     if (col == 2) {
         Dessine_Contenu(p, r, Evolution_Concurrent(c));
         return;
@@ -188,12 +228,13 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
         f.setUnderline(true);
         p.setFont(f);
         p.setPen(Vers_QColor(Texte_Lien_Concurrent));
-        texte(x + 7, T + 1, Vers_Unicode(c[1]));
+        const Textes_Concurrent t = Textes_Affiches(ligne);
+        texte(x + 7, T + 1, t.url);
         p.setFont(Police_Stats(9));
-        p.setPen(Qt::black);
-        texte(x + 7, T + 21, Vers_Unicode(c[3]));
+        p.setPen(Vers_QColor(Texte_Noir));
+        texte(x + 7, T + 21, t.titre);
         p.setFont(Police_Stats(8));
-        const QStringList lignes = Lignes_Texte_Concurrent(Vers_Unicode(c[4]));
+        const QStringList& lignes = t.lignes;
         int base = T + 39;
         if (lignes.size() == 1) {
             texte(x + 7, T + 39, lignes[0]);

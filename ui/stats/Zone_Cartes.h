@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@ class QWidget;
 namespace vantrel {
 
 class Carte_Graphe;
+class Libelles;
 class TPanneau;
 class Table_Dessinee;
 class c_Concurrence;
@@ -27,7 +29,7 @@ class Zone_Cartes : public QObject {
     Q_OBJECT
 public:
     // Built inside the statistics area `zone`.
-    Zone_Cartes(QWidget* zone, Etat_Page& etat);
+    Zone_Cartes(QWidget* zone, Etat_Page& etat, Libelles& lib);
 
     QWidget* scrollbox2 = nullptr;
     Carte_Graphe* carte = nullptr;
@@ -51,6 +53,14 @@ public:
     // Forgets the competitors of the previous computation.
     void Oublie_Concurrents() { concurrents_.clear(); }
     void Clic_Switch_Graph();
+    // What row `ligne` of `TabConc` shows: the URL, the title and the lines of the text
+    // under it, as text (the stored markup drawn as a reader sees it).
+    struct Textes_Concurrent {
+        QString url;
+        QString titre;
+        QStringList lignes;
+    };
+    Textes_Concurrent Textes_Affiches(int ligne) const;
     // `resize_courbe`: tops of the cards and of the competitor table, left of the grid.
     void Place(int haut_cartes, int haut_concurrents, int gauche);
 
@@ -60,6 +70,7 @@ private:
     Etat_Page& etat_;
     std::vector<Ligne_Concurrent> concurrents_;
     int concurrent_selectionne_ = -1;
+    QString message_vide_;
 };
 
 } // namespace vantrel

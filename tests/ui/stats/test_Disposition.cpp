@@ -5,11 +5,13 @@
 #include "Langue_Fenetre.h"
 #include "Messages.h"
 #include "Monde.h"
+#include "Onglet_Stats.h"
 #include "Page_Avancee.h"
 #include "Standin.h"
 #include "TForm1.h"
 #include "TPanneau.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -33,9 +35,14 @@ struct Taille {
 constexpr Taille Tailles[] = {{"1015x731", 1015, 731}, {"1020x596", 1020, 596}};
 constexpr const char* Langues[] = {"francais", "english", "espanol"};
 
-// Overlaps that are the design: the card buttons sit in the card's empty top-left corner.
+void PrintTo(const Taille& t, std::ostream* os) {
+    *os << t.nom;
+}
+
+// Overlaps that are the design: the card buttons sit in the card's empty top-left corner,
+// the competitor table covers the card below its title.
 bool Chevauchement_Voulu(const QWidget* a, const QWidget* b) {
-    static const QStringList boutons = {"Switch_graph", "Multi_info", "aff_les_PR"};
+    static const QStringList boutons = {"Switch_graph", "Multi_info", "aff_les_PR", "TabConc"};
     auto un = [](const QWidget* x, const QWidget* y) {
         return boutons.contains(x->objectName()) && y->objectName() == QLatin1String("ScrollBox2");
     };
@@ -175,7 +182,33 @@ TEST_P(Disposition, EveryControlOfThePageIsReachableWholeAndApart) {
         f->Choisit_Site(0);
         QApplication::processEvents();
         EXPECT_EQ(Defauts(*f).join(QLatin1Char('\n')).toStdString(), "");
-        capture(QStringLiteral("stats_%1_%2").arg(QLatin1String(l), QLatin1String(t.nom)));
+        const QString suffixe = QStringLiteral("%1_%2").arg(QLatin1String(l), QLatin1String(t.nom));
+        capture(QStringLiteral("stats_") + suffixe);
+        // The other states of the page: the competitors of a keyword, three years of a
+        // keyword far down the results, the averages.
+        auto* switch_graph = f->PanelAllStats->findChild<TPanneau*>(QStringLiteral("Switch_graph"));
+        switch_graph->clic();
+        QApplication::processEvents();
+        EXPECT_EQ(Defauts(*f).join(QLatin1Char('\n')).toStdString(), "");
+        capture(QStringLiteral("concurrents_") + suffixe);
+        switch_graph->clic();
+        f->PanelMain->findChild<TPanneau*>(QStringLiteral("Pan_3a"))->clic();
+        f->GridStat->setCurrentIndex(f->GridStat->model()->index(6, 1));
+        QApplication::processEvents();
+        capture(QStringLiteral("trois_ans_") + suffixe);
+        // Today's aggregates stored, as a run does: one point each.
+        f->Onglet->Button2Click();
+        f->Onglet->Rafraichit();
+        auto* plus = f->PanelAllStats->findChild<TPanneau*>(QStringLiteral("Panel10"));
+        plus->clic();
+        auto* moyennes =
+            f->PanelAllStats->findChild<QAbstractItemView*>(QStringLiteral("TabMoyenne"));
+        moyennes->setCurrentIndex(moyennes->model()->index(1, 1));
+        QApplication::processEvents();
+        EXPECT_EQ(Defauts(*f).join(QLatin1Char('\n')).toStdString(), "");
+        capture(QStringLiteral("moyennes_") + suffixe);
+        plus->clic();
+        f->PanelMain->findChild<TPanneau*>(QStringLiteral("Pan_3m"))->clic();
     }
 }
 
