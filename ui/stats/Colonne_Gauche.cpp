@@ -6,6 +6,7 @@
 #include "TBascule.h"
 #include "UrlBox.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -67,30 +68,25 @@ int Largeur_Texte(const TPanneau* p) {
 // neighbouring months in purple; `fond` behind the month.
 void Habille_Calendrier(QCalendarWidget* c, const QColor& fond) {
     const QColor ivoire = Vers_QColor(Fond_Ivoire);
-    c->setStyleSheet(
-        QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
-                       "QToolButton { color: %2; background-color: %1; }"
-                       "QAbstractItemView { background-color: %3; color: %4; "
-                       "selection-background-color: %4; selection-color: white; }")
-            .arg(ivoire.name(), Vert_Titre.name(), fond.name(), Vers_QColor(Marine).name()));
+    const QColor marine = Vers_QColor(Marine);
+    c->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                    "QWidget#qt_calendar_navigationbar QToolButton { color: %2; "
+                                    "background-color: %1; }")
+                         .arg(ivoire.name(), Vert_Titre.name()));
+    if (auto* vue = c->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        QPalette pal = vue->palette();
+        pal.setColor(QPalette::Base, fond);
+        pal.setColor(QPalette::AlternateBase, ivoire); // the row of day names
+        pal.setColor(QPalette::Text, marine);
+        // The calendar draws the days of the months around in the disabled text colour.
+        pal.setColor(QPalette::Disabled, QPalette::Text, Violet);
+        pal.setColor(QPalette::Highlight, marine);
+        vue->setPalette(pal);
+    }
     QTextCharFormat jours;
-    jours.setForeground(Vers_QColor(Marine));
-    jours.setBackground(ivoire);
+    jours.setForeground(marine);
     for (int j = Qt::Monday; j <= Qt::Sunday; ++j)
         c->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(j), jours);
-    c->setHeaderTextFormat(jours);
-    auto voisins = [c](int annee, int mois) {
-        c->setDateTextFormat(QDate(), QTextCharFormat());
-        QTextCharFormat autre;
-        autre.setForeground(Violet);
-        const QDate debut(annee, mois, 1);
-        for (int k = 1; k <= 14; ++k) {
-            c->setDateTextFormat(debut.addDays(-k), autre);
-            c->setDateTextFormat(debut.addMonths(1).addDays(k - 1), autre);
-        }
-    };
-    QObject::connect(c, &QCalendarWidget::currentPageChanged, c, voisins);
-    voisins(c->yearShown(), c->monthShown());
 }
 
 QString Defaut(const char* cle, const char* defaut) {

@@ -14,7 +14,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -184,6 +186,16 @@ TEST_P(Disposition, EveryControlOfThePageIsReachableWholeAndApart) {
         EXPECT_EQ(Defauts(*f).join(QLatin1Char('\n')).toStdString(), "");
         const QString suffixe = QStringLiteral("%1_%2").arg(QLatin1String(l), QLatin1String(t.nom));
         capture(QStringLiteral("stats_") + suffixe);
+        if (!qEnvironmentVariableIsEmpty("VANTREL_CAPTURES")) {
+            for (const char* nom : {"Date_avant", "Date_apres"}) {
+                QCalendarWidget* c =
+                    f->PanelMain->findChild<QDateEdit*>(QString::fromLatin1(nom))->calendarWidget();
+                c->resize(c->sizeHint());
+                c->grab().save(qEnvironmentVariable("VANTREL_CAPTURES") + QStringLiteral("/") +
+                               QString::fromLatin1(nom) + QStringLiteral("_") + suffixe +
+                               QStringLiteral(".png"));
+            }
+        }
         // The other states of the page: the competitors of a keyword, three years of a
         // keyword far down the results, the averages.
         auto* switch_graph = f->PanelAllStats->findChild<TPanneau*>(QStringLiteral("Switch_graph"));
