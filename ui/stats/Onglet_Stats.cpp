@@ -33,6 +33,8 @@ namespace {
 
 constexpr int Gauche_Stats = 357;
 constexpr int Largeur_Stats = 649;
+// What the statistics area needs: the grid with its scroll bar (603 from 6), and a margin.
+constexpr int Largeur_Utile_Stats = 6 + 603 + 3;
 constexpr int Hauteur_Page = 672;
 constexpr int Gauche_Lien_Aide = 425;
 
@@ -222,7 +224,8 @@ void Onglet_Stats::Interne::Survol_Grille(int x, int y) {
 void Onglet_Stats::Interne::Disposition() {
     const int h = q->height();
     const Disposition_Stats d = vantrel::Disposition(h);
-    panelallstats->resize(panelallstats->width(), std::max(0, d.hauteur_stats));
+    // The area takes the page's width to its right edge.
+    panelallstats->resize(std::max(0, q->width() - Gauche_Stats), std::max(0, d.hauteur_stats));
     // The help link stands between the grid and the cards, the grid stopping above it.
     constexpr int Hauteur_Lien_Aide = 16;
     grille->Dimensionne(h, Hauteur_Lien_Aide - (d.haut_cartes - Bas_Grille_Maximum(h)));
@@ -355,7 +358,7 @@ int Onglet_Stats::Mot_Selectionne() const {
 }
 
 QSize Onglet_Stats::minimumSizeHint() const {
-    return {Gauche_Stats + Largeur_Stats, Hauteur_Page};
+    return {Gauche_Stats + Largeur_Utile_Stats, Hauteur_Page};
 }
 
 void Onglet_Stats::resizeEvent(QResizeEvent* e) {

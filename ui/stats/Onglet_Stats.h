@@ -63,7 +63,7 @@ public:
     // `Mot_Selectionne`: the `Stat_Numero` of the keyword last clicked.
     int Mot_Selectionne() const;
 
-    // The design size of the page (the statistics area's right edge, the status line's
+    // The size the page needs (the grid's right edge with its scroll bar, the status line's
     // bottom): a scroll area around the page scrolls below it.
     QSize minimumSizeHint() const override;
 
