@@ -166,7 +166,6 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
         auto* p = new TBascule({}, page);
         p->setObjectName(QString::fromLatin1(d.nom));
         p->setFont(Police_Stats(8));
-        p->resize(d.largeur, 20);
         p->setActif(d.presse);
         connect(p, &TPanneau::clique, this, &Colonne_Gauche::Courbes_Changees);
         lib.Enregistre(
@@ -227,8 +226,10 @@ void Colonne_Gauche::Dispose() {
     etiquette(E_Intervalle, Marge, Haut_Intervalles, 20);
     etiquette(E_Moyenne, Marge, Haut_Moyennes, 20);
     x = Gauche_Rangees();
-    for (TPanneau* p : {panel_moy, panel_moy7, panel_moy30}) {
-        const int largeur = std::max(p->width(), Largeur_Texte(p) + 8);
+    const std::array<TPanneau*, Moyennes.size()> moyennes = {panel_moy, panel_moy7, panel_moy30};
+    for (size_t k = 0; k < moyennes.size(); ++k) {
+        TPanneau* p = moyennes[k];
+        const int largeur = std::max(Moyennes[k].largeur, Largeur_Texte(p) + 8);
         p->setGeometry(x, Haut_Moyennes, largeur, 20);
         x += largeur + 2;
     }
