@@ -409,4 +409,18 @@ TEST_F(PageStats, ThePressedSwitchStandsOutFromTheRaisedOnes) {
     EXPECT_EQ(fond("panel_moy30"), Vers_QColor(Fond_Titres_Grille));
 }
 
+TEST_F(PageStats, AveragesSitUnderTheHeadersThatNameThem) {
+    enfant<TPanneau>("Panel10")->clic();
+    auto* table = enfant<QTableView>("TabMoyenne");
+    const struct {
+        const char* entete;
+        int colonne;
+    } cas[] = {{"Panel6", 2}, {"Panel7", 3}, {"Panel8", 4}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.entete);
+        const int x_colonne = table->x() + table->columnViewportPosition(c.colonne);
+        EXPECT_LE(std::abs(enfant<QWidget>(c.entete)->x() - x_colonne), 1);
+    }
+}
+
 } // namespace
