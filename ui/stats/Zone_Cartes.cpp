@@ -12,6 +12,7 @@
 #include "Texte_Affiche.h"
 #include "c_Concurrence.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace vantrel {
@@ -34,6 +35,23 @@ struct Bouton_Def {
 constexpr std::array<Bouton_Def, 3> Boutons = {{{"Switch_graph", "Competitors", nullptr, 6},
                                                 {"Multi_info", "Details", nullptr, 30},
                                                 {"aff_les_PR", nullptr, "PageRanks", 54}}};
+
+// The extract's lines as the rule cuts them, moved to an earlier space where the face is too
+// wide for the column; what the second line cannot hold ends with an ellipsis.
+QStringList Dans_La_Largeur(const QStringList& lignes, const QFontMetrics& fm, int largeur) {
+    if (lignes.isEmpty() || fm.horizontalAdvance(lignes[0]) <= largeur)
+        return lignes;
+    QString premiere = lignes[0];
+    QString reste = lignes.size() > 1 ? lignes[1] : QString();
+    qsizetype coupe = premiere.size();
+    while (coupe > 0 && fm.horizontalAdvance(premiere.left(coupe)) > largeur)
+        coupe = coupe >= 2 ? premiere.lastIndexOf(QLatin1Char(' '), coupe - 2) + 1 : 0;
+    if (coupe <= 0)
+        return {fm.elidedText(premiere + reste, Qt::ElideRight, largeur)};
+    reste = premiere.mid(coupe) + reste;
+    premiere.truncate(coupe);
+    return {premiere, fm.elidedText(reste, Qt::ElideRight, largeur)};
+}
 
 } // namespace
 
@@ -203,7 +221,7 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
             p.setClipRect(r);
             p.setFont(Police_Stats(9));
             p.setPen(Vers_QColor(Texte_Titre_Concurrent));
-            p.drawText(r.adjusted(7, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, message_vide_);
+            p.drawText(r.adjusted(7, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, message_vide_);
             p.restore();
         }
         return;
@@ -234,7 +252,7 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
         p.setPen(Vers_QColor(Texte_Noir));
         texte(x + 7, T + 21, t.titre);
         p.setFont(Police_Stats(8));
-        const QStringList& lignes = t.lignes;
+        const QStringList lignes = Dans_La_Largeur(t.lignes, p.fontMetrics(), r.width() - 14);
         int base = T + 39;
         if (lignes.size() == 1) {
             texte(x + 7, T + 39, lignes[0]);

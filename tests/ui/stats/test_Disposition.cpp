@@ -10,6 +10,7 @@
 #include "Standin.h"
 #include "TForm1.h"
 #include "TPanneau.h"
+#include "Texte.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -129,13 +130,15 @@ protected:
         ASSERT_TRUE(c.open(QIODevice::WriteOnly));
         const QByteArray jour = "20/11\t";
         const QByteArray mot = "\ttailler les rosiers\t";
+        // The files' code page.
+        auto ansi = [](const char* utf8) { return Vers_Ansi(QString::fromUtf8(utf8)); };
         c.write(jour + "1\thttp://www.rosiers.test/taille" + mot +
-                "<b>Tailler les rosiers</b></a> : le guide &amp; les outils\t"
-                "Quand et comment <b>tailler les rosiers</b> ?<br> Toutes les &eacute;tapes, "
-                "du sécateur aux gants, pour une floraison abondante tout l'été et des "
-                "rosiers en bonne santé.\t\t\t\t\r\n");
+                ansi("<b>Tailler les rosiers</b></a> : le guide &amp; les outils\t"
+                     "Quand et comment <b>tailler les rosiers</b> ?<br> Toutes les &eacute;tapes, "
+                     "du sécateur aux gants, pour une floraison abondante tout l'été et des "
+                     "rosiers en bonne santé.\t\t\t\t\r\n"));
         c.write(jour + "3\thttp://blog.jardin-facile.test/tailler-les-rosiers" + mot +
-                "Tailler les rosiers - Jardin facile\tNotre méthode pas à pas.\t\t\t\t\r\n");
+                ansi("Tailler les rosiers - Jardin facile\tNotre méthode pas à pas.\t\t\t\t\r\n"));
         c.close();
     }
     void TearDown() override {
@@ -202,7 +205,11 @@ TEST_P(Disposition, EveryControlOfThePageIsReachableWholeAndApart) {
         switch_graph->clic();
         QApplication::processEvents();
         EXPECT_EQ(Defauts(*f).join(QLatin1Char('\n')).toStdString(), "");
+        auto* details = f->PanelAllStats->findChild<TPanneau*>(QStringLiteral("Multi_info"));
+        details->clic();
+        QApplication::processEvents();
         capture(QStringLiteral("concurrents_") + suffixe);
+        details->clic();
         switch_graph->clic();
         f->PanelMain->findChild<TPanneau*>(QStringLiteral("Pan_3a"))->clic();
         f->GridStat->setCurrentIndex(f->GridStat->model()->index(6, 1));
