@@ -112,7 +112,7 @@ QStringList Defauts(TForm1& f) {
     return d;
 }
 
-class Disposition : public ::testing::TestWithParam<Taille> {
+class Disposition_Stats : public ::testing::TestWithParam<Taille> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -177,7 +177,7 @@ protected:
     std::unique_ptr<TForm1> f;
 };
 
-TEST_P(Disposition, EveryControlOfThePageIsReachableWholeAndApart) {
+TEST_P(Disposition_Stats, EveryControlOfThePageIsReachableWholeAndApart) {
     const Taille t = GetParam();
     ouvre(t);
     EXPECT_EQ(f->size(), QSize(t.largeur, t.hauteur)) << "the window must fit the screen";
@@ -231,7 +231,7 @@ TEST_P(Disposition, EveryControlOfThePageIsReachableWholeAndApart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tailles, Disposition, ::testing::ValuesIn(Tailles),
+INSTANTIATE_TEST_SUITE_P(Tailles, Disposition_Stats, ::testing::ValuesIn(Tailles),
                          [](const ::testing::TestParamInfo<Taille>& i) {
                              return std::string("w") + std::to_string(i.param.largeur) + "h" +
                                     std::to_string(i.param.hauteur);
