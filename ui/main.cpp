@@ -1,6 +1,7 @@
 // The process entry: "close" exits at once; a number delays the start (unattended runs);
 // without arguments the splash window shows while the main window is created.
 #include "Pompe.h"
+#include "TApplication.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "Texte.h"
@@ -9,7 +10,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("close"))
