@@ -1,6 +1,7 @@
 #include "Editeur_MotsClefs.h"
 
 #include "C_MotClef.h"
+#include "Garde.h"
 #include "Pompe.h"
 #include "Positions_Site.h"
 #include "Recherche.h"
@@ -48,9 +49,9 @@ void Editeur_MotsClefs::Construit_Editeur(const QByteArray& motif) {
     Detruit();
     motif_ = motif;
     nb_vus_ = 0;
-    // Hidden while lines are added: one layout pass instead of one per control.
-    const bool visible = isVisible();
+    // Not painted while lines are added: one layout pass instead of one per control.
     setUpdatesEnabled(false);
+    const A_La_Sortie repeint([this] { setUpdatesEnabled(true); });
     if (!motif.isEmpty()) {
         const Positions_Site positions(historique_, motif);
         for (int i = 0; i < mots_.Nombre(); ++i) {
@@ -64,9 +65,6 @@ void Editeur_MotsClefs::Construit_Editeur(const QByteArray& motif) {
         }
     }
     ajoute_ligne(mots_.Nombre(), {}, Index_Nouveau, 0);
-    setUpdatesEnabled(true);
-    if (visible)
-        update();
 }
 
 void Editeur_MotsClefs::ajoute_ligne(int mot, const QByteArray& texte, int index, int position) {
