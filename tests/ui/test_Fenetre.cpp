@@ -4,17 +4,23 @@
 #include "Editeur_MotsClefs.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
+#include "Pompe.h"
 #include "TPanneau.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 using namespace vantrel;
 using vantrel::test::Fenetre_Test;
@@ -241,4 +247,64 @@ TEST_F(Fenetre_Test, ErasingTodaysPositionsOfTheSiteKeepsOthers) {
     EXPECT_EQ(h.indexOf("15/03/2024\t5"), -1);
     EXPECT_NE(h.indexOf("15/03/2024\t6\tdeux\tb.fr"), -1);
     EXPECT_TRUE(f->TabSheet6->Panel_eff_url->isEnabled());
+}
+
+TEST_F(Fenetre_Test, ThrowingHandlerLeavesTheWindowAliveWithTheMessageShown) {
+    ouvre();
+    // A settings file that cannot be written: the save command's handler throws.
+    ASSERT_TRUE(QDir(dossier).mkdir(QStringLiteral("Conf3.csv")));
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    QCoreApplication::processEvents();
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> declenche;
+        const char* texte;
+    };
+    const std::vector<Cas> cas{
+        {"a click", [&] { QTest::mouseClick(f->TabSheet7->Panel26, Qt::LeftButton); }, "Conf3.csv"},
+        {"a timer",
+         [&] {
+             QTimer::singleShot(0, f.get(), [] { throw std::runtime_error("minuterie"); });
+             QTest::qWait(20);
+         },
+         "minuterie"},
+        {"a call inside a pumping wait",
+         [&] {
+             QMetaObject::invokeMethod(
+                 f.get(), [] { throw 42; }, Qt::QueuedConnection);
+             Pompe::Pause(20);
+         },
+         "Exception"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        c.declenche();
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_EQ(boites[0].titre, QStringLiteral("Vantrel"));
+        EXPECT_TRUE(boites[0].texte.contains(QLatin1String(c.texte)))
+            << boites[0].texte.toStdString();
+        EXPECT_TRUE(f->isVisible());
+    }
+    // The window still answers: the next command runs.
+    f->TabSheet7->Position_Max(1);
+    EXPECT_EQ(f->TabSheet7->Label_max_global->text(), QStringLiteral("100"));
+}
+
+TEST_F(Fenetre_Test, NoObjectNameAppearsTwiceInTheWindow) {
+    ouvre();
+    QHash<QString, int> vus;
+    for (const QObject* o : f->findChildren<QObject*>()) {
+        const QString n = o->objectName();
+        // Qt names the parts of its own composite widgets (tab bar arrows, viewports...).
+        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")) &&
+            !qobject_cast<const QTabBar*>(o->parent()))
+            ++vus[n];
+    }
+    for (auto it = vus.cbegin(); it != vus.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    for (const char* nom : {"Panel_anal", "masquemclef", "UrlBox", "GridStat", "Panel26"})
+        EXPECT_EQ(vus.value(QString::fromLatin1(nom)), 1) << nom;
 }
