@@ -67,6 +67,17 @@ void Editeur_MotsClefs::Construit_Editeur(const QByteArray& motif) {
     ajoute_ligne(mots_.Nombre(), {}, Index_Nouveau, 0);
 }
 
+void Editeur_MotsClefs::Rafraichit_Positions() {
+    if (motif_.isEmpty())
+        return;
+    const Positions_Site positions(historique_, motif_);
+    // The trailing new-keyword line has no keyword yet.
+    for (int l = 0; l + 1 < Nb_Lignes(); ++l) {
+        const Ligne_Editeur& e = lignes_[static_cast<size_t>(l)];
+        e.position->setText(Texte_Position(positions.Derniere(mots_.Cellule(e.mot, 0))));
+    }
+}
+
 void Editeur_MotsClefs::ajoute_ligne(int mot, const QByteArray& texte, int index, int position) {
     const int top = Hauteur_Ligne * Nb_Lignes();
     Ligne_Editeur l;
@@ -155,6 +166,7 @@ void Editeur_MotsClefs::texte_change(QLineEdit* edit) {
     switch (mots_.Texte_Change(t, s, motif_)) {
     case C_MotClef::Effet_Texte::Refuse:
         edit->clear();
+        emit Adresse_Manquante();
         return;
     case C_MotClef::Effet_Texte::Dernier_Efface: {
         // The emptied line becomes the trailing line: its tag follows, so that typing

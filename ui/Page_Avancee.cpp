@@ -8,6 +8,7 @@
 #include "Garde.h"
 #include "Libelles.h"
 #include "Messages.h"
+#include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
 #include "Texte.h"
@@ -349,6 +350,11 @@ void Page_Avancee::Marque_Recherche_En_Cours(bool en_cours, const QString& raiso
 }
 
 void Page_Avancee::Efface_Jour() {
+    const int n = Lignes_Du_Jour(*ctx_.Historique, nullptr);
+    if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day all")).arg(n),
+                         QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Question) != QMessageBox::Yes)
+        return;
     Panel_eff->setEnabled(false);
     const A_La_Sortie reactive([this] { Panel_eff->setEnabled(!recherche_en_cours_); });
     ctx_.Historique->Efface_Jour();

@@ -8,6 +8,8 @@
 #include "Exemple.h"
 #include "Garde.h"
 #include "Libelles.h"
+#include "Messages.h"
+#include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
 #include "Texte.h"
@@ -192,6 +194,11 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         marque(true);
     });
     connect(Panel_mot_clef, &Editeur_MotsClefs::Modifie, this, [this] { marque(true); });
+    connect(Panel_mot_clef, &Editeur_MotsClefs::Adresse_Manquante, this, [this] {
+        Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("address first")),
+                         QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Information);
+        URL_CONFIG->setFocus();
+    });
     connect(Panel2, &TPanneau::clique, this, [this] { Enregistre(); });
     connect(Annuler_, &TPanneau::clique, this, [this] { Annuler(); });
     connect(Panel4, &TPanneau::clique, this, [this] { Ajustement_Auto(); });
@@ -279,13 +286,20 @@ void Page_Sites::Ajustement_Auto() {
 }
 
 void Page_Sites::Efface_Positions_Jour() {
-    Panel_eff_url->setEnabled(false);
     const QByteArray site = Vers_Ansi(URL_CONFIG->text());
+    const QByteArrayView vue(site);
+    const int n = Lignes_Du_Jour(*ctx_.Historique, &vue);
+    if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day site")).arg(n),
+                         QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Question) != QMessageBox::Yes)
+        return;
+    Panel_eff_url->setEnabled(false);
     const A_La_Sortie reactive([this] {
         Panel_eff_url->setEnabled(!recherche_en_cours_);
         Panel_eff_url->setBiseau(TPanneau::Biseau::Releve);
     });
     ctx_.Historique->Efface_Jour_Site(site);
+    Panel_mot_clef->Rafraichit_Positions();
     emit Historique_Change();
 }
 

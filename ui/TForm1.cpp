@@ -2,6 +2,7 @@
 
 #include "Controles.h"
 #include "Dossier.h"
+#include "Editeur_MotsClefs.h"
 #include "Exemple.h"
 #include "Fenetre_Recherche.h"
 #include "Hotes.h"
@@ -149,7 +150,13 @@ void TForm1::cree(TForm2* splash) {
         return Langues ? Langues->LookupText(cle) : Textes.Texte_De(cle);
     };
     ctx.Statut = [this](const QString& t) { Statut(t); };
-    ctx.OpenLink = [](const QString& a) { QDesktopServices::openUrl(QUrl(a)); };
+    Ouvre_Url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    ctx.OpenLink = [this](const QString& a) {
+        if (!Ouvre_Url(QUrl(a)))
+            Messages::Montre(
+                this, ctx.LookupText(QStringLiteral("cannot open link")) + QLatin1Char(' ') + a,
+                QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+    };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel"));
@@ -383,8 +390,10 @@ void TForm1::cree_page_configuration() {
     connect(TabSheet7, &Page_Avancee::Optimise_Demande, this, [this] { Optimise(); });
     connect(TabSheet7, &Page_Avancee::Configure_Demande, this,
             [this] { TabSheet6->Configure_Tout(); });
-    connect(TabSheet7, &Page_Avancee::Historique_Change, this,
-            [this] { Rafraichit_Statistiques(); });
+    connect(TabSheet7, &Page_Avancee::Historique_Change, this, [this] {
+        TabSheet6->Panel_mot_clef->Rafraichit_Positions();
+        Rafraichit_Statistiques();
+    });
     connect(TabSheet7, &Page_Avancee::Couleurs_Changees, this,
             [this](bool on) { Onglet->Colorier(on); });
 }
@@ -454,6 +463,9 @@ void TForm1::Marque_Recherche_En_Cours(bool en_cours) {
     const QString raison = ctx.LookupText(QStringLiteral("search in progress"));
     TabSheet6->Marque_Recherche_En_Cours(en_cours, raison);
     TabSheet7->Marque_Recherche_En_Cours(en_cours, raison);
+    // The run's records are in the history: the editor's last values follow.
+    if (!en_cours)
+        TabSheet6->Panel_mot_clef->Rafraichit_Positions();
 }
 
 void TForm1::Optimise() {

@@ -21,6 +21,7 @@ class QTabWidget;
 class QLabel;
 class QProgressBar;
 class QAbstractItemView;
+class QUrl;
 
 namespace vantrel {
 
@@ -86,6 +87,9 @@ public:
 
     TForm3* Form3 = nullptr;
 
+    // Hands an address to the user's browser; false when none could take it.
+    std::function<bool(const QUrl&)> Ouvre_Url;
+
     // Site list helpers over UrlBox.
     int Site_Choisi() const;
     void Choisit_Site(int i);
@@ -110,14 +114,14 @@ public:
     void Marque_Recherche_En_Cours(bool en_cours);
     bool Recherche_En_Cours() const { return recherche_en_cours_; }
 
+    // The window size for a screen's available area: the design size, or the whole area
+    // less 4 pixels when the screen is smaller.
+    static QSize Taille_Pour(const QRect& disponible);
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-
-    // The window size for a screen's available area: the design size, or the whole area
-    // less 4 pixels when the screen is smaller.
-    static QSize Taille_Pour(const QRect& disponible);
 
 private:
     void cree(TForm2* splash);

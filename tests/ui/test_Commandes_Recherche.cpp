@@ -11,6 +11,7 @@
 #include "c_Lance_recherche.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -105,6 +106,8 @@ TEST_F(Commandes_Recherche, EachCommandIsGreyedAndRefusedDuringAPacedRun) {
     const QByteArray h = lit(QStringLiteral("positions.csv"));
     EXPECT_NE(h.indexOf("15/03/2024\t3\talpha\twww.exemple.fr\t"), -1) << h.constData();
     EXPECT_NE(h.indexOf("\tbeta\twww.exemple.fr\t"), -1) << h.constData();
+    // The editor's last values follow the run without leaving the tab.
+    EXPECT_EQ(f->TabSheet6->Panel_mot_clef->Ligne(0).position->text(), QStringLiteral("3"));
 
     for (const auto& [nom, w] : commandes()) {
         SCOPED_TRACE(nom);

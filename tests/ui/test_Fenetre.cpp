@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <stdexcept>
 
@@ -165,10 +166,13 @@ TEST_F(Fenetre_Test, SiteTabShowsItsRowAndRefusesKeywordsWithoutPattern) {
     EXPECT_EQ(p->Id_Anal->text(), QStringLiteral("42"));
     EXPECT_EQ(f->Sites.Lit(1, 2), QByteArray("42"));
 
-    // No pattern: the keyword is refused.
+    // No pattern: the keyword is refused, and the user is told why.
     QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("x"));
     EXPECT_TRUE(p->Panel_mot_clef->Ligne(0).edit->text().isEmpty());
     EXPECT_EQ(f->Mots.Nombre(), 0);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QStringLiteral("address first")));
+    EXPECT_FALSE(boites[0].texte.isEmpty());
 
     // A new pattern, saved: the site list gains it.
     QTest::keyClicks(p->URL_CONFIG, QStringLiteral("b.fr"));
@@ -234,19 +238,102 @@ TEST_F(Fenetre_Test, DuplicateKeywordsAreErasedAndCounted) {
     EXPECT_EQ(boites.back().titre, QStringLiteral("! Attention"));
 }
 
-TEST_F(Fenetre_Test, ErasingTodaysPositionsOfTheSiteKeepsOthers) {
+TEST_F(Fenetre_Test, ErasingTodaysPositionsAsksFirstAndTheEditorFollows) {
     ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
     ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3", "deux\tb.fr\t3"}));
-    ecrit(QStringLiteral("positions.csv"),
-          lignes(
-              {"14/03/2024\t4\tun\ta.fr", "15/03/2024\t5\tun\ta.fr", "15/03/2024\t6\tdeux\tb.fr"}));
+    const QByteArray historique =
+        lignes({"14/03/2024\t4\tun\ta.fr", "15/03/2024\t5\tun\ta.fr", "15/03/2024\t6\tdeux\tb.fr",
+                "15/03/2024\t9\ttrois\tb.fr"});
+    struct Cas {
+        const char* nom;
+        bool tous; // Panel_eff (every site) rather than Panel_eff_url (the site of the tab)
+        QMessageBox::StandardButton reponse;
+        const char* question;           // the key of the question, asked with the count
+        int lignes;                     // today's rows it names
+        std::vector<const char*> reste; // records left in the file
+    };
+    const std::vector<Cas> cas{
+        {"site, No",
+         false,
+         QMessageBox::No,
+         "erase day site",
+         1,
+         {"15/03/2024\t5\tun", "15/03/2024\t6\tdeux"}},
+        {"site, Yes",
+         false,
+         QMessageBox::Yes,
+         "erase day site",
+         1,
+         {"14/03/2024\t4\tun", "15/03/2024\t6\tdeux", "15/03/2024\t9\ttrois"}},
+        {"all, No", true, QMessageBox::No, "erase day all", 3, {"15/03/2024\t9\ttrois"}},
+        {"all, Yes", true, QMessageBox::Yes, "erase day all", 3, {"14/03/2024\t4\tun"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecrit(QStringLiteral("positions.csv"), historique);
+        ouvre();
+        Editeur_MotsClefs* e = f->TabSheet6->Panel_mot_clef;
+        ASSERT_EQ(e->Ligne(0).position->text(), QStringLiteral("5"));
+        boites.clear();
+        reponse = c.reponse;
+        (c.tous ? f->TabSheet7->Panel_eff : f->TabSheet6->Panel_eff_url)->clic();
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QLatin1String(c.question)).arg(c.lignes));
+        EXPECT_EQ(boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        const QByteArray h = lit(QStringLiteral("positions.csv"));
+        for (const char* r : c.reste)
+            EXPECT_NE(h.indexOf(r), -1) << r;
+        if (c.reponse == QMessageBox::Yes) {
+            EXPECT_EQ(h.indexOf("15/03/2024\t5"), -1);
+            // Yesterday's value is the last one now, without leaving the tab.
+            EXPECT_EQ(e->Ligne(0).position->text(), QStringLiteral("4"));
+        } else {
+            EXPECT_EQ(e->Ligne(0).position->text(), QStringLiteral("5"));
+        }
+        EXPECT_TRUE(f->TabSheet6->Panel_eff_url->isEnabled());
+        EXPECT_TRUE(f->TabSheet7->Panel_eff->isEnabled());
+        f->close();
+        f.reset();
+    }
+}
+
+TEST_F(Fenetre_Test, HideKeywordsBoxIsOnTheAdvancedPageAndSaved) {
     ouvre();
-    f->TabSheet6->Panel_eff_url->clic();
-    const QByteArray h = lit(QStringLiteral("positions.csv"));
-    EXPECT_NE(h.indexOf("14/03/2024\t4\tun\ta.fr"), -1);
-    EXPECT_EQ(h.indexOf("15/03/2024\t5"), -1);
-    EXPECT_NE(h.indexOf("15/03/2024\t6\tdeux\tb.fr"), -1);
-    EXPECT_TRUE(f->TabSheet6->Panel_eff_url->isEnabled());
+    auto* c = f->TabSheet7->findChild<QCheckBox*>(QStringLiteral("masquemclef"));
+    ASSERT_NE(c, nullptr);
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(c->isChecked());
+    c->click();
+    f->TabSheet7->Panel26->clic();
+    const QByteArray conf = lit(QStringLiteral("Conf3.csv"));
+    EXPECT_NE(conf.indexOf("\r\nmasquemclef\t1\t"), -1) << conf.constData();
+    // The settings' own rows stay where they are.
+    EXPECT_NE(conf.indexOf("\r\npws\t0\t"), -1);
+    f->close();
+    f.reset();
+    ouvre();
+    EXPECT_TRUE(f->findChild<QCheckBox*>(QStringLiteral("masquemclef"))->isChecked());
+}
+
+TEST_F(Fenetre_Test, LinkWithoutBrowserSaysSo) {
+    ouvre();
+    QStringList ouvertes;
+    bool navigateur = true;
+    f->Ouvre_Url = [&](const QUrl& u) {
+        ouvertes << u.toString();
+        return navigateur;
+    };
+    QTest::mouseClick(f->MonSite, Qt::LeftButton);
+    ASSERT_EQ(ouvertes.size(), 1);
+    EXPECT_TRUE(boites.empty());
+    navigateur = false;
+    QTest::mouseClick(f->MonSite, Qt::LeftButton);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites[0].texte.startsWith(f->ctx.LookupText(QStringLiteral("cannot open link"))));
+    EXPECT_TRUE(boites[0].texte.endsWith(ouvertes.last()));
 }
 
 TEST_F(Fenetre_Test, ThrowingHandlerLeavesTheWindowAliveWithTheMessageShown) {
