@@ -11,10 +11,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr Couleur Bleu_Neutre = 7864320;
-constexpr Couleur Vert = 30720;
-constexpr Couleur Rouge = 120;
-
 Image_Cellule Marqueur(QByteArrayView num_url) {
     if (num_url.size() == 1 && num_url[0] >= '0' && num_url[0] <= '9')
         return static_cast<Image_Cellule>(static_cast<int>(Image_Cellule::Link0) +
@@ -68,19 +64,19 @@ const QByteArray& Sans_Accents() {
 } // namespace
 
 Couleur Couleur_Ligne(int r, const Ligne_Stat& ligne, bool colorier, int mot_selectionne) {
-    Couleur c = r % 2 == 0 ? 15792895 : 16577773;
+    Couleur c = r % 2 == 0 ? Fond_Ivoire : Fond_Bleu_Pale;
     if (colorier) {
         const int p = Vers_Entier(ligne[Stat_Position], 9999);
         if (p <= 3)
-            c = 16579821;
+            c = Fond_Top_3;
         else if (p <= 10)
-            c = 16575996;
+            c = Fond_Top_10;
         else if (p <= 20)
-            c = 15596796;
+            c = Fond_Top_20;
         else if (p <= 50)
-            c = 15592956;
+            c = Fond_Top_50;
         else if (p > 100)
-            c = 16575981;
+            c = Fond_Au_Dela_100;
     }
     if (ligne[Stat_Numero] == QByteArray::number(mot_selectionne))
         c = Couleur_Selection;
@@ -103,6 +99,29 @@ QString Groupe_Milliers(QByteArrayView resultats) {
             t += QLatin1Char('.') + QString::number(g).rightJustified(3, QLatin1Char('0'));
     }
     return t;
+}
+
+Contenu_Cellule Cellule_Evolution(qint64 d, bool inconnue, bool pour_mille) {
+    Contenu_Cellule c;
+    const qint64 a = d < 0 ? -d : d;
+    c.texte = pour_mille ? Format_Pour_Mille(a) : QString::number(a);
+    c.x_texte = 32;
+    c.x_image = 12;
+    if (inconnue) {
+        c.texte = QStringLiteral("?");
+        c.couleur_texte = Evolution_Neutre;
+        c.image = Image_Cellule::PetitUp;
+    } else if (d > 0) {
+        c.couleur_texte = Evolution_Hausse;
+        c.image = Image_Cellule::PetitUp;
+    } else if (d < 0) {
+        c.couleur_texte = Evolution_Baisse;
+        c.image = Image_Cellule::PetitDown;
+    } else {
+        c.couleur_texte = Evolution_Neutre;
+        c.image = Image_Cellule::PetitEgal;
+    }
+    return c;
 }
 
 Contenu_Cellule Cellule_Grille(int colonne, const Ligne_Stat& ligne) {
@@ -132,25 +151,7 @@ Contenu_Cellule Cellule_Grille(int colonne, const Ligne_Stat& ligne) {
     }
     case 4: {
         const int e = Vers_Entier(ligne[Stat_Evolution], 0);
-        c.x_texte = 32;
-        c.x_image = 12;
-        if (e == Evolution_Inconnue) {
-            c.texte = QStringLiteral("?");
-            c.couleur_texte = Bleu_Neutre;
-            c.image = Image_Cellule::PetitUp;
-        } else if (e > 0) {
-            c.texte = QString::number(e);
-            c.couleur_texte = Vert;
-            c.image = Image_Cellule::PetitUp;
-        } else if (e < 0) {
-            c.texte = QString::number(-static_cast<qint64>(e));
-            c.couleur_texte = Rouge;
-            c.image = Image_Cellule::PetitDown;
-        } else {
-            c.texte = QStringLiteral("0");
-            c.couleur_texte = Bleu_Neutre;
-            c.image = Image_Cellule::PetitEgal;
-        }
+        c = Cellule_Evolution(e, e == Evolution_Inconnue);
         break;
     }
     case 5:

@@ -1,6 +1,7 @@
 #pragma once
 // The rules of the keyword grid `GridStat` over `Tableau_Stats`: row colours, what each
 // cell shows, the header sort, the first-letter search and the floating URL panel.
+#include "Couleurs_Stats.h"
 #include "Statistiques.h"
 #include "Textes_Stats.h"
 
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace vantrel {
-
-// Colours are Windows colour values (red in the low byte).
-using Couleur = unsigned int;
 
 // Pictures a cell draws; Link0 + n is the marker `link`n.
 enum class Image_Cellule {
@@ -39,17 +37,21 @@ enum class Image_Cellule {
 struct Contenu_Cellule {
     QString texte;
     int x_texte = 0;
-    Couleur couleur_texte = 4456448;
+    Couleur couleur_texte = Texte_Cellule;
     int taille_police = 9;
     Image_Cellule image = Image_Cellule::Aucune;
     int x_image = 0;
 };
 
 constexpr int Colonnes_Grille = 8;
-constexpr Couleur Couleur_Selection = 13558734;
 
 // Row background: alternating colours, result colouring, the selected keyword.
 Couleur Couleur_Ligne(int r, const Ligne_Stat& ligne, bool colorier, int mot_selectionne);
+// An evolution cell (grid column 4, averages column 3): the size of the change, green and
+// up for an improvement (d > 0), red and down for a loss, blue and equal for none; an unknown
+// evolution shows a blue "?" with the up picture. `pour_mille`: the value is in tenths of a
+// percent.
+Contenu_Cellule Cellule_Evolution(qint64 d, bool inconnue, bool pour_mille = false);
 // Grid column 0..7 of a row; an empty `Stat_Mot` gives an empty cell.
 Contenu_Cellule Cellule_Grille(int colonne, const Ligne_Stat& ligne);
 // The number of results grouped by thousands: "1.005.000"; empty for 0 or not a number.

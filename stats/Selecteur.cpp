@@ -6,13 +6,13 @@ namespace vantrel {
 
 Dessin_Element Dessin_UrlBox(int i, QByteArrayView texte) {
     Dessin_Element d;
-    d.fond = i % 2 != 0 ? 16577773 : 15792895;
+    d.fond = i % 2 != 0 ? Fond_Bleu_Pale : Fond_Ivoire;
     if (texte.isEmpty()) {
         d.vide = true;
         return d;
     }
     if (i >= 50) {
-        d.fond = 13558734;
+        d.fond = Couleur_Selection;
         d.x_texte = 15;
         d.couleur_site = d.couleur_texte;
         return d;
@@ -20,7 +20,7 @@ Dessin_Element Dessin_UrlBox(int i, QByteArrayView texte) {
     d.numero = QString::number(i + 1);
     d.x_numero = i + 1 <= 9 ? 5 : 2;
     d.x_texte = 19;
-    d.couleur_site = 0;
+    d.couleur_site = Texte_Noir;
     return d;
 }
 

@@ -13,11 +13,11 @@ namespace vantrel {
 // One `UrlBox` item i (offsets from the item's left, top).
 struct Dessin_Element {
     Couleur fond = 0;
-    Couleur couleur_texte = 5177344;
+    Couleur couleur_texte = Texte_Selecteur;
     bool vide = false; // an empty rectangle
     QString numero;    // "1".."50", empty for "Exemple", "Tous" and empty slots
     int x_numero = 0;
-    Couleur couleur_numero = 10053222;
+    Couleur couleur_numero = Numero_Selecteur;
     int x_texte = 0;
     Couleur couleur_site = 0; // black for a site, the font colour otherwise
 };

@@ -9,10 +9,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr Couleur Bleu_Neutre = 7864320;
-constexpr Couleur Vert = 30720;
-constexpr Couleur Rouge = 120;
-
 const char* const Cles_Resumes[5] = {"positions sum", "average positions", "evolution sum",
                                      "average evolution", "relative average"};
 
@@ -33,7 +29,7 @@ QString Nom_Resume(int q, const Traduction& t) {
 Couleur Couleur_Moyenne(int q, int agregat_selectionne) {
     if (q == agregat_selectionne)
         return Couleur_Selection;
-    return q % 2 != 0 ? 15792895 : 16577773;
+    return q % 2 != 0 ? Fond_Ivoire : Fond_Bleu_Pale;
 }
 
 Contenu_Cellule Cellule_Moyenne(int q, int colonne, const Ligne_Agregat& agregat,
@@ -55,24 +51,7 @@ Contenu_Cellule Cellule_Moyenne(int q, int colonne, const Ligne_Agregat& agregat
         // A rise of the evolution aggregates is an improvement.
         if (q >= 2)
             d = -d;
-        const qint64 a = d < 0 ? -d : d;
-        c.texte = q == 4 ? Format_Pour_Mille(a) : QString::number(a);
-        c.x_texte = 32;
-        c.x_image = 12;
-        if (a == Evolution_Inconnue) {
-            c.texte = QStringLiteral("?");
-            c.couleur_texte = Bleu_Neutre;
-            c.image = Image_Cellule::PetitUp;
-        } else if (d > 0) {
-            c.couleur_texte = Vert;
-            c.image = Image_Cellule::PetitUp;
-        } else if (d < 0) {
-            c.couleur_texte = Rouge;
-            c.image = Image_Cellule::PetitDown;
-        } else {
-            c.couleur_texte = Bleu_Neutre;
-            c.image = Image_Cellule::PetitEgal;
-        }
+        c = Cellule_Evolution(d, d == Evolution_Inconnue || d == -Evolution_Inconnue, q == 4);
         break;
     }
     case 4:
@@ -152,18 +131,18 @@ std::vector<Ligne_Concurrent> Remplit_Concurrents(TableauAnsiString& concurrents
 
 Couleur Couleur_Concurrent(int i, const Ligne_Concurrent& ligne, QByteArrayView position_courante,
                            int concurrent_selectionne) {
-    Couleur c = i % 2 != 0 ? 15792895 : 16577773;
+    Couleur c = i % 2 != 0 ? Fond_Ivoire : Fond_Bleu_Pale;
     if (Egal_Sans_Casse(ligne[0], position_courante))
         c = Couleur_Selection;
     if (i == concurrent_selectionne)
-        c = 12632284;
+        c = Couleur_Concurrent_Selectionne;
     return c;
 }
 
 Contenu_Cellule Evolution_Concurrent(const Ligne_Concurrent& ligne) {
     Contenu_Cellule c;
     const int e = Vers_Entier(ligne[2], 9999);
-    c.couleur_texte = Vert;
+    c.couleur_texte = Evolution_Hausse;
     c.x_texte = 32;
     c.x_image = 12;
     if (e == 9999) {
