@@ -173,6 +173,10 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
                        static_cast<QWidget*>(Id_Anal)})
         w->installEventFilter(this);
 
+    relie();
+}
+
+void Page_Sites::relie() {
     connect(Config, &QTabWidget::currentChanged, this, [this] { Affiche_Site(); });
     connect(URL_CONFIG, &QLineEdit::textEdited, this, [this](const QString& t) {
         ctx_.Sites->Change_URL(Onglet(), Vers_Ansi(t));

@@ -84,6 +84,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void relie();
     void marque(bool modifie);
     void couleur_id_anal();
     int langue_defaut() const;

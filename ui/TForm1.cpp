@@ -282,6 +282,14 @@ void TForm1::cree(TForm2* splash) {
 
     Form3 = new TForm3(this);
     Form3->hide();
+    Textes.Enregistre(
+        QStringLiteral("help picture"), QStringLiteral("Exemple : numéro de profil Analytics"),
+        [this](const QString& t) { Form3->setWindowTitle(t); }, Form3);
+    Textes.Enregistre(
+        QStringLiteral("profile number"),
+        QStringLiteral("Le numéro de profil est le nombre qui suit \"id=\" dans l'adresse des "
+                       "rapports de votre compte Analytics."),
+        [this](const QString& t) { Form3->Explication(t); }, Form3);
 }
 
 void TForm1::cree_page_statistiques() {

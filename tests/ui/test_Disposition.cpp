@@ -69,8 +69,9 @@ protected:
                            .arg(c.taille.height()));
     }
 
-    // The checks of the file comment, for every visible named control under page.
-    static void verifie(QWidget* page) {
+    // The checks of the file comment, for every visible named control under page (or only
+    // for those named in seuls).
+    static void verifie(QWidget* page, const QStringList& seuls = {}) {
         // Qt names the parts of its own composite widgets (tab bar arrows, viewports...).
         const auto nomme = [](const QWidget* w) {
             return !w->objectName().isEmpty() &&
@@ -78,7 +79,8 @@ protected:
                    !qobject_cast<const QTabBar*>(w->parentWidget());
         };
         for (QWidget* w : page->findChildren<QWidget*>()) {
-            if (!nomme(w) || !w->isVisibleTo(page))
+            if (!nomme(w) || !w->isVisibleTo(page) ||
+                (!seuls.isEmpty() && !seuls.contains(w->objectName())))
                 continue;
             SCOPED_TRACE(w->objectName().toStdString());
             QWidget* parent = w->parentWidget();
@@ -142,6 +144,15 @@ TEST_P(Disposition, AdvancedPageKeepsEveryControlReachable) {
     defile->verticalScrollBar()->setValue(defile->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     photo(QStringLiteral("avancee_bas"));
+}
+
+TEST_P(Disposition, StatisticsPageLeftColumnKeepsTheWindowControlsApart) {
+    f->Statistiques->setCurrentWidget(f->TabSheet1);
+    QCoreApplication::processEvents();
+    photo(QStringLiteral("statistiques"));
+    verifie(f->TabSheet1,
+            {"PanelRaport", "Label21", "bt_Cherche", "Label22", "MotEncours", "testanalytics",
+             "Paneldessous", "MonSite", "Labelcopp", "Labelgoogleconnect", "StatusBar"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

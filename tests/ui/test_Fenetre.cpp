@@ -395,3 +395,21 @@ TEST_F(Fenetre_Test, NoObjectNameAppearsTwiceInTheWindow) {
     for (const char* nom : {"Panel_anal", "masquemclef", "UrlBox", "GridStat", "Panel26"})
         EXPECT_EQ(vus.value(QString::fromLatin1(nom)), 1) << nom;
 }
+
+TEST_F(Fenetre_Test, ConfigureAllIntervalsOnlyActsWithPerKeywordDepths) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
+    const QByteArray mots = lignes({"un\ta.fr\t5", "deux\tb.fr\t5"});
+    ecrit(QStringLiteral("MotClef.csv"), mots);
+    ecrit(QStringLiteral("positions.csv"),
+          lignes({"14/03/2024\t7\tun\ta.fr", "14/03/2024\t1050\tdeux\tb.fr"}));
+    ouvre();
+    f->TabSheet6->Choisit_Onglet(4);
+    // Every search goes to the global maximum: nothing to configure.
+    f->TabSheet7->Panel14->clic();
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")), mots);
+    f->Mots.Profondeur_Globale = false;
+    f->TabSheet7->Panel14->clic();
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")),
+              lignes({"un\ta.fr\t0\t\t\t\t\t\t\t", "deux\tb.fr\t4\t\t\t\t\t\t\t"}));
+    EXPECT_EQ(f->TabSheet6->Onglet(), 4);
+}
