@@ -18,9 +18,18 @@ int lang(Contexte& c) {
     }
     if (sauvegarde)
         Sauvegarde_Langues(c.dossier);
+    // A built-in file that was missing and could not be written fails the command.
+    QStringList echecs;
+    const auto echec = [&c, &echecs] {
+        for (const QString& f : echecs)
+            c.err << "cannot write " << f << "\n";
+        return echecs.isEmpty() ? 0 : 1;
+    };
     if (!langue.isEmpty()) {
         if (ecrire)
-            Rafraichit_Langues(c.dossier);
+            Rafraichit_Langues(c.dossier, &echecs);
+        if (echec() != 0)
+            return 1;
         const QString fichier = Fichier_Langue(c.dossier, langue);
         C_Langue l;
         l.Charge(fichier);
@@ -31,10 +40,11 @@ int lang(Contexte& c) {
         c.out << l.LookupText(c.args.first()) << "\n";
         return 0;
     }
-    const QStringList liste = ecrire ? Rafraichit_Langues(c.dossier) : Liste_Langues(c.dossier);
+    const QStringList liste =
+        ecrire ? Rafraichit_Langues(c.dossier, &echecs) : Liste_Langues(c.dossier);
     for (const QString& n : liste)
         c.out << n << "\n";
-    return 0;
+    return echec();
 }
 
 Enregistre r("lang",

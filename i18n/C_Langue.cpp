@@ -2,10 +2,15 @@
 
 #include "Texte.h"
 
+#include <QFileInfo>
+
 namespace vantrel {
 
 void C_Langue::Charge(const QString& chemin) {
     fichier_ = chemin;
+    // The language name is the file name less its last four characters (".csv").
+    const QString nom = QFileInfo(chemin).fileName();
+    secours_ = Table_De_Langue(nom.size() >= 4 ? nom.chopped(4) : QString());
     try {
         Table.Charge(chemin);
     } catch (const std::exception&) {
@@ -36,9 +41,12 @@ bool C_Langue::Definit(QByteArrayView cle) const {
 
 QByteArray C_Langue::Texte(QByteArrayView cle) const {
     const int i = rangee(cle);
-    if (i == Aucune)
-        return {};
-    return Sauts_De_Ligne(Table.Cellule(i, 1));
+    if (i != Aucune)
+        return Sauts_De_Ligne(Table.Cellule(i, 1));
+    // Files written before a key was added never get it: the built-in text stands in.
+    if (const std::optional<QByteArray> t = Texte_Ajoute(secours_, cle))
+        return Sauts_De_Ligne(*t);
+    return {};
 }
 
 QString C_Langue::LookupText(const QString& cle) const {

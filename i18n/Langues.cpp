@@ -35,13 +35,14 @@ QString Fichier_Langue(const QString& dossier, const QString& langue) {
     return Dossier_Langues(dossier) + langue + QStringLiteral(".csv");
 }
 
-QStringList Rafraichit_Langues(const QString& dossier) {
+QStringList Rafraichit_Langues(const QString& dossier, QStringList* echecs) {
     QDir().mkpath(Dossier_Langues(dossier));
     for (const Fichier_Integre& f : Fichiers_Integres()) {
         const QString chemin = Fichier_Langue(dossier, f.langue);
         // A dangling link or a folder of that name counts as present: nothing is replaced.
-        if (!QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink())
-            ecrit(chemin, Contenu_Table(f.table));
+        if (!QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink() &&
+            !ecrit(chemin, Contenu_Table(f.table)) && echecs)
+            echecs->append(chemin);
     }
     return Liste_Langues(dossier);
 }
@@ -110,22 +111,46 @@ QString Langue_News(const QString& dossier) {
 }
 
 Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,
-                            const QString& langue_news) {
+                            const QString& langue_news, const QLocale& systeme) {
+    QString du_systeme = Langue_Du_Locale(systeme);
+    if (du_systeme.isEmpty())
+        du_systeme = QStringLiteral("francais");
     Choix_Langue c;
     if (liste.isEmpty()) {
-        c.langue = !sauvee.isEmpty()        ? sauvee
-                   : !langue_news.isEmpty() ? langue_news
-                                            : QStringLiteral("francais");
+        c.langue = !sauvee.isEmpty() ? sauvee : !langue_news.isEmpty() ? langue_news : du_systeme;
         return c;
     }
-    c.index = static_cast<int>(liste.indexOf(sauvee));
+    // Empty names never match: a file named ".csv" is not a language anybody chose.
+    const auto cherche = [&liste](const QString& nom) {
+        return nom.isEmpty() ? -1 : static_cast<int>(liste.indexOf(nom));
+    };
+    c.index = cherche(sauvee);
     if (c.index >= 0) {
         c.langue = sauvee;
         return c;
     }
-    c.index = std::max(0, static_cast<int>(liste.indexOf(langue_news)));
+    c.index = cherche(langue_news);
+    // Nothing chosen yet: the system's language rather than the first name of the listing.
+    if (c.index < 0)
+        c.index = cherche(du_systeme);
+    if (c.index < 0)
+        c.index = cherche(QStringLiteral("francais"));
+    c.index = std::max(0, c.index);
     c.langue = liste.at(c.index);
     return c;
+}
+
+QString Langue_Du_Locale(const QLocale& locale) {
+    switch (locale.language()) {
+    case QLocale::French:
+        return QStringLiteral("francais");
+    case QLocale::English:
+        return QStringLiteral("english");
+    case QLocale::Spanish:
+        return QStringLiteral("espanol");
+    default:
+        return {};
+    }
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 // The "lang" folder of the program folder: the built-in files written when missing, the
 // list of languages, the backup made by an update, and the choice of language at start-up.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,10 @@ QString Dossier_Langues(const QString& dossier);
 QString Fichier_Langue(const QString& dossier, const QString& langue);
 
 // Creates the folder and writes each built-in file that does not exist (an existing file is
-// never overwritten; failures are silent). Returns one name per "*.csv" file of the folder
-// (file name less its last four characters), in listing order.
-QStringList Rafraichit_Langues(const QString& dossier);
+// never overwritten; failures are silent, but each file that could not be written is added to
+// echecs when given). Returns one name per "*.csv" file of the folder (file name less its last
+// four characters), in listing order.
+QStringList Rafraichit_Langues(const QString& dossier, QStringList* echecs = nullptr);
 
 // The ".csv" files of the folder, without writing anything.
 QStringList Liste_Langues(const QString& dossier);
@@ -41,10 +43,14 @@ struct Choix_Langue {
     QString langue; // the current language name
 };
 
+// The language file of a locale: "francais", "english" or "espanol"; empty for any other.
+QString Langue_Du_Locale(const QLocale& locale);
+
 // The start-up choice over the listed languages: the saved language when an item equals it
-// exactly, else the item matching the news configuration's language, else the first item.
-// With no item at all: the saved name, else the news language, else "francais".
+// exactly, else the item matching the news configuration's language, else the item of the
+// system's language (Langue_Du_Locale), else "francais", else the first item. With no item at
+// all: the saved name, else the news language, else the system's language, else "francais".
 Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,
-                            const QString& langue_news);
+                            const QString& langue_news, const QLocale& systeme = QLocale::system());
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "Texte.h"
 
 #include <array>
+#include <optional>
 
 namespace vantrel {
 
@@ -278,6 +279,119 @@ constexpr Rangee_Integree Rangees[] = {
     {nullptr, " ", nullptr, nullptr, Lien::Aucun},
 };
 
+// Texts of the window that the rows above do not cover, appended after them so that those rows
+// stay as they are. A language file that lacks one of these keys takes its text from the
+// built-in table of the same name (Texte_Ajoute).
+constexpr Rangee_Integree Rangees_Ajoutees[] = {
+    // Main window.
+    {"Configuration", "Configuration", "Configuration", "Configuración", Lien::Aucun},
+    {"Site", "Site", "Site", "Sitio", Lien::Aucun},
+    {"Start search", "Recherche", "Search", "Buscar", Lien::Aucun},
+    {"unique visitors", "visiteurs uniques", "unique visitors", "visitantes únicos", Lien::Aucun},
+    {"version", "version", "version", "versión", Lien::Aucun},
+    {"no browser",
+     "Le navigateur intégré n'est pas encore disponible : les liens s'ouvrent dans votre "
+     "navigateur.",
+     "The built-in browser is not available yet: links open in your usual browser.",
+     "El navegador integrado aún no está disponible: los enlaces se abren en su navegador "
+     "habitual.",
+     Lien::Aucun},
+    {"nothing to search", "Rien à rechercher : aucun site ou aucun mot clé",
+     "Nothing to search: no site or no keyword",
+     "Nada que buscar: ningún sitio o ninguna palabra clave", Lien::Aucun},
+    {"cannot open link", "Impossible d'ouvrir le lien :", "Cannot open the link:",
+     "No se puede abrir el enlace:", Lien::Aucun},
+    // Help picture window.
+    {"help picture", "Exemple : numéro de profil Analytics", "Example: Analytics profile number",
+     "Ejemplo: número de perfil de Analytics", Lien::Aucun},
+    {"profile number",
+     "Le numéro de profil est le nombre qui suit \"id=\" dans l'adresse des rapports de votre "
+     "compte Analytics.",
+     "The profile number is the number that follows \"id=\" in the address of your Analytics "
+     "account's reports.",
+     "El número de perfil es el número que sigue a \"id=\" en la dirección de los informes de su "
+     "cuenta de Analytics.",
+     Lien::Aucun},
+    // Sites and keywords page.
+    {"Example", "Exemple", "Example", "Ejemplo", Lien::Aucun},
+    {"example address", "www.exemple.fr", "www.example.com", "www.ejemplo.es", Lien::Aucun},
+    {"Id Analytics", "Id Analytics", "Analytics Id", "Id de Analytics", Lien::Aucun},
+    {"unsaved changes", "Modifications non enregistrées : elles seront perdues à la fermeture",
+     "Unsaved changes: they will be lost when Vantrel closes",
+     "Cambios sin guardar: se perderán al cerrar Vantrel", Lien::Aucun},
+    {"address first", "Saisissez d'abord l'adresse du site, puis ses mots clés.",
+     "Enter the site's address first, then its keywords.",
+     "Introduzca primero la dirección del sitio y después sus palabras clave.", Lien::Aucun},
+    {"erase day site", "Effacer les %1 positions enregistrées aujourd'hui pour ce site ?",
+     "Erase the %1 positions recorded today for this site?",
+     "¿Borrar las %1 posiciones registradas hoy para este sitio?", Lien::Aucun},
+    {"erase day all", "Effacer les %1 positions enregistrées aujourd'hui pour tous les sites ?",
+     "Erase the %1 positions recorded today for all sites?",
+     "¿Borrar las %1 posiciones registradas hoy para todos los sitios?", Lien::Aucun},
+    // Advanced settings page.
+    {"Language", "Langue / Language", "Language", "Idioma / Language", Lien::Aucun},
+    {"History group", "Historique des positions", "Position history", "Historial de posiciones",
+     Lien::Aucun},
+    {"Search group", "Recherche", "Search", "Búsqueda", Lien::Aucun},
+    {"Display group", "Affichage et démarrage", "Display and start-up", "Visualización e inicio",
+     Lien::Aucun},
+    {"E-mail", "E-mail", "E-mail", "Correo electrónico", Lien::Aucun},
+    {"auto anal", "Mise à jour automatique après les recherches",
+     "Automatic update after the searches", "Actualización automática después de las búsquedas",
+     Lien::Aucun},
+    {"Proxy", "Proxy", "Proxy", "Proxy", Lien::Aucun},
+    {"use proxies", "Utiliser les proxys de la liste", "Use the proxies of the list",
+     "Usar los proxys de la lista", Lien::Aucun},
+    {"proxy format", "hote port [utilisateur [mot de passe]]", "host port [user [password]]",
+     "host puerto [usuario [contraseña]]", Lien::Aucun},
+    {"proxy example", "Exemple : 192.168.0.10 8080 utilisateur motdepasse",
+     "Example: 192.168.0.10 8080 user password", "Ejemplo: 192.168.0.10 8080 usuario contraseña",
+     Lien::Aucun},
+    {"Save configuration", "Enregistrer la configuration", "Save the configuration",
+     "Guardar la configuración", Lien::Aucun},
+    {"search in progress", "Une recherche est en cours", "A search is in progress",
+     "Hay una búsqueda en curso", Lien::Aucun},
+    {"clean refused", "Nettoyage annulé : %1 est absent ou illisible",
+     "Clean-up cancelled: %1 is missing or unreadable",
+     "Limpieza cancelada: %1 falta o no se puede leer", Lien::Aucun},
+    // Statistics page.
+    {"Position", "Position", "Position", "Posición", Lien::Aucun},
+    {"Evolution", "Evolution", "Evolution", "Evolución", Lien::Aucun},
+    {"Competitors", "Concurrents", "Competitors", "Competidores", Lien::Aucun},
+    {"Details", "Details", "Details", "Detalles", Lien::Aucun},
+    {"no search today", "Aucune recherche aujourd'hui pour ce mot clé",
+     "No search today for this keyword", "Ninguna búsqueda hoy para esta palabra clave",
+     Lien::Aucun},
+    {"unreadable dates", "%1 ligne(s) de l'historique sans date lisible ignorée(s)",
+     "%1 history row(s) without a readable date skipped",
+     "%1 fila(s) del historial sin fecha legible omitida(s)", Lien::Aucun},
+    // Search runs.
+    {"too many searches",
+     "Vous avez effectué trop de recherches dans un temps trop court :\\n - Réessayez dans "
+     "quelques heures.\\n - Augmentez le délais entre deux recherches (onglet configuration)",
+     "You made too many searches in too short a time:\\n - Try again in a few hours.\\n - "
+     "Increase the delay between two searches (configuration tab)",
+     "Ha realizado demasiadas búsquedas en muy poco tiempo:\\n - Vuelva a intentarlo dentro de "
+     "unas horas.\\n - Aumente el tiempo de espera entre dos búsquedas (pestaña configuración)",
+     Lien::Aucun},
+    {"search errors",
+     "Recherche terminée avec des erreurs : %1 mots clés n'ont pas pu être recherchés",
+     "Search completed with errors: %1 keywords could not be searched",
+     "Búsqueda terminada con errores: no se pudieron buscar %1 palabras clave", Lien::Aucun},
+    {"search summary", "%1 sites, %2 mots clés recherchés, %3 trouvés",
+     "%1 sites, %2 keywords searched, %3 found",
+     "%1 sitios, %2 palabras clave buscadas, %3 encontradas", Lien::Aucun},
+    {"save failed",
+     "Enregistrement impossible : %1\\nLes positions restent en mémoire et seront "
+     "enregistrées à la prochaine sauvegarde.",
+     "Could not save: %1\\nThe positions stay in memory and will be written at the next save.",
+     "No se pudo guardar: %1\\nLas posiciones quedan en memoria y se guardarán en el próximo "
+     "guardado.",
+     Lien::Aucun},
+    {"folder in use", "Un autre Vantrel utilise ce dossier", "another Vantrel is using this folder",
+     "Otro Vantrel está usando esta carpeta", Lien::Aucun},
+};
+
 constexpr const char* Regle_Titre =
     "====================  traduction =========================================";
 constexpr const char* Regle =
@@ -323,6 +437,20 @@ QByteArray ansi(const char* utf8) {
     return Vers_Ansi(QString::fromUtf8(utf8));
 }
 
+template <typename F> void pour_chaque_rangee(F f) {
+    for (const Rangee_Integree& r : Rangees)
+        f(r);
+    for (const Rangee_Integree& r : Rangees_Ajoutees)
+        f(r);
+}
+
+const Rangee_Integree* ajoutee(QByteArrayView cle) {
+    for (const Rangee_Integree& r : Rangees_Ajoutees)
+        if (Egal_Sans_Casse(QByteArrayView(r.cle), cle))
+            return &r;
+    return nullptr;
+}
+
 } // namespace
 
 const std::vector<Fichier_Integre>& Fichiers_Integres() {
@@ -338,14 +466,14 @@ const std::vector<Fichier_Integre>& Fichiers_Integres() {
 
 std::vector<std::pair<QByteArray, QByteArray>> Rangees_Table(Table_Integree table) {
     std::vector<std::pair<QByteArray, QByteArray>> out;
-    for (const Rangee_Integree& r : Rangees) {
+    pour_chaque_rangee([&](const Rangee_Integree& r) {
         if (!r.cle)
-            continue;
+            return;
         if (r.lien != Lien::Aucun)
             out.emplace_back(r.cle, Adresse_Lien(table, r.lien));
         else if (const char* t = texte(r, table))
             out.emplace_back(r.cle, ansi(t));
-    }
+    });
     return out;
 }
 
@@ -357,7 +485,7 @@ QByteArray Contenu_Table(Table_Integree table) {
     };
     for (const char* l : entete(table))
         ligne(ansi(l));
-    for (const Rangee_Integree& r : Rangees) {
+    pour_chaque_rangee([&](const Rangee_Integree& r) {
         if (!r.cle) {
             if (const char* t = texte(r, table))
                 ligne(ansi(t));
@@ -366,8 +494,128 @@ QByteArray Contenu_Table(Table_Integree table) {
         } else if (const char* t = texte(r, table)) {
             ligne(QByteArray(r.cle) + '\t' + ansi(t));
         }
-    }
+    });
     return out;
+}
+
+Table_Integree Table_De_Langue(const QString& langue) {
+    for (const Fichier_Integre& f : Fichiers_Integres())
+        if (f.langue == langue)
+            return f.table;
+    return Table_Integree::Anglais;
+}
+
+QByteArray Texte_Integre(Table_Integree table, QByteArrayView cle) {
+    QByteArray out;
+    bool trouve = false;
+    pour_chaque_rangee([&](const Rangee_Integree& r) {
+        if (trouve || !r.cle || !Egal_Sans_Casse(QByteArrayView(r.cle), cle))
+            return;
+        if (r.lien != Lien::Aucun) {
+            out = Adresse_Lien(table, r.lien);
+            trouve = true;
+        } else if (const char* t = texte(r, table)) {
+            out = ansi(t);
+            trouve = true;
+        }
+    });
+    return out;
+}
+
+bool Cle_Ajoutee(QByteArrayView cle) {
+    return ajoutee(cle) != nullptr;
+}
+
+std::optional<QByteArray> Texte_Ajoute(Table_Integree table, QByteArrayView cle) {
+    const Rangee_Integree* r = ajoutee(cle);
+    if (!r)
+        return std::nullopt;
+    return ansi(texte(*r, table));
+}
+
+std::vector<QByteArray> Cles_Ajoutees() {
+    std::vector<QByteArray> out;
+    for (const Rangee_Integree& r : Rangees_Ajoutees)
+        out.emplace_back(r.cle);
+    return out;
+}
+
+const std::vector<QByteArray>& Cles_Affichees() {
+    // The keys of the first rows whose text a control of the window shows; the others are
+    // looked up when a message is shown, or never.
+    static const std::vector<QByteArray> cles = {
+        "disable psw",
+        "uncheck IE",
+        "helplegend",
+        "MAJ",
+        "advice",
+        "slow search",
+        "use IE",
+        "igoogle",
+        "activate anal",
+        "password",
+        "MAJ31",
+        "MAJ7",
+        "eraseanal",
+        "explain anal",
+        "Advanced configurations",
+        "months",
+        "days",
+        "month",
+        "day",
+        "year",
+        "daily",
+        "Color",
+        "close",
+        "auto report",
+        "Masque",
+        "Erase all",
+        "other research today",
+        "Clean history",
+        "decrease the size",
+        "Keywords positions",
+        "see PageRanks",
+        "Delay beetween",
+        "Maximum number",
+        "Best",
+        "Average",
+        "Results",
+        "See statistics",
+        "Keywords",
+        "Search",
+        "Report",
+        "Statistic",
+        "Improvement suggestions",
+        "Search on",
+        "Last value",
+        "Auto adjust",
+        "Cancel",
+        "Save",
+        "Open browser",
+        "from",
+        "to",
+        "positions sum",
+        "average positions",
+        "evolution sum",
+        "average evolution",
+        "relative average",
+        "Automatic mode",
+        "Windows start-up",
+        "Configure and save",
+        "decrease queries",
+        "Erase doubloons",
+        "Organise all keywords",
+        "Export images",
+        "interval",
+        "langue pay",
+        "this compressor",
+        "download time",
+        "Tool",
+        "shutdown launch",
+        "choix navig",
+        "Panel_eff_url",
+    };
+    return cles;
 }
 
 QByteArray Adresse_Lien(Table_Integree table, Lien lien) {

@@ -3,6 +3,7 @@
 #include "Langues.h"
 #include "Libelles.h"
 #include "Liens.h"
+#include "Mois.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -18,9 +19,10 @@ Langue_Fenetre::Langue_Fenetre(const QString& dossier, Libelles& textes, QComboB
     connect(combo_, &QComboBox::activated, this, &Langue_Fenetre::Change);
 }
 
-void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news) {
+void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news,
+                             const QLocale& systeme) {
     const QStringList liste = Rafraichit_Langues(dossier_);
-    const Choix_Langue c = Choisit_Langue(liste, sauvee, langue_news);
+    const Choix_Langue c = Choisit_Langue(liste, sauvee, langue_news, systeme);
     {
         const QSignalBlocker b(combo_);
         combo_->clear();
@@ -34,7 +36,8 @@ void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news) 
 void Langue_Fenetre::ApplyLanguage(const QString& langue) {
     Charge_Langue(Table, dossier_, langue);
     applique_ = true;
-    textes_.Applique([this](const QString& cle) { return Table.LookupText(cle); });
+    textes_.Applique([this](const QString& cle) { return Table.LookupText(cle); },
+                     Locale_Langue(langue));
 }
 
 void Langue_Fenetre::Change(int index) {

@@ -4,6 +4,7 @@
 #include "C_Langue.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -32,8 +33,9 @@ public:
     const QString& Langue() const { return langue_; }
 
     // Start-up: fills the list (writing the missing built-in files), chooses the saved
-    // language, else the news configuration's, else the first file, and applies it.
-    void Demarre(const QString& sauvee, const QString& langue_news);
+    // language, else the news configuration's, else the system's, else French, and applies it.
+    void Demarre(const QString& sauvee, const QString& langue_news,
+                 const QLocale& systeme = QLocale::system());
     // Loads a language's file and sets every registered caption from it.
     void ApplyLanguage(const QString& langue);
     // The combo_langue change: the item becomes the current language, then the display

@@ -1,7 +1,18 @@
 #include "Libelles.h"
 
+#include "C_Langue.h"
+#include "TPanneau.h"
+#include "Tables_Integrees.h"
+#include "Texte.h"
+
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace vantrel {
@@ -13,10 +24,15 @@ QString plie(const QString& cle) {
 }
 } // namespace
 
+QString Libelles::Francais(const QString& cle) {
+    return Vers_Unicode(Sauts_De_Ligne(Texte_Integre(Table_Integree::Francais, Vers_Ansi(cle))));
+}
+
 void Libelles::Enregistre(const QString& cle, const QString& defaut, Pose pose, QObject* garde) {
-    Entree e{cle, defaut, std::move(pose), garde, garde != nullptr};
-    e.pose(applique_ ? lookup_(cle) : defaut);
-    defauts_.insert(plie(cle), defaut);
+    const QString d = defaut.isEmpty() ? Francais(cle) : defaut;
+    Entree e{cle, d, std::move(pose), garde, garde != nullptr};
+    e.pose(applique_ ? lookup_(cle) : d);
+    defauts_.insert(plie(cle), d);
     entrees_.push_back(std::move(e));
 }
 
@@ -32,21 +48,71 @@ void Libelles::Texte(QAbstractButton* b, const QString& cle, const QString& defa
         cle, defaut, [b, avant, apres](const QString& t) { b->setText(avant + t + apres); }, b);
 }
 
+void Libelles::Texte(TPanneau* p, const QString& cle, const QString& defaut, const QString& avant,
+                     const QString& apres) {
+    Enregistre(
+        cle, defaut, [p, avant, apres](const QString& t) { p->setTexte(avant + t + apres); }, p);
+}
+
 void Libelles::Bulle(QWidget* w, const QString& cle, const QString& defaut) {
     Enregistre(
         cle, defaut, [w](const QString& t) { w->setToolTip(t); }, w);
 }
 
-void Libelles::Defaut(const QString& cle, const QString& defaut) {
-    defauts_.insert(plie(cle), defaut);
+void Libelles::Titre(QGroupBox* g, const QString& cle, const QString& defaut) {
+    Enregistre(
+        cle, defaut, [g](const QString& t) { g->setTitle(t); }, g);
 }
 
-void Libelles::Applique(Cherche lookup) {
+void Libelles::Onglet(QTabWidget* t, int index, const QString& cle, const QString& defaut) {
+    Enregistre(
+        cle, defaut, [t, index](const QString& x) { t->setTabText(index, x); }, t);
+}
+
+void Libelles::Fenetre(QWidget* w, const QString& cle, const QString& defaut) {
+    Enregistre(
+        cle, defaut, [w](const QString& t) { w->setWindowTitle(t); }, w);
+}
+
+void Libelles::Indication(QWidget* edit, const QString& cle, const QString& defaut) {
+    Enregistre(
+        cle, defaut,
+        [edit](const QString& t) {
+            if (auto* l = qobject_cast<QLineEdit*>(edit))
+                l->setPlaceholderText(t);
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(edit))
+                p->setPlaceholderText(t);
+        },
+        edit);
+}
+
+void Libelles::Dates(QObject* garde, Pose_Dates pose) {
+    pose(locale_);
+    dates_.push_back({std::move(pose), garde, garde != nullptr});
+}
+
+void Libelles::Dates(QDateEdit* d) {
+    Dates(d, [d](const QLocale& l) {
+        d->setLocale(l);
+        if (QCalendarWidget* c = d->calendarWidget())
+            c->setLocale(l);
+    });
+}
+
+void Libelles::Defaut(const QString& cle, const QString& defaut) {
+    defauts_.insert(plie(cle), defaut.isEmpty() ? Francais(cle) : defaut);
+}
+
+void Libelles::Applique(Cherche lookup, const QLocale& locale) {
     lookup_ = std::move(lookup);
+    locale_ = locale;
     applique_ = true;
     std::erase_if(entrees_, [](const Entree& e) { return e.garde_donnee && e.garde.isNull(); });
+    std::erase_if(dates_, [](const Entree_Dates& e) { return e.garde_donnee && e.garde.isNull(); });
     for (const Entree& e : entrees_)
         e.pose(lookup_(e.cle));
+    for (const Entree_Dates& e : dates_)
+        e.pose(locale_);
 }
 
 void Libelles::Applique_Defauts() {
@@ -57,7 +123,8 @@ void Libelles::Applique_Defauts() {
 QString Libelles::Texte_De(const QString& cle) const {
     if (applique_)
         return lookup_(cle);
-    return defauts_.value(plie(cle));
+    const auto i = defauts_.constFind(plie(cle));
+    return i != defauts_.cend() ? *i : Francais(cle);
 }
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "C_Langue.h"
 #include "Impression.h"
+#include "Mois.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,10 +110,37 @@ TEST(C_Langue, MissingOrUnreadableFileGivesEmptyTexts) {
     l.Charge(d.filePath("absent.csv"));
     EXPECT_EQ(l.Table.Nombre(), 0);
     EXPECT_EQ(l.LookupText("Save"), "");
+    EXPECT_EQ(l.LookupText("Example"), "Example") << "an appended key still has its text";
 
     // A folder where the file should be cannot be read as one.
     ASSERT_TRUE(QDir(d.path()).mkdir("dossier.csv"));
     l.Charge_Texte("Save\tSauver\r\n");
     EXPECT_NO_THROW(l.Charge(d.filePath("dossier.csv")));
     EXPECT_EQ(l.LookupText("Save"), "");
+}
+
+TEST(Mois, MonthNamesFollowTheInterfaceLanguage) {
+    struct Cas {
+        const char* langue;
+        QDate date;
+        const char* attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"francais", {2026, 11, 14}, "novembre 2026"},
+        {"english", {2026, 11, 1}, "November 2026"},
+        {"espanol", {2026, 11, 30}, "noviembre 2026"},
+        {"francais", {2027, 2, 1}, "février 2027"},
+        {"espanol", {2027, 1, 1}, "enero 2027"},
+        {"deutsch", {2026, 3, 1}, "März 2026"},
+        {"italiano", {2026, 12, 1}, "dicembre 2026"},
+        {"portugues", {2026, 11, 1}, "November 2026"},
+        {"", {2026, 11, 1}, "November 2026"},
+    };
+    // Whatever the system's or the program's default locale.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        EXPECT_EQ(Nom_Mois(c.date, QString::fromLatin1(c.langue)), QString::fromUtf8(c.attendu));
+    }
+    QLocale::setDefault(QLocale::c());
 }

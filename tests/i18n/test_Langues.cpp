@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -217,12 +218,55 @@ TEST_F(Dossier_Lang, FreshFolderGetsTheFiveFilesWithExactHeaders) {
     cles_en.erase(cles_en.begin());
     std::vector<QByteArray> cles_es = cles_de(es);
     cles_es.erase(cles_es.begin());
-    EXPECT_EQ(cles_de(fr), Cles);
-    EXPECT_EQ(cles_es, Cles) << "the Spanish table holds the French table's keys";
+    // The keys of the first rows, then the appended ones, in all three tables.
+    std::vector<QByteArray> attendu = Cles;
+    const std::vector<QByteArray> ajoutees = Cles_Ajoutees();
+    attendu.insert(attendu.end(), ajoutees.begin(), ajoutees.end());
+    EXPECT_EQ(cles_de(fr), attendu);
+    EXPECT_EQ(cles_es, attendu) << "the Spanish table holds the French table's keys";
     // English: the same keys, plus a second "day" row that the first one hides.
-    std::vector<QByteArray> attendu_en = Cles;
+    std::vector<QByteArray> attendu_en = attendu;
     attendu_en.insert(std::find(attendu_en.begin(), attendu_en.end(), "year") + 1, "day");
     EXPECT_EQ(cles_en, attendu_en);
+}
+
+TEST(Tables_Integrees, AppendedKeysAreNewAndNotHiddenByEarlierRows) {
+    const std::vector<QByteArray> ajoutees = Cles_Ajoutees();
+    ASSERT_FALSE(ajoutees.empty());
+    std::set<QString> vues;
+    for (const QByteArray& c : Cles)
+        vues.insert(QString::fromLatin1(c).toCaseFolded());
+    for (const QByteArray& c : ajoutees) {
+        SCOPED_TRACE(c.constData());
+        EXPECT_TRUE(vues.insert(QString::fromLatin1(c).toCaseFolded()).second)
+            << "a key that compares equal to an earlier one would never be reached";
+        EXPECT_TRUE(Cle_Ajoutee(c.toUpper()));
+        for (Table_Integree t :
+             {Table_Integree::Francais, Table_Integree::Anglais, Table_Integree::Espagnol}) {
+            const std::optional<QByteArray> texte = Texte_Ajoute(t, c);
+            ASSERT_TRUE(texte.has_value());
+            EXPECT_FALSE(texte->isEmpty());
+        }
+    }
+    EXPECT_FALSE(Cle_Ajoutee("Save")) << "a key of the first rows";
+    EXPECT_FALSE(Texte_Ajoute(Table_Integree::Anglais, "Save").has_value());
+
+    // Characters outside ASCII survive the Windows-1252 tables.
+    struct Cas {
+        Table_Integree table;
+        const char* cle;
+        const char* texte;
+    };
+    const std::vector<Cas> cas = {
+        {Table_Integree::Francais, "History group", "Historique des positions"},
+        {Table_Integree::Francais, "Display group", "Affichage et démarrage"},
+        {Table_Integree::Espagnol, "Configuration", "Configuración"},
+        {Table_Integree::Espagnol, "erase day all",
+         "¿Borrar las %1 posiciones registradas hoy para todos los sitios?"},
+        {Table_Integree::Anglais, "Example", "Example"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(Texte_Ajoute(c.table, c.cle), ansi(c.texte)) << c.cle;
 }
 
 TEST_F(Dossier_Lang, RowsHoldTheQuotedTextsByteForByte) {
@@ -358,6 +402,55 @@ TEST_F(Dossier_Lang, AnExistingFileIsUsedEvenWhenItLacksKeys) {
     EXPECT_EQ(l.Fichier(), fichier("francais"));
 }
 
+TEST_F(Dossier_Lang, FilesWrittenBeforeTheAppendedKeysTakeThemFromTheirOwnTable) {
+    // Each file as an earlier program wrote it: its table without the appended rows.
+    ASSERT_TRUE(QDir().mkpath(Dossier_Langues(dossier)));
+    const auto ancien = [](Table_Integree t) {
+        const QByteArray tout = Contenu_Table(t);
+        return tout.left(tout.indexOf("\r\n" + Cles_Ajoutees().front() + '\t') + 2);
+    };
+    for (const Fichier_Integre& f : Fichiers_Integres())
+        ecrit(fichier(f.langue.toLatin1().constData()), ancien(f.table));
+    ecrit(fichier("portugues"), "Save\tGuardar\r\n");
+    Rafraichit_Langues(dossier);
+    EXPECT_EQ(lit(fichier("espanol")), ancien(Table_Integree::Espagnol)) << "never rewritten";
+
+    struct Cas {
+        const char* langue;
+        const char* cle;
+        const char* attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"francais", "History group", "Historique des positions"},
+        {"english", "History group", "Position history"},
+        {"espanol", "History group", "Historial de posiciones"},
+        {"espanol", "SITE", "Sitio"},
+        {"deutsch", "Example", "Example"},
+        {"italiano", "Configuration", "Configuration"},
+        {"portugues", "Example", "Example"},
+        {"portugues", "Save", "Guardar"},
+        {"portugues", "Cancel", ""},
+        {"espanol", "Cancel", "Cancelar"},
+        {"francais", "too many searches",
+         "Vous avez effectué trop de recherches dans un temps trop court :\n - Réessayez dans "
+         "quelques heures.\n - Augmentez le délais entre deux recherches (onglet configuration)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.langue) + " " + c.cle);
+        C_Langue l;
+        Charge_Langue(l, dossier, c.langue);
+        EXPECT_EQ(l.LookupText(c.cle), QString::fromUtf8(c.attendu));
+    }
+
+    // A row of the file wins over the built-in text, even an empty one.
+    ecrit(fichier("espanol"), ansi("Example\tMuestra\r\nSite\t\r\n"));
+    C_Langue l;
+    Charge_Langue(l, dossier, "espanol");
+    EXPECT_EQ(l.LookupText("example"), "Muestra");
+    EXPECT_EQ(l.LookupText("Site"), "");
+    EXPECT_EQ(l.LookupText("Cancel"), "") << "the first rows' keys keep their rule";
+}
+
 TEST_F(Dossier_Lang, BackupRenamesEachBuiltInFileToOld) {
     Rafraichit_Langues(dossier);
     const QString lang = Dossier_Langues(dossier);
@@ -381,32 +474,96 @@ TEST_F(Dossier_Lang, BackupRenamesEachBuiltInFileToOld) {
 
 TEST(Choix_Langue, StartUpChoice) {
     const QStringList liste = {"deutsch", "english", "espanol", "francais", "italiano"};
+    const QLocale es(QLocale::Spanish, QLocale::Mexico);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
     struct Cas {
         const char* nom;
         QStringList liste;
         QString sauvee;
         QString news;
+        QLocale systeme;
         int index;
         QString langue;
     };
     const std::vector<Cas> cas = {
-        {"saved language with its file wins", liste, "espanol", "english", 2, "espanol"},
-        {"saved differs only in case: news language", liste, "English", "francais", 3, "francais"},
-        {"no saved language: news language", liste, "", "english", 1, "english"},
-        {"news language other than the three", liste, "", "italiano", 4, "italiano"},
-        {"news language compared with case", liste, "", "Italiano", 0, "deutsch"},
-        {"saved without file, no news: first file", liste, "klingon", "", 0, "deutsch"},
-        {"user language saved", liste + QStringList{"portugues"}, "portugues", "", 5, "portugues"},
-        {"no file at all: the saved name", {}, "espanol", "english", -1, "espanol"},
-        {"no file, nothing saved: news language", {}, "", "english", -1, "english"},
-        {"no file, nothing known: French", {}, "", "", -1, "francais"},
+        {"saved language with its file wins", liste, "espanol", "english", de, 2, "espanol"},
+        {"saved differs only in case: news language", liste, "English", "francais", es, 3,
+         "francais"},
+        {"no saved language: news language", liste, "", "english", es, 1, "english"},
+        {"news language other than the three", liste, "", "italiano", es, 4, "italiano"},
+        {"news language compared with case: system's", liste, "", "Italiano", en, 1, "english"},
+        {"nothing saved, no news: system's language", liste, "", "", es, 2, "espanol"},
+        {"saved without file, no news: system's language", liste, "klingon", "", en, 1, "english"},
+        {"system language without a file of its own: French", liste, "", "", de, 3, "francais"},
+        {"neither the system's nor French: first file",
+         {"deutsch", "portugues"},
+         "",
+         "",
+         es,
+         0,
+         "deutsch"},
+        {"a file named .csv is never chosen by an empty name",
+         {"", "espanol", "francais"},
+         "",
+         "",
+         es,
+         1,
+         "espanol"},
+        {"user language saved", liste + QStringList{"portugues"}, "portugues", "", es, 5,
+         "portugues"},
+        {"no file at all: the saved name", {}, "espanol", "english", de, -1, "espanol"},
+        {"no file, nothing saved: news language", {}, "", "english", es, -1, "english"},
+        {"no file, nothing known: system's language", {}, "", "", es, -1, "espanol"},
+        {"no file, nothing known, other system: French", {}, "", "", de, -1, "francais"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        const Choix_Langue r = Choisit_Langue(c.liste, c.sauvee, c.news);
+        const Choix_Langue r = Choisit_Langue(c.liste, c.sauvee, c.news, c.systeme);
         EXPECT_EQ(r.index, c.index);
         EXPECT_EQ(r.langue, c.langue);
     }
+}
+
+TEST_F(Dossier_Lang, FirstStartSpeaksTheSystemLanguageNotTheFirstFile) {
+    // Names listed before the built-in ones must not win by their place in the listing.
+    ASSERT_TRUE(QDir().mkpath(Dossier_Langues(dossier)));
+    ecrit(fichier("catala"), "Save\tDesa\r\n");
+    ecrit(fichier("Afrikaans"), "Save\tStoor\r\n");
+    const QStringList liste = Rafraichit_Langues(dossier);
+    ASSERT_EQ(liste.first(), "Afrikaans");
+    struct Cas {
+        QLocale systeme;
+        const char* attendu;
+    };
+    const std::vector<Cas> cas = {
+        {QLocale(QLocale::French, QLocale::Canada), "francais"},
+        {QLocale(QLocale::English, QLocale::Australia), "english"},
+        {QLocale(QLocale::Spanish, QLocale::Argentina), "espanol"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "francais"},
+        {QLocale::c(), "francais"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.systeme.name().toStdString());
+        EXPECT_EQ(Choisit_Langue(liste, "", "", c.systeme).langue, c.attendu);
+    }
+    QFile::remove(fichier("francais"));
+    EXPECT_EQ(Choisit_Langue(Liste_Langues(dossier), "", "", QLocale(QLocale::German)).langue,
+              "Afrikaans")
+        << "without a French file the first listed stays the last resort";
+}
+
+TEST_F(Dossier_Lang, RefreshReportsTheFilesItCouldNotWrite) {
+    QStringList echecs;
+    Rafraichit_Langues(dossier, &echecs);
+    EXPECT_TRUE(echecs.isEmpty());
+    Rafraichit_Langues(dossier, &echecs);
+    EXPECT_TRUE(echecs.isEmpty()) << "nothing left to write is no failure";
+
+    QTemporaryDir autre;
+    ecrit(autre.filePath("lang"), "a file where the folder should be");
+    Rafraichit_Langues(autre.path() + '/', &echecs);
+    EXPECT_EQ(echecs.size(), 5);
 }
 
 TEST(Choix_Langue, NewsConfigurationLanguage) {

@@ -1,5 +1,7 @@
 #include "Impression.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,4 +44,35 @@ TEST(CliLang, WritesListsAndLooksUp) {
     EXPECT_NE(s.code, 0);
     s = lance(dossier, {"--text", "francais"});
     EXPECT_EQ(s.code, 2);
+}
+
+TEST(CliLang, WriteFailsWhenAMissingFileCannotBeWritten) {
+    QTemporaryDir d;
+    const QString dossier = d.path() + '/';
+    {
+        QFile f(d.filePath("lang"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // a file where the folder should be
+    }
+    for (const QStringList& args :
+         {QStringList{"--write"}, QStringList{"--write", "--text", "english", "Save"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Sortie s = lance(dossier, args);
+        EXPECT_NE(s.code, 0);
+        EXPECT_TRUE(s.err.contains("english.csv")) << s.err.toStdString();
+    }
+    EXPECT_EQ(lance(dossier, {}).code, 0) << "listing alone writes nothing, so cannot fail";
+}
+
+TEST(CliLang, OldFilesGetTheAppendedTextsFromTheirTable) {
+    QTemporaryDir d;
+    const QString dossier = d.path() + '/';
+    QDir().mkpath(d.filePath("lang"));
+    for (const char* f : {"francais.csv", "portugues.csv"}) {
+        QFile x(d.filePath(QStringLiteral("lang/") + f));
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+        x.write("Save\tX\r\n");
+    }
+    EXPECT_EQ(lance(dossier, {"--text", "francais", "Example"}).out, "Exemple\n");
+    EXPECT_EQ(lance(dossier, {"--text", "portugues", "Example"}).out, "Example\n");
+    EXPECT_EQ(lance(dossier, {"--text", "portugues", "Cancel"}).out, "\n");
 }

@@ -2,15 +2,24 @@
 #include "Langue_Fenetre.h"
 #include "Langues.h"
 #include "Libelles.h"
+#include "Mois.h"
+#include "TPanneau.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,7 +29,7 @@ using namespace vantrel;
 namespace {
 
 // A few captions registered the way the window registers its own.
-class Fenetre_Test : public ::testing::Test {
+class Langue_Fenetre_Test : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     QString dossier = tmp.path() + '/';
@@ -63,7 +72,7 @@ protected:
 
 } // namespace
 
-TEST_F(Fenetre_Test, StartUpFillsTheListAndAppliesTheChosenLanguage) {
+TEST_F(Langue_Fenetre_Test, StartUpFillsTheListAndAppliesTheChosenLanguage) {
     langue->Demarre("francais", "english");
     EXPECT_EQ(combo->count(), 5);
     EXPECT_EQ(combo->currentText(), "francais");
@@ -77,7 +86,7 @@ TEST_F(Fenetre_Test, StartUpFillsTheListAndAppliesTheChosenLanguage) {
     EXPECT_EQ(langue->LookupText("HOUR"), "heure");
 }
 
-TEST_F(Fenetre_Test, ChangingTheLanguageRelabelsEverythingAndRebuildsTheDisplay) {
+TEST_F(Langue_Fenetre_Test, ChangingTheLanguageRelabelsEverythingAndRebuildsTheDisplay) {
     langue->Demarre("English", "english");
     EXPECT_EQ(langue->Langue(), "english") << "a saved name differing in case is no match";
     EXPECT_EQ(Panel2->text(), "Save");
@@ -98,7 +107,7 @@ TEST_F(Fenetre_Test, ChangingTheLanguageRelabelsEverythingAndRebuildsTheDisplay)
     EXPECT_EQ(changements, 2);
 }
 
-TEST_F(Fenetre_Test, UserLanguageDefinesItsKeysAndEmptiesTheRest) {
+TEST_F(Langue_Fenetre_Test, UserLanguageDefinesItsKeysAndEmptiesTheRest) {
     langue->Demarre("francais", "");
     ecrit("portugues", "Tradutor: um utilizador\r\nSAVE\tGuardar\r\ndays\tdias\r\n"
                        "explain anal\tuma\\Nduas\r\n");
@@ -115,7 +124,7 @@ TEST_F(Fenetre_Test, UserLanguageDefinesItsKeysAndEmptiesTheRest) {
     EXPECT_EQ(langue->LookupText("hour"), "");
 }
 
-TEST_F(Fenetre_Test, LinksFollowTheLanguage) {
+TEST_F(Langue_Fenetre_Test, LinksFollowTheLanguage) {
     langue->Demarre("francais", "");
     const QString fr = langue->Adresse_Lien("FAQurl");
     choisit("english");
@@ -124,7 +133,7 @@ TEST_F(Fenetre_Test, LinksFollowTheLanguage) {
     EXPECT_NE(fr, en);
 }
 
-TEST_F(Fenetre_Test, HelpLinksOpenTheCurrentLanguagesPages) {
+TEST_F(Langue_Fenetre_Test, HelpLinksOpenTheCurrentLanguagesPages) {
     QWidget PanelAllStats(&w);
     QLabel MonSite(&w);
     QLabel Labelcopp(&w);
@@ -156,10 +165,118 @@ TEST_F(Fenetre_Test, HelpLinksOpenTheCurrentLanguagesPages) {
     EXPECT_TRUE(ouvertes.first().contains("/en/"));
 }
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+TEST_F(Langue_Fenetre_Test, FirstStartSpeaksTheSystemLanguage) {
+    QDir().mkpath(Dossier_Langues(dossier));
+    ecrit("aragones", "Save\tAlzar\r\n"); // listed before the built-in names
+    struct Cas {
+        QLocale systeme;
+        const char* langue;
+        const char* Panel2;
+    };
+    const std::vector<Cas> cas = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), "espanol", "Guardar"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "english", "Save"},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "francais", "Sauver"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        langue->Demarre("", "", c.systeme);
+        EXPECT_EQ(langue->Langue(), c.langue);
+        EXPECT_EQ(combo->currentText(), c.langue);
+        EXPECT_EQ(Panel2->text(), c.Panel2);
+    }
+}
+
+TEST_F(Langue_Fenetre_Test, TextsTheFileLacksComeFromTheTableOfTheSameName) {
+    // Group titles, tabs, hints, window captions and panels registered without a default.
+    QGroupBox groupe(&w);
+    QTabWidget onglets(&w);
+    onglets.addTab(new QWidget, QString());
+    QWidget aide;
+    QLineEdit adresse(&w);
+    TPanneau Panel26(QString(), &w);
+    textes.Titre(&groupe, "History group");
+    textes.Onglet(&onglets, 0, "Configuration");
+    textes.Fenetre(&aide, "help picture");
+    textes.Indication(&adresse, "example address");
+    textes.Texte(&Panel26, "Save configuration", QString(), "> ");
+    EXPECT_EQ(groupe.title(), "Historique des positions") << "the French built-in default";
+    EXPECT_EQ(Panel26.texte(), "> Enregistrer la configuration");
+    EXPECT_EQ(textes.Texte_De("nothing to search"),
+              QString::fromUtf8("Rien à rechercher : aucun site ou aucun mot clé"))
+        << "a key nobody registered, before any language";
+
+    langue->Demarre("francais", "");
+    // Files as an earlier program wrote them: without the appended keys.
+    ecrit("espanol", "Save\tGuardar\r\n");
+    ecrit("deutsch", "Save\tSpeichern\r\n");
+    ecrit("portugues", "Save\tGuardar\r\n");
+    langue->Demarre("francais", "");
+    struct Cas {
+        const char* langue;
+        const char* groupe;
+        const char* onglet;
+        const char* aide;
+        const char* adresse;
+    };
+    const std::vector<Cas> cas = {
+        {"espanol", "Historial de posiciones", "Configuración",
+         "Ejemplo: número de perfil de Analytics", "www.ejemplo.es"},
+        {"deutsch", "Position history", "Configuration", "Example: Analytics profile number",
+         "www.example.com"},
+        {"portugues", "Position history", "Configuration", "Example: Analytics profile number",
+         "www.example.com"},
+        {"francais", "Historique des positions", "Configuration",
+         "Exemple : numéro de profil Analytics", "www.exemple.fr"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        choisit(c.langue);
+        EXPECT_EQ(groupe.title(), QString::fromUtf8(c.groupe));
+        EXPECT_EQ(onglets.tabText(0), QString::fromUtf8(c.onglet));
+        EXPECT_EQ(aide.windowTitle(), QString::fromUtf8(c.aide));
+        EXPECT_EQ(adresse.placeholderText(), QString::fromUtf8(c.adresse));
+    }
+    choisit("portugues");
+    EXPECT_EQ(Panel2->text(), "Guardar");
+    EXPECT_EQ(Panel10->toolTip(), "") << "keys of the first rows: absent means empty";
+}
+
+TEST_F(Langue_Fenetre_Test, MonthsFollowTheInterfaceLanguage) {
+    QDateEdit date(&w);
+    date.setCalendarPopup(true);
+    date.setDisplayFormat("dd/MM/yyyy");
+    date.setDate(QDate(2026, 11, 14));
+    textes.Dates(&date);
+    QComboBox ComboBoxMois(&w);
+    int appels = 0;
+    textes.Dates(&ComboBoxMois, [&](const QLocale& l) {
+        ++appels;
+        ComboBoxMois.clear();
+        ComboBoxMois.addItem(Nom_Mois(QDate(2026, 11, 1), l));
+    });
+    EXPECT_EQ(appels, 1) << "filled at once";
+    EXPECT_EQ(ComboBoxMois.itemText(0), "novembre 2026");
+    langue->Demarre("francais", "");
+    struct Cas {
+        const char* langue;
+        const char* mois;
+        const char* calendrier;
+    };
+    const std::vector<Cas> cas = {
+        {"english", "November 2026", "November"},
+        {"espanol", "noviembre 2026", "noviembre"},
+        {"francais", "novembre 2026", "novembre"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        choisit(c.langue);
+        EXPECT_EQ(ComboBoxMois.itemText(0), c.mois);
+        EXPECT_EQ(ComboBoxMois.count(), 1);
+        auto* bouton = date.calendarWidget()->findChild<QToolButton*>("qt_calendar_monthbutton");
+        ASSERT_NE(bouton, nullptr);
+        EXPECT_EQ(bouton->text(), c.calendrier);
+        EXPECT_EQ(date.text(), "14/11/2026") << "the format stays";
+    }
+    EXPECT_EQ(appels, 5);
 }

@@ -35,78 +35,6 @@ using namespace vantrel;
 
 namespace {
 
-// Keys whose text a control of the window shows (the others are looked up later or never).
-const char* const Cles_Affichees[] = {"disable psw",
-                                      "uncheck IE",
-                                      "helplegend",
-                                      "MAJ",
-                                      "advice",
-                                      "slow search",
-                                      "use IE",
-                                      "igoogle",
-                                      "activate anal",
-                                      "password",
-                                      "MAJ31",
-                                      "MAJ7",
-                                      "eraseanal",
-                                      "explain anal",
-                                      "Advanced configurations",
-                                      "months",
-                                      "days",
-                                      "month",
-                                      "day",
-                                      "year",
-                                      "daily",
-                                      "Color",
-                                      "close",
-                                      "auto report",
-                                      "Masque",
-                                      "Erase all",
-                                      "other research today",
-                                      "Clean history",
-                                      "decrease the size",
-                                      "Keywords positions",
-                                      "see PageRanks",
-                                      "Delay beetween",
-                                      "Maximum number",
-                                      "Best",
-                                      "Average",
-                                      "Results",
-                                      "See statistics",
-                                      "Keywords",
-                                      "Search",
-                                      "Report",
-                                      "Statistic",
-                                      "Improvement suggestions",
-                                      "Search on",
-                                      "Last value",
-                                      "Auto adjust",
-                                      "Cancel",
-                                      "Save",
-                                      "Open browser",
-                                      "from",
-                                      "to",
-                                      "positions sum",
-                                      "average positions",
-                                      "evolution sum",
-                                      "average evolution",
-                                      "relative average",
-                                      "Automatic mode",
-                                      "Windows start-up",
-                                      "Configure and save",
-                                      "decrease queries",
-                                      "Erase doubloons",
-                                      "Organise all keywords",
-                                      "Export images",
-                                      "interval",
-                                      "langue pay",
-                                      "this compressor",
-                                      "download time",
-                                      "Tool",
-                                      "shutdown launch",
-                                      "choix navig",
-                                      "Panel_eff_url"};
-
 // Controls that later parts of the program add (built-in browser, image compressor, report
 // panel).
 const std::set<std::string> Pages_Absentes = {"see PageRanks",   "Open browser",  "Tool",
@@ -124,8 +52,6 @@ QStringList textes(QWidget* racine) {
             out << l->text();
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
             out << b->text();
-        else if (auto* p = qobject_cast<TPanneau*>(w))
-            out << p->texte();
         else if (auto* p = qobject_cast<TPanneau*>(w))
             out << p->texte();
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
@@ -154,7 +80,7 @@ QStringList textes(QWidget* racine) {
     return out;
 }
 
-class Fenetre_Langues : public ::testing::Test {
+class Langue_Fenetre_Complete : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     QString dossier = tmp.path() + '/';
@@ -219,7 +145,7 @@ protected:
 
 } // namespace
 
-TEST_F(Fenetre_Langues, EveryShownKeyReachesItsControl) {
+TEST_F(Langue_Fenetre_Complete, EveryShownKeyReachesItsControl) {
     ouvre();
     choisit("zz");
     QStringList t = textes(f.get());
@@ -246,17 +172,17 @@ TEST_F(Fenetre_Langues, EveryShownKeyReachesItsControl) {
         QApplication::sendEvent(b, &sort);
     }
     QStringList manquants;
-    for (const char* cle : Cles_Affichees) {
+    for (const QByteArray& cle : Cles_Affichees()) {
         const QString m = marque(QString::fromLatin1(cle));
         const bool vu = std::any_of(
             t.begin(), t.end(), [&](const QString& x) { return x.contains(m, Qt::CaseSensitive); });
-        if (!vu && !Pages_Absentes.count(cle))
+        if (!vu && !Pages_Absentes.count(cle.toStdString()))
             manquants << QString::fromLatin1(cle);
     }
     EXPECT_TRUE(manquants.isEmpty()) << manquants.join(", ").toStdString();
 }
 
-TEST_F(Fenetre_Langues, ChangingLanguageLeavesNothingStale) {
+TEST_F(Langue_Fenetre_Complete, ChangingLanguageLeavesNothingStale) {
     ouvre();
     for (const char* langue : {"francais", "english", "espanol"}) {
         SCOPED_TRACE(langue);
@@ -272,7 +198,7 @@ TEST_F(Fenetre_Langues, ChangingLanguageLeavesNothingStale) {
     }
 }
 
-TEST_F(Fenetre_Langues, UserLanguageEmptiesWhatItDoesNotDefine) {
+TEST_F(Langue_Fenetre_Complete, UserLanguageEmptiesWhatItDoesNotDefine) {
     QFile fichier(Fichier_Langue(dossier, "portugues"));
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     fichier.write("Save\tGuardar\r\nBest\tMelhor\r\n");
@@ -282,19 +208,12 @@ TEST_F(Fenetre_Langues, UserLanguageEmptiesWhatItDoesNotDefine) {
     const QStringList t = textes(f.get());
     EXPECT_TRUE(t.contains("Guardar"));
     for (const auto& [cle, texte] : Rangees_Table(Table_Integree::Francais)) {
-        if (texte.size() < 12 || cle == "Save")
+        // Appended keys fall back to English (the walk test covers them).
+        if (texte.size() < 12 || cle == "Save" || Cle_Ajoutee(cle))
             continue;
         const QString fr = Vers_Unicode(texte).trimmed();
         for (const QString& x : t)
             EXPECT_FALSE(x.contains(fr)) << "French text left after the change: " << cle.data();
     }
     EXPECT_EQ(f->ctx.LookupText("hour"), "");
-}
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
