@@ -8,6 +8,7 @@
 #include "Garde.h"
 #include "Libelles.h"
 #include "Messages.h"
+#include "Mois.h"
 #include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
@@ -256,13 +257,17 @@ QByteArrayList Page_Avancee::Lignes_Proxies() const {
 }
 
 void Page_Avancee::Remplit_Mois(QDate jour) {
-    ComboBoxMois->clear();
-    QDate m(jour.year(), jour.month(), 1);
-    for (int i = 0; i < 18; ++i) {
-        m = m.addMonths(-1);
-        ComboBoxMois->addItem(QLocale().toString(m, QStringLiteral("MMMM yyyy")));
-    }
-    ComboBoxMois->setCurrentIndex(0);
+    // Named again in each interface language, keeping the chosen month.
+    ctx_.Textes->Dates(ComboBoxMois, [this, jour](const QLocale& l) {
+        const int choisi = std::max(0, ComboBoxMois->currentIndex());
+        ComboBoxMois->clear();
+        QDate m(jour.year(), jour.month(), 1);
+        for (int i = 0; i < 18; ++i) {
+            m = m.addMonths(-1);
+            ComboBoxMois->addItem(Nom_Mois(m, l));
+        }
+        ComboBoxMois->setCurrentIndex(choisi);
+    });
 }
 
 int Page_Avancee::Max_Global() const {

@@ -30,7 +30,8 @@ public:
     void Sauve_Reglages();
     // The advised pace beside the delay (from the number of keyword rows).
     void Conseil_Delai(int lignes);
-    // The 18 months before the given day's month, newest first.
+    // The 18 months before the given day's month, newest first, named in the interface
+    // language.
     void Remplit_Mois(QDate jour);
     // Places the statistics page's check box `masquemclef` on the page, under the display
     // settings; Sauve_Reglages then keeps its state after the settings' own rows.

@@ -5,6 +5,7 @@
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
 #include "Fenetre_Recherche.h"
+#include "Horloge.h"
 #include "Hotes.h"
 #include "Images.h"
 #include "Langue_Fenetre.h"
@@ -201,7 +202,7 @@ void TForm1::cree(TForm2* splash) {
 
     // 15-19. Competitors, settings, then the interface language; a file that cannot be read
     // is shown and the start goes on with an empty table that is never written back.
-    TabSheet7->Remplit_Mois(QDate::currentDate());
+    TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
     etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
             [this] { TabSheet7->Charge_Reglages(); }});
     if (auto* p = Onglet->findChild<TPanneau*>(QStringLiteral("Panel_anal")))

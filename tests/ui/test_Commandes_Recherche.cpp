@@ -89,6 +89,7 @@ TEST_F(Commandes_Recherche, EachCommandIsGreyedAndRefusedDuringAPacedRun) {
         f->optimize.start(1);
         QTest::qWait(10);
         EXPECT_TRUE(f->optimize.isActive());
+        f->optimize.start(500000); // not again before the checks below
         EXPECT_TRUE(boites.empty());
     });
     espion.start();
