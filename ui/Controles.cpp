@@ -180,7 +180,7 @@ Controles::Controles(std::span<const Controle> lignes, Libelles& textes,
             w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         }
         if (auto* grille = qobject_cast<QGridLayout*>(parent->layout())) {
-            grille->addWidget(w, c.ligne, c.colonne);
+            grille->addWidget(w, c.ligne, c.colonne, 1, c.etendue);
         } else if (auto* pile = qobject_cast<QBoxLayout*>(parent->layout())) {
             if (c.ligne < 0) {
                 pile->addWidget(w);

@@ -49,6 +49,8 @@ struct Controle {
     int colonne = 0;
     // In a parent without a layout, the geometry (labels placed so do not wrap).
     QRect place = {};
+    // In a parent with a grid, how many columns the control spans.
+    int etendue = 1;
 };
 
 class Controles {

@@ -47,8 +47,8 @@ using G = Genre_Controle;
 const Controle Controles_Sites[] = {
     {"Grille_Site", nullptr, "", "PanelFondUrl", G::Grille},
     {"Label_URL", nullptr, "URL", "Grille_Site", G::Libelle, 0, 0},
-    {"URL_CONFIG", "example address", "www.exemple.fr", "Grille_Site", G::Saisie, 0, 1},
-    {"Label20", "Example", "Exemple", "Grille_Site", G::Lien, 0, 2},
+    {"URL_CONFIG", "example address", "www.exemple.fr", "Grille_Site", G::Saisie, 0, 1, {}, 2},
+    {"Label20", "Example", "Exemple", "Grille_Site", G::Lien, 0, 3},
     {"Label5", "langue pay", "Territoire (+langue) de la recherche", "Grille_Site", G::Libelle, 1,
      0},
     {"ComboGoogleLangue", nullptr, "", "Grille_Site", G::Liste, 1, 1},
@@ -66,7 +66,7 @@ const Controle Controles_Sites[] = {
      G::Libelle,
      -1,
      0,
-     {277, 0, 280, 18}},
+     {277, 0, 270, 18}},
     {"LabelDernierVal",
      "Last value",
      "Last value",
@@ -74,7 +74,7 @@ const Controle Controles_Sites[] = {
      G::Libelle,
      -1,
      0,
-     {557, 0, 80, 18}},
+     {551, 0, 80, 18}},
 
     {"ScrollBox1", nullptr, "", "PanelFondUrl", G::Defile},
     {"Panel2", "Save", "Sauver", "PanelFondUrl", G::Commande, 0},
@@ -126,7 +126,7 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
 
     auto* grille = static_cast<QGridLayout*>(c["Grille_Site"]->layout());
     grille->setColumnMinimumWidth(0, 250);
-    grille->setColumnStretch(3, 1);
+    grille->setColumnStretch(4, 1);
     URL_CONFIG->setMinimumWidth(330);
     for (QWidget* w : {static_cast<QWidget*>(ComboGoogleLangue), static_cast<QWidget*>(Id_Anal)})
         w->setFixedWidth(130);
