@@ -274,12 +274,16 @@ void Page_Sites::Enregistre() {
 }
 
 void Page_Sites::Annuler() {
+    // A file that cannot be read leaves its table empty: the editor must not keep lines
+    // for rows that are gone, so the page shows the tables as they are in every case.
+    const A_La_Sortie affiche([this] {
+        ctx_.Sites->Attache_Sites();
+        Affiche_Site();
+        marque(false);
+        emit Sites_Changes();
+    });
     ctx_.Sites->Charge(ctx_.Dossier_Programme + QStringLiteral("URL.csv"));
     ctx_.Mots->Charge(ctx_.Dossier_Programme + QStringLiteral("MotClef.csv"));
-    ctx_.Sites->Attache_Sites();
-    Affiche_Site();
-    marque(false);
-    emit Sites_Changes();
 }
 
 void Page_Sites::Ajustement_Auto() {

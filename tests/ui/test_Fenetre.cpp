@@ -413,3 +413,23 @@ TEST_F(Fenetre_Test, ConfigureAllIntervalsOnlyActsWithPerKeywordDepths) {
               lignes({"un\ta.fr\t0\t\t\t\t\t\t\t", "deux\tb.fr\t4\t\t\t\t\t\t\t"}));
     EXPECT_EQ(f->TabSheet6->Onglet(), 4);
 }
+
+TEST_F(Fenetre_Test, CancelWithAnUnreadableKeywordsFileShowsTheErrorAndAnEmptyEditor) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3", "deux\ta.fr\t3"}));
+    ouvre();
+    Page_Sites* p = f->TabSheet6;
+    ASSERT_EQ(p->Panel_mot_clef->Nb_Lignes(), 3);
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::remove(dossier + QStringLiteral("MotClef.csv")));
+    ASSERT_TRUE(QDir(dossier).mkdir(QStringLiteral("MotClef.csv")));
+    QTest::mouseClick(p->Annuler_, Qt::LeftButton);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites[0].texte.contains(QStringLiteral("MotClef.csv")));
+    // No line is left for the rows that are gone; typing appends a fresh row.
+    EXPECT_EQ(f->Mots.Nombre(), 0);
+    ASSERT_EQ(p->Panel_mot_clef->Nb_Lignes(), 1);
+    QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("trois"));
+    EXPECT_EQ(f->Mots.Lit(0, 0), QByteArray("trois"));
+}
