@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -481,7 +482,21 @@ void TForm1::Optimise() {
     // The run walks the keywords and the history by row number.
     if (recherche_en_cours_ || (recherche_ && recherche_->En_Cours()))
         return;
-    Historique.Optimise(Mots, Sites);
+    TabSheet7->Refus_Optimise->hide();
+    const Recherche::Bilan_Optimise bilan = Historique.Optimise(Mots, Sites);
+    if (!bilan.Fait()) {
+        // Nothing was removed: say why beside the command and on the status line.
+        QString t = bilan.refus == Recherche::Refus_Optimise::Copie_Impossible
+                        ? bilan.fichier
+                        : ctx.LookupText(QStringLiteral("clean refused"))
+                              .arg(QFileInfo(bilan.fichier).fileName());
+        if (!bilan.cause.isEmpty())
+            t += QStringLiteral(" (") + bilan.cause + QLatin1Char(')');
+        TabSheet7->Refus_Optimise->setText(t);
+        TabSheet7->Refus_Optimise->show();
+        Statut(t);
+        return;
+    }
     TabSheet6->Affiche_Site();
     Rafraichit_Statistiques();
 }

@@ -433,3 +433,26 @@ TEST_F(Fenetre_Test, CancelWithAnUnreadableKeywordsFileShowsTheErrorAndAnEmptyEd
     QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("trois"));
     EXPECT_EQ(f->Mots.Lit(0, 0), QByteArray("trois"));
 }
+
+TEST_F(Fenetre_Test, RefusedCleanUpSaysWhy) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3"}));
+    const QByteArray historique = lignes({"14/03/2024\t4\tun\ta.fr"});
+    ecrit(QStringLiteral("positions.csv"), historique);
+    ouvre();
+    QLabel* refus = f->TabSheet7->Refus_Optimise;
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    // Without the sites file every record would look orphaned.
+    ASSERT_TRUE(QFile::remove(dossier + QStringLiteral("URL.csv")));
+    f->TabSheet7->Panel_optimize->clic();
+    EXPECT_TRUE(refus->isVisible());
+    EXPECT_EQ(refus->text(),
+              f->ctx.LookupText(QStringLiteral("clean refused")).arg(QStringLiteral("URL.csv")));
+    EXPECT_EQ(f->StatusBar->text(), refus->text());
+    EXPECT_EQ(lit(QStringLiteral("positions.csv")), historique);
+    // Once the file is back the clean-up runs and the reason goes.
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    f->TabSheet7->Panel_optimize->clic();
+    EXPECT_FALSE(refus->isVisible());
+}
