@@ -151,7 +151,7 @@ bool c_Lance_recherche::Traite_MotClef() {
         return false;
     l_.vue.Progression(Ligne, mot);
     Resultat = Position_Google(mot, Site, d, Langue_Google, Profondeur);
-    if (l_.page.Bloque_Google)
+    if (l_.page.Bloque_Google || l_.page.Chargement_Annule())
         return true;
     if (Resultat > 1000 && Resultat < d + 1000)
         Complet = false;
@@ -247,6 +247,7 @@ void c_Lance_recherche::Attente(int secondes) {
 void c_Lance_recherche::Stop() {
     l_.page.Bloque_Google = false;
     Stop_Presse = true;
+    l_.page.Annule_Chargement();
     // A keyword loop under way notices the tag itself and ends the site once its
     // keyword is recorded; only a run waiting for its next tick is ended from here.
     if (dans_boucle_ || !Cadence.isActive())

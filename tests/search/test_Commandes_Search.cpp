@@ -151,12 +151,12 @@ TEST_F(Cli, CtrlCAgitCommeStop) {
     ::kill(static_cast<pid_t>(p->processId()), SIGINT);
     const Sortie s = fin(p);
     EXPECT_EQ(s.code, 130) << s.err.toStdString();
-    // The keyword in progress ends and is recorded; nothing after it is asked.
-    EXPECT_EQ(s.out, QStringLiteral("searched\t1\nfound\t0\nnot found\t1\nerrors\t0\n"
+    // The page under way is cut and its keyword not recorded; nothing after it is asked.
+    EXPECT_EQ(s.out, QStringLiteral("searched\t0\nfound\t0\nnot found\t0\nerrors\t0\n"
                                     "status\tRecherche non terminée\n"))
         << s.out.toStdString();
     EXPECT_EQ(standin.recherches().size(), 1u);
-    EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 1010);
+    EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 0);
 }
 
 TEST(Cli_Pages, SerpSurUnePageSauvee) {
