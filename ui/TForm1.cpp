@@ -206,8 +206,7 @@ void TForm1::cree(TForm2* splash) {
     TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
     etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
             [this] { TabSheet7->Charge_Reglages(); }});
-    if (auto* p = Onglet->findChild<TPanneau*>(QStringLiteral("Panel_anal")))
-        p->setActif(Config.Panel_anal == Biseau::bvLowered);
+    Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
     Onglet->Masque_Mots(TabSheet7->Masque_Sauve());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
@@ -518,10 +517,11 @@ void TForm1::closeEvent(QCloseEvent* e) {
         } catch (const std::exception&) {
         }
         etapes({[this] {
-                    if (auto* p = Onglet->findChild<TPanneau*>(QStringLiteral("Panel_anal")))
-                        Config.Panel_anal = p->actif() ? Biseau::bvLowered : Biseau::bvRaised;
+                    Config.Panel_anal =
+                        Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
                     TabSheet7->Sauve_Reglages();
                 },
+                [this] { recherche_->Sauve_A_La_Fermeture(); },
                 [this] { Recherche::Sauvegarde(ctx.Dossier_Programme); }});
     }
     e->accept();
