@@ -267,8 +267,10 @@ TEST_P(Parcours, FromAnEmptyFolderToAFirstSearch) {
               -1)
         << lit(QStringLiteral("MotClef.csv")).constData();
 
-    // Back on the statistics page: the site chosen, "Cherche".
+    // Back on the statistics page: the earlier "nothing to search" no longer holds.
     onglet(f->Statistiques, f->TabSheet1);
+    EXPECT_NE(f->MotEncours->text(), texte("nothing to search"));
+    // The site chosen, "Cherche".
     choisit_site(site);
     photo(QStringLiteral("6_site_choisi"));
     lit_la_page(QStringLiteral("site chosen"));
@@ -317,6 +319,28 @@ TEST_P(Parcours, ASiteWithoutKeywordsHasNothingToSearch) {
     EXPECT_NE(f->MotEncours->text(), texte("positions found"));
     EXPECT_TRUE(s.recherches().empty());
     EXPECT_TRUE(boites.empty());
+}
+
+// Typed but not saved: the statistics page lists the site that "Cherche" then searches, and
+// shows what it found.
+TEST_P(Parcours, TheStatisticsPageShowsTheUnsavedSiteItSearches) {
+    s.script(QStringLiteral("velo"),
+             Script::Classement(100, {{7, "http://www.monsite.fr/velo.html"}}));
+    s.ecrit_hosts(dossier);
+    ouvre_comme_choisi();
+    onglet(f->Statistiques, f->TabSheet2);
+    Page_Sites* p = f->TabSheet6;
+    clique(p->URL_CONFIG);
+    QTest::keyClicks(p->URL_CONFIG, QStringLiteral("www.monsite.fr"));
+    clique(p->Panel_mot_clef->Ligne(0).edit);
+    QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("velo"));
+    onglet(f->Statistiques, f->TabSheet1);
+    auto* liste = f->findChild<UrlBox*>(QStringLiteral("UrlBox"));
+    EXPECT_EQ(liste->Texte_Courant(), QByteArray("www.monsite.fr"));
+    clique(f->bt_Cherche);
+    ASSERT_EQ(s.recherches().size(), 1u);
+    EXPECT_GE(rangee(QStringLiteral("velo")), 0);
+    photo(QStringLiteral("9_non_enregistre"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
