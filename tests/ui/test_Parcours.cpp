@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <iostream>
 #include <set>
 
@@ -341,6 +342,25 @@ TEST_P(Parcours, TheStatisticsPageShowsTheUnsavedSiteItSearches) {
     ASSERT_EQ(s.recherches().size(), 1u);
     EXPECT_GE(rangee(QStringLiteral("velo")), 0);
     photo(QStringLiteral("9_non_enregistre"));
+}
+
+// "Recherche" on the sites page: the statistics page comes to the front, where the run shows
+// its progress and its end.
+TEST_P(Parcours, TheSearchFromTheSitesPageShowsItsProgressAndEnd) {
+    s.script(QStringLiteral("velo"),
+             Script::Classement(100, {{7, "http://www.monsite.fr/velo.html"}}));
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.monsite.fr\t1\t12345678\r\n");
+    ecrit(QStringLiteral("MotClef.csv"), "velo\twww.monsite.fr\t3\r\n");
+    ouvre_comme_choisi();
+    onglet(f->Statistiques, f->TabSheet2);
+    onglet(f->Page_sous_config, f->TabSheet6);
+    clique(f->TabSheet6->Panel11);
+    ASSERT_EQ(s.recherches().size(), 1u);
+    EXPECT_EQ(f->Statistiques->currentWidget(), f->TabSheet1);
+    EXPECT_TRUE(entier(f->MotEncours));
+    EXPECT_EQ(f->MotEncours->text(), texte("positions found"));
+    EXPECT_GE(rangee(QStringLiteral("velo")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
