@@ -6,7 +6,6 @@
 #include "Fenetre_Test.h"
 
 #include "Editeur_MotsClefs.h"
-#include "Hotes.h"
 #include "Monde.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
@@ -44,10 +43,6 @@ protected:
         combo->setCurrentIndex(i);
         emit combo->activated(i);
         QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        Fenetre_Test::TearDown();
-        Hotes::Vide();
     }
 
     void montre(QWidget* page) {
