@@ -43,6 +43,10 @@ int clean(Contexte& c) {
         Recherche historique;
         historique.Charge_Historique(fichier(c, "positions.csv"));
         const auto b = historique.Optimise(mots, sites);
+        if (!b.Fait()) {
+            c.err << "error: " << b.Raison() << "\n";
+            return 1;
+        }
         c.out << "keywords of vanished sites\t" << b.orphelins << "\n"
               << "records of removed keywords\t" << b.sans_mot << "\n"
               << "records older than three years\t" << b.vieux << "\n"

@@ -2,7 +2,9 @@
 
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "Ecriture_Groupee.h"
 #include "Erreurs.h"
+#include "Garde.h"
 #include "Horloge.h"
 #include "Texte.h"
 
@@ -11,6 +13,9 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace vantrel {
@@ -129,8 +134,87 @@ bool est_resume(QByteArrayView mot) {
 }
 } // namespace
 
+QString Recherche::Bilan_Optimise::Raison() const {
+    const QString nom = QFileInfo(fichier).fileName();
+    switch (refus) {
+    case Refus_Optimise::Aucun:
+        return {};
+    case Refus_Optimise::Fichier_Manquant:
+        return QStringLiteral("clean-up not done: %1 is missing, every record would look orphaned")
+            .arg(nom);
+    case Refus_Optimise::Fichier_Illisible:
+        return QStringLiteral("clean-up not done: %1 cannot be read (%2)").arg(nom, cause);
+    case Refus_Optimise::Copie_Impossible:
+        return QStringLiteral("clean-up not done: the backup copies could not be made (%1: %2)")
+            .arg(fichier, cause);
+    }
+    return {};
+}
+
+namespace {
+
+int lignes_vivantes(const TableauAnsiString& t) {
+    int n = 0;
+    for (int i = 0; i < t.Nombre(); ++i)
+        n += !t.Cellule(i, 0).isEmpty();
+    return n;
+}
+
+// Whether the file behind a table can be trusted to say what exists; sets the refusal.
+bool fichier_sur(const TableauAnsiString& t, const char* nom, const QString& dossier,
+                 Recherche::Bilan_Optimise& b) {
+    using R = Recherche::Refus_Optimise;
+    // A table whose load failed forgets its file.
+    b.fichier = t.Fichier.isEmpty() ? dossier + QLatin1String(nom) : t.Fichier;
+    if (t.Fichier.isEmpty()) {
+        b.refus = R::Fichier_Illisible;
+        b.cause = QStringLiteral("it could not be loaded");
+        return false;
+    }
+    const QFileInfo info(t.Fichier);
+    if (!info.exists()) {
+        b.refus = R::Fichier_Manquant;
+        return false;
+    }
+    QFile f(t.Fichier);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        b.refus = R::Fichier_Illisible;
+        b.cause = info.isDir() ? qt_error_string(EISDIR) : f.errorString();
+        return false;
+    }
+    b.fichier.clear();
+    return true;
+}
+
+} // namespace
+
 Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& sites) {
     Bilan_Optimise b;
+    QString dossier;
+    for (const QString* f :
+         std::initializer_list<const QString*>{&Fichier, &mots.Fichier, &sites.Fichier})
+        if (dossier.isEmpty() && !f->isEmpty())
+            dossier = QFileInfo(*f).absolutePath() + QLatin1Char('/');
+
+    // A missing sites or keywords file would make every record an orphan: a clean-up then
+    // would empty the history instead of tidying it.
+    const int records = lignes_vivantes(*this);
+    if ((records > 0 || lignes_vivantes(mots) > 0) && !fichier_sur(sites, "URL.csv", dossier, b))
+        return b;
+    if (records > 0 && !fichier_sur(mots, "MotClef.csv", dossier, b))
+        return b;
+
+    if (!dossier.isEmpty()) {
+        try {
+            Sauvegarde(dossier);
+        } catch (const ErreurFichier& e) {
+            b.refus = Refus_Optimise::Copie_Impossible;
+            b.fichier = e.Fichier;
+            b.cause = e.Message;
+            return b;
+        }
+    }
+
     b.orphelins = mots.Supprime_Orphelins(sites);
 
     {
@@ -185,11 +269,14 @@ Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& site
     }
     Vers_Liste();
 
-    // The keyword rows of vanished sites were removed from memory: the file follows.
+    // The keyword rows of vanished sites were removed from memory: the file follows, and
+    // both files are replaced only once both were written.
     mots.Sauve_Auto = true;
-    mots.Sauve();
     Sauve_Auto = true;
-    Sauve();
+    Ecriture_Groupee groupe;
+    mots.Sauve(groupe);
+    Sauve(groupe);
+    groupe.Valide();
     return b;
 }
 
@@ -199,26 +286,35 @@ int Recherche::Sauvegarde(const QString& dossier_programme) {
     if (!dossier.mkpath(QStringLiteral("save")))
         throw ErreurFichier(save, QFileInfo(save).exists() ? qt_error_string(ENOTDIR)
                                                            : qt_error_string(errno));
+    Ecriture_Groupee groupe;
     int n = 0;
     for (const char* nom : {"positions.csv", "Conf3.csv", "URL.csv", "MotClef.csv",
                             "Concurrence.csv", "rss_conf.txt"}) {
         const QString source = dossier.filePath(QLatin1String(nom));
-        if (!QFileInfo(source).isFile())
+        const QByteArray chemin = QFile::encodeName(source);
+        // Read with the system's calls so that the message says why a copy failed.
+        const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
             continue;
-        const QString cible = save + QLatin1Char('/') + QLatin1String(nom);
-        const QString tmp = cible + QStringLiteral(".tmp");
-        QFile::remove(tmp);
-        QFile src(source);
-        // Copy beside, then rename over: an interrupted copy never replaces a good one.
-        if (!src.copy(tmp))
-            throw ErreurFichier(cible, src.errorString());
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(cible).constData())) {
-            const QString msg = qt_error_string(errno);
-            QFile::remove(tmp);
-            throw ErreurFichier(cible, msg);
+        if (fd < 0)
+            throw ErreurFichier(source, qt_error_string(errno));
+        A_La_Sortie ferme([fd] { ::close(fd); });
+        auto& copie = groupe.Ouvre(save + QLatin1Char('/') + QLatin1String(nom));
+        QByteArray tampon(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t lu = ::read(fd, tampon.data(), static_cast<size_t>(tampon.size()));
+            if (lu < 0 && errno == EINTR)
+                continue;
+            if (lu < 0)
+                throw ErreurFichier(source, qt_error_string(errno));
+            if (lu == 0)
+                break;
+            copie.Ecrit(QByteArrayView(tampon.constData(), lu));
         }
         ++n;
     }
+    // Copies are written beside the older ones and replace them only when all are complete.
+    groupe.Valide();
     return n;
 }
 

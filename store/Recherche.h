@@ -43,18 +43,36 @@ public:
     int Efface_Jour_Site(QByteArrayView site);
     int Efface_Jour();
 
+    // Why a clean-up did nothing.
+    enum class Refus_Optimise {
+        Aucun,             // it ran
+        Fichier_Manquant,  // "URL.csv" or "MotClef.csv" is missing: all would look orphaned
+        Fichier_Illisible, // that file cannot be read (or its table could not be loaded)
+        Copie_Impossible   // the backup copies could not be made
+    };
     struct Bilan_Optimise {
         int orphelins = 0; // keyword rows of vanished sites
         int sans_mot = 0;  // records of removed keywords
         int vieux = 0;     // records older than three years
         int allege = 0;    // records that lost their addresses
         int echecs = 0;    // failed searches of past days
+        Refus_Optimise refus = Refus_Optimise::Aucun;
+        QString fichier; // the file at fault when refused (full path)
+        QString cause;   // the system's message, when there is one
+        bool Fait() const { return refus == Refus_Optimise::Aucun; }
+        // One line in English naming the file and the cause; empty when it ran.
+        QString Raison() const;
     };
-    // The database clean-up; writes the keywords table and the history.
+    // The database clean-up. Refuses (nothing changed, nothing written) while the sites or
+    // keywords file is missing or unreadable and records depend on it, or when the backup
+    // copies fail; otherwise makes the backup copies, cleans, and writes the keywords table
+    // and the history together. A failed write throws ErreurFichier with both files as they
+    // were.
     Bilan_Optimise Optimise(C_MotClef& mots, const C_URL& sites);
 
-    // Copies the data files of the program folder into its "save" folder.
-    // Returns the files copied.
+    // Copies the data files of the program folder into its "save" folder, all replaced
+    // together. Returns the files copied; throws ErreurFichier naming the file and the cause
+    // (older copies are then left as they were).
     static int Sauvegarde(const QString& dossier_programme);
 
 private:

@@ -6,13 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <sys/mman.h>
 
 namespace vantrel {
 
@@ -77,24 +74,25 @@ TableauAnsiString::Rangee_ TableauAnsiString::depuis(const Ligne& cellules) {
     return r;
 }
 
-void TableauAnsiString::verifie_place(int ajout) const {
-    if (Nombre() + ajout > Lignes_Max)
-        throw ErreurCapacite(QStringLiteral("%1: a table holds at most %2 rows; row %3 refused")
-                                 .arg(Fichier.isEmpty() ? QStringLiteral("table") : Fichier)
-                                 .arg(Lignes_Max)
-                                 .arg(Lignes_Max + 1)
-                                 .toStdString());
+void TableauAnsiString::verifie_place(int64_t ajout) const {
+    // Rows are counted with an int: the only limit left, far beyond any memory here.
+    if (static_cast<int64_t>(Nombre()) + ajout > Lignes_Limite)
+        throw ErreurCapacite(
+            QStringLiteral("%1: a table holds at most %2 rows; further rows refused")
+                .arg(Fichier.isEmpty() ? QStringLiteral("table") : Fichier)
+                .arg(Lignes_Limite)
+                .toStdString());
 }
 
 void TableauAnsiString::etend_jusqua(int ligne) {
     if (ligne < Nombre())
         return;
-    verifie_place(ligne - Nombre() + 1);
+    verifie_place(static_cast<int64_t>(ligne) - Nombre() + 1);
     lignes_.resize(static_cast<size_t>(ligne) + 1);
 }
 
 void TableauAnsiString::Vide() {
-    std::vector<Rangee_>().swap(lignes_);
+    lignes_.clear();
 }
 
 void TableauAnsiString::Charge(const QString& chemin) {
@@ -104,26 +102,44 @@ void TableauAnsiString::Charge(const QString& chemin) {
     if (!f.exists())
         return;
     try {
-        if (!f.open(QIODevice::ReadOnly))
+        // Read, never mapped: a file shortened by another program while it is read must
+        // end as a short read, not as a bus error.
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw ErreurFichier(chemin, f.errorString());
-        // Mapping the file with its pages read ahead costs far less than copying it.
-        const qint64 taille = f.size();
-        void* vue = taille > 0 && !f.isSequential()
-                        ? ::mmap(nullptr, static_cast<size_t>(taille), PROT_READ,
-                                 MAP_PRIVATE | MAP_POPULATE, f.handle(), 0)
-                        : MAP_FAILED;
-        if (vue != MAP_FAILED) {
-            struct Libere {
-                void* p;
-                size_t n;
-                ~Libere() { ::munmap(p, n); }
-            } libere{vue, static_cast<size_t>(taille)};
-            Charge_Texte(QByteArrayView(static_cast<const char*>(vue), taille));
-        } else {
-            const QByteArray octets = f.readAll();
-            if (f.error() != QFileDevice::NoError)
+        const auto lis = [&](char* dans, qint64 n) {
+            const qint64 lu = f.read(dans, n);
+            if (lu < 0)
                 throw ErreurFichier(chemin, f.errorString());
-            Charge_Texte(octets);
+            return lu;
+        };
+        constexpr qint64 Morceau = 1 << 20;
+        QByteArray tampon(Morceau, Qt::Uninitialized);
+        qint64 garde = 0; // the start of a line whose end is not read yet
+        bool premier = true;
+        for (;;) {
+            if (garde == tampon.size())
+                tampon.resize(tampon.size() * 2); // a line longer than the buffer
+            const qint64 lu = lis(tampon.data() + garde, tampon.size() - garde);
+            const qint64 plein = garde + lu;
+            if (premier && commence_par_bom(QByteArrayView(tampon.constData(), plein))) {
+                // Announced encodings are converted as a whole text.
+                tampon.truncate(plein);
+                for (qint64 n = lu; n > 0;) {
+                    const qsizetype avant = tampon.size();
+                    tampon.resize(avant + Morceau);
+                    n = lis(tampon.data() + avant, Morceau);
+                    tampon.truncate(avant + n);
+                }
+                Charge_Texte(tampon);
+                break;
+            }
+            premier = false;
+            const char* debut = tampon.constData();
+            const char* reste = coupe_lignes(debut, debut + plein, lu == 0);
+            if (lu == 0)
+                break;
+            garde = debut + plein - reste;
+            std::memmove(tampon.data(), reste, static_cast<size_t>(garde));
         }
     } catch (...) {
         // A table that could not be read must never be written back over the file.
@@ -141,13 +157,10 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     const QByteArrayView src = converti ? QByteArrayView(texte) : octets;
     const char* p = src.data();
     const char* const fin = p + src.size();
+    coupe_lignes(p, fin, true);
+}
 
-    // Counting first keeps the row array to one allocation.
-    qsizetype estime = std::count(p, fin, '\n');
-    if (estime == 0)
-        estime = std::count(p, fin, '\r');
-    lignes_.reserve(static_cast<size_t>(std::min<qsizetype>(estime + 1, Lignes_Max)));
-
+const char* TableauAnsiString::coupe_lignes(const char* p, const char* const fin, bool dernier) {
     while (p < fin) {
         // One pass over the line: its end, and the ends of its first ten fields.
         Rangee_ r;
@@ -161,6 +174,10 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
                     coupe = e; // fields past the tenth have no cell to go to: dropped
             }
         }
+        // A line cut by the end of the buffer waits for the rest of it. A CR LF split
+        // between two reads gives an empty line, which makes no row anyway.
+        if (e == fin && !dernier)
+            return p;
         if (e > p) {
             verifie_place(1);
             if (coupe) {
@@ -179,6 +196,7 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
         }
         p = e + 1;
     }
+    return fin;
 }
 
 QByteArray TableauAnsiString::Assemble(QByteArrayView fin_ligne, int debut, int fin) const {
@@ -216,45 +234,33 @@ void TableauAnsiString::Sauve() const {
 }
 
 void TableauAnsiString::Sauve_Vers(const QString& chemin) const {
-    if (chemin.isEmpty())
+    Ecriture_Groupee groupe;
+    Ecrit_Dans(groupe.Ouvre(chemin));
+    groupe.Valide();
+}
+
+void TableauAnsiString::Sauve(Ecriture_Groupee& groupe) const {
+    if (!Sauve_Auto)
+        return;
+    Vers_Liste();
+    if (Fichier.isEmpty())
         throw ErreurFichier(QStringLiteral("(no file)"),
                             QStringLiteral("the table was never loaded from a file"));
-    // The rename of QSaveFile would replace a file the user marked read-only, even as root.
-    const QFileInfo info(chemin);
-    if (info.isFile() && !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
-                                                 QFileDevice::WriteOther)))
-        throw ErreurFichier(chemin, qt_error_string(EACCES));
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ErreurFichier(chemin, f.errorString());
-    const auto ecrit = [&](const QByteArray& octets) {
-        // A full disk can first show as a short write without an error: write the rest
-        // until the system reports why it cannot.
-        qint64 fait = 0;
-        while (fait < octets.size()) {
-            const qint64 n = f.write(octets.constData() + fait, octets.size() - fait);
-            if (n <= 0)
-                break;
-            fait += n;
-        }
-        if (fait < octets.size() || !f.flush()) {
-            const QString msg = f.errorString();
-            f.cancelWriting();
-            throw ErreurFichier(chemin, msg);
-        }
-    };
-    const auto premiere = std::find_if(lignes_.begin(), lignes_.end(),
-                                       [](const Rangee_& r) { return r.fin[0] != 0; });
-    if (premiere == lignes_.end() || commence_par_bom(premiere->texte)) {
-        ecrit(Octets_Fichier());
-    } else {
-        // Written in slices: the whole text of a large table is never held at once.
-        constexpr int Tranche = 8192;
-        for (int i = 0; i < Nombre(); i += Tranche)
-            ecrit(Assemble("\r\n", i, i + Tranche));
+    Ecrit_Dans(groupe.Ouvre(Fichier));
+}
+
+void TableauAnsiString::Ecrit_Dans(Ecriture_Groupee::Temporaire& f) const {
+    int premiere = 0;
+    while (premiere < Nombre() && lignes_[static_cast<size_t>(premiere)].fin[0] == 0)
+        ++premiere;
+    if (premiere == Nombre() || commence_par_bom(lignes_[static_cast<size_t>(premiere)].texte)) {
+        f.Ecrit(Octets_Fichier());
+        return;
     }
-    if (!f.commit())
-        throw ErreurFichier(chemin, f.errorString());
+    // Written in slices: the whole text of a large table is never held at once.
+    constexpr int Tranche = 8192;
+    for (int i = 0; i < Nombre(); i += Tranche)
+        f.Ecrit(Assemble("\r\n", i, i + Tranche));
 }
 
 QByteArray TableauAnsiString::Octets_Fichier() const {

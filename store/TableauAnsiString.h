@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory form of every data file: rows of exactly 10 Windows-1252 cells,
 // loaded whole, searched from the last row backwards, written back whole.
+#include "Ecriture_Groupee.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +19,8 @@
 namespace vantrel {
 
 constexpr int Colonnes_Table = 10;
-constexpr int Lignes_Max = 655360;
+// Tables grow with memory; only the row count's type bounds them.
+constexpr int Lignes_Limite = std::numeric_limits<int>::max();
 constexpr int Aucune = -1; // "none" row index
 
 using Ligne = std::array<QByteArray, Colonnes_Table>;
@@ -35,7 +40,8 @@ public:
     // Stands in for a bound memo: receives the text at each Vers_Liste.
     std::function<void(const QByteArray&)> Liste;
 
-    // Missing file: empty table, no error. Other failures throw ErreurFichier.
+    // Missing file: empty table, no error. Other failures throw ErreurFichier. The file is
+    // read as it is at that moment: one shortened meanwhile gives the rows read.
     void Charge(const QString& chemin);
     // Cuts file bytes into rows (BOMs, CR/LF/CRLF, blank lines, >10 fields).
     void Charge_Texte(QByteArrayView octets);
@@ -44,6 +50,8 @@ public:
     // Atomic write of the whole table; throws ErreurFichier, file and table unchanged.
     void Sauve() const;
     void Sauve_Vers(const QString& chemin) const;
+    // Sauve into a group of files replaced together (when Sauve_Auto is set).
+    void Sauve(Ecriture_Groupee& groupe) const;
     // The exact bytes Sauve writes: CR LF line ends, Windows-1252 (UTF-8 with its mark in
     // the rare case where the text itself begins like a byte-order mark).
     QByteArray Octets_Fichier() const;
@@ -85,13 +93,45 @@ private:
         }
         void pose(int c, QByteArrayView v);
     };
-    void verifie_place(int ajout) const;
+    void verifie_place(int64_t ajout) const;
     void etend_jusqua(int ligne);
     static Rangee_ depuis(const Ligne& cellules);
+    // Appends the rows of the lines in [p, fin); unless dernier, a line without its end is
+    // left for the next read. Returns where the unread part begins.
+    const char* coupe_lignes(const char* p, const char* fin, bool dernier);
+    void Ecrit_Dans(Ecriture_Groupee::Temporaire& f) const;
     // Rows debut..fin-1 (deleted ones left out), each followed by fin_ligne.
     QByteArray Assemble(QByteArrayView fin_ligne, int debut, int fin) const;
 
-    std::vector<Rangee_> lignes_;
+    // Rows in blocks of fixed size: a table that grows never copies its rows nor holds
+    // twice their room, as a doubling array does for a moment with a large history.
+    class Rangees_ {
+    public:
+        static constexpr size_t Bloc = 1024;
+        size_t size() const { return n_; }
+        Rangee_& operator[](size_t i) { return blocs_[i / Bloc][i % Bloc]; }
+        const Rangee_& operator[](size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
+        void push_back(Rangee_&& r) {
+            resize(n_ + 1);
+            (*this)[n_ - 1] = std::move(r);
+        }
+        void resize(size_t n) {
+            while (blocs_.size() * Bloc < n)
+                blocs_.push_back(std::make_unique<Rangee_[]>(Bloc));
+            for (size_t i = n; i < n_; ++i)
+                (*this)[i] = Rangee_();
+            n_ = n;
+        }
+        void clear() {
+            std::vector<std::unique_ptr<Rangee_[]>>().swap(blocs_);
+            n_ = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<Rangee_[]>> blocs_;
+        size_t n_ = 0;
+    };
+    Rangees_ lignes_;
 };
 
 } // namespace vantrel

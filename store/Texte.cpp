@@ -1,9 +1,9 @@
 #include "Texte.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
 #include <charconv>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -11,6 +11,8 @@ namespace {
 struct Tables {
     std::array<char16_t, 256> unicode{};
     std::array<char16_t, 256> plie{};
+    // Byte of each character that has one, '\0' otherwise (NUL itself maps to 0 anyway).
+    std::vector<char> octet = std::vector<char>(0x10000, '\0');
     Tables() {
         QStringDecoder dec("windows-1252");
         for (int b = 0; b < 256; ++b) {
@@ -20,6 +22,9 @@ struct Tables {
             unicode[b] = ch.unicode();
             plie[b] = ch.toCaseFolded().unicode();
         }
+        for (int b = 255; b >= 0; --b)
+            if (unicode[b] != QChar::ReplacementCharacter)
+                octet[unicode[b]] = static_cast<char>(b);
     }
 };
 
@@ -40,27 +45,22 @@ QString Vers_Unicode(QByteArrayView octets) {
 }
 
 QByteArray Vers_Ansi(const QString& texte) {
-    // Done per character so that an unmappable one becomes '?', not the encoder's SUB.
-    QStringEncoder enc("windows-1252");
+    // Through the reverse of the decoding table rather than an encoder: an encoder keeps its
+    // error state, and one unmappable character then turned every later accent into '?'.
+    const auto& t = tables();
     QByteArray out;
     out.reserve(texte.size());
     for (qsizetype i = 0; i < texte.size(); ++i) {
-        const QChar c = texte.at(i);
-        if (c.unicode() < 0x80) {
-            out.append(static_cast<char>(c.unicode()));
+        const char16_t c = texte.at(i).unicode();
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
             continue;
         }
-        if (c.isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate())
+        // A character outside the basic plane is one '?', not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate())
             ++i;
-        else {
-            enc.resetState();
-            const QByteArray b = enc.encode(QStringView(&c, 1));
-            if (!enc.hasError() && b.size() == 1 && b.at(0) != '\x1a') {
-                out.append(b);
-                continue;
-            }
-        }
-        out.append('?');
+        const char b = t.octet[c];
+        out.append(b ? b : '?');
     }
     return out;
 }

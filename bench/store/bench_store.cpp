@@ -1,5 +1,6 @@
-// Loading, saving and cleaning a full position history (655,360 records, about 60 MB),
-// beside a baseline that only reads the file and counts its lines.
+// Loading, saving and cleaning a position history of 655,360 records (about 60 MB) and of
+// 2,000,000 records (about 190 MB), beside a baseline that only reads the file and counts
+// its lines.
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Horloge.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <memory>
 
 using namespace vantrel;
 
@@ -36,23 +38,23 @@ struct Donnees {
     QString positions, mots, sites;
     qint64 taille = 0;
     QByteArray original; // Optimise rewrites the file: each run starts again from this
-    Donnees() {
+    explicit Donnees(int lignes) {
         positions = dir.filePath("positions.csv");
         mots = dir.filePath("MotClef.csv");
         sites = dir.filePath("URL.csv");
         QRandomGenerator rng(42);
         QByteArray t;
-        t.reserve(64 << 20);
+        t.reserve(static_cast<qsizetype>(lignes) * 100);
         // About 600 records a day over three years, newest at the end; details for the last
         // 93 days, a few failed searches and the daily summaries.
         const int jours = 1092;
-        const int par_jour = Lignes_Max / jours;
+        const int par_jour = (lignes + jours - 1) / jours;
         int ecrits = 0;
-        for (int j = 0; ecrits < Lignes_Max; ++j) {
+        for (int j = 0; ecrits < lignes; ++j) {
             const QDate d = Dernier_Jour.addDays(-(jours - 1) + j);
             const QByteArray date = d.toString("dd/MM/yyyy").toLatin1();
             const bool details = d.daysTo(Dernier_Jour) <= 93;
-            for (int i = 0; i < par_jour && ecrits < Lignes_Max; ++i, ++ecrits) {
+            for (int i = 0; i < par_jour && ecrits < lignes; ++i, ++ecrits) {
                 const int k = rng.bounded(Nb_Mots + 200); // some keywords no longer exist
                 const QByteArray site = Site(k % Nb_Sites_Bench);
                 if (i < 5) {
@@ -93,9 +95,16 @@ struct Donnees {
     }
 };
 
-Donnees& donnees() {
-    static Donnees d;
-    return d;
+// One data set at a time: the large one alone holds a few hundred megabytes.
+Donnees& donnees(int lignes) {
+    static std::unique_ptr<Donnees> d;
+    static int actuelles = 0;
+    if (actuelles != lignes) {
+        d.reset();
+        d = std::make_unique<Donnees>(lignes);
+        actuelles = lignes;
+    }
+    return *d;
 }
 
 // Bytes in use on the heap, large blocks (mapped apart by malloc) included.
@@ -105,7 +114,7 @@ size_t occupe() {
 }
 
 void Baseline_Lecture(benchmark::State& state) {
-    const auto& d = donnees();
+    const auto& d = donnees(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QFile f(d.positions);
         f.open(QIODevice::ReadOnly);
@@ -116,7 +125,7 @@ void Baseline_Lecture(benchmark::State& state) {
 }
 
 void Charge(benchmark::State& state) {
-    const auto& d = donnees();
+    const auto& d = donnees(static_cast<int>(state.range(0)));
     size_t memoire = 0;
     for (auto _ : state) {
         const size_t avant = occupe();
@@ -133,7 +142,7 @@ void Charge(benchmark::State& state) {
 }
 
 void Sauve(benchmark::State& state) {
-    const auto& d = donnees();
+    const auto& d = donnees(static_cast<int>(state.range(0)));
     TableauAnsiString t;
     t.Charge(d.positions);
     const QString cible = d.dir.filePath("copie.csv");
@@ -142,7 +151,7 @@ void Sauve(benchmark::State& state) {
 }
 
 void Optimise(benchmark::State& state) {
-    auto& d = donnees();
+    auto& d = donnees(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         QFile f(d.positions);
@@ -165,8 +174,12 @@ void Optimise(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Baseline_Lecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(Charge)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sauve)->Unit(benchmark::kMillisecond);
-BENCHMARK(Optimise)->Unit(benchmark::kMillisecond);
+// Grouped by size, so that each data set is built once.
+#define PAR_TAILLE(n)                                                                              \
+    BENCHMARK(Baseline_Lecture)->Arg(n)->Unit(benchmark::kMillisecond);                            \
+    BENCHMARK(Charge)->Arg(n)->Unit(benchmark::kMillisecond);                                      \
+    BENCHMARK(Sauve)->Arg(n)->Unit(benchmark::kMillisecond);                                       \
+    BENCHMARK(Optimise)->Arg(n)->Unit(benchmark::kMillisecond)
+PAR_TAILLE(655360);
+PAR_TAILLE(2000000);
 BENCHMARK_MAIN();

@@ -1,3 +1,4 @@
+#include "../store/Fichiers.h"
 #include "Dossier_Cli.h"
 #include "Protection.h"
 
@@ -145,6 +146,7 @@ TEST_F(Cli, Settings_prints_the_22_rows_as_applied) {
 }
 
 TEST_F(Cli, Errors_go_to_stderr_with_a_non_zero_status_and_leave_files_alone) {
+    d.Ecrit("URL.csv", "a.fr\t1\r\n");
     d.Ecrit("MotClef.csv", "k\tgone.fr\t3\r\n");
     d.Ecrit("positions.csv", "14/06/2024\t1\tk\tgone.fr\r\n");
     QFile::setPermissions(d.chemin("MotClef.csv"), QFile::ReadOwner);
@@ -178,4 +180,138 @@ TEST_F(Cli, Errors_go_to_stderr_with_a_non_zero_status_and_leave_files_alone) {
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.erreurs.contains("absent"));
     EXPECT_FALSE(d.Existe("absent"));
+}
+
+TEST_F(Cli, Clean_without_the_sites_file_does_nothing_and_says_why) {
+    const QByteArray mots = "mot\ta.fr\t3\r\n";
+    const QByteArray historique = "01/01/2020\t4\tmot\ta.fr\r\n14/06/2024\t3\tmot\ta.fr\r\n";
+    d.Ecrit("MotClef.csv", mots);
+    d.Ecrit("positions.csv", historique);
+    const auto r = d.Lance({"clean", "--today", "15/06/2024"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.contains("URL.csv")) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_EQ(d.Lit("MotClef.csv"), mots);
+    EXPECT_EQ(d.Lit("positions.csv"), historique);
+    EXPECT_FALSE(d.Existe("URL.csv"));
+}
+
+TEST_F(Cli, Clean_on_a_full_disk_leaves_every_file_as_it_was) {
+    Petit_Disque disque(1024);
+    if (!disque.Monte())
+        GTEST_SKIP() << "mounting a small disk is not permitted here";
+    QByteArray historique;
+    for (int i = 0; i < 1500; ++i)
+        historique += "01/0" + QByteArray::number(1 + i % 9) + "/2024\t" +
+                      QByteArray::number(i % 2 ? 5 : 1050) + "\tmot " + QByteArray::number(i % 7) +
+                      "\ta.fr\thttp://www.google.fr/search?q=mot\t1000\thttp://a.fr/page\r\n";
+    const QByteArray sites = "a.fr\t1\r\n";
+    const QByteArray mots = "mot 1\ta.fr\t3\r\nmot 2\ta.fr\t3\r\nperdu\tgone.fr\t3\r\n";
+    Ecrit_Fichier(disque.chemin("URL.csv"), sites);
+    Ecrit_Fichier(disque.chemin("MotClef.csv"), mots);
+    Ecrit_Fichier(disque.chemin("positions.csv"), historique);
+    // Some room is left, less than the backup copies and the new files need together.
+    disque.Remplit(historique.size() + 8192);
+    const auto r = d.Lance_Brut({"--dir", disque.chemin(), "clean", "--today", "15/06/2024"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.contains(qt_error_string(ENOSPC))) << r.erreurs.toStdString();
+    EXPECT_EQ(Lit_Fichier(disque.chemin("URL.csv")), sites);
+    EXPECT_EQ(Lit_Fichier(disque.chemin("MotClef.csv")), mots);
+    EXPECT_EQ(Lit_Fichier(disque.chemin("positions.csv")), historique);
+    EXPECT_EQ(QDir(disque.chemin()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"MotClef.csv", "URL.csv", "positions.csv", "remplissage"}));
+}
+
+TEST_F(Cli, A_history_far_past_the_old_capacity_is_cleaned_and_shown) {
+    // 750 keywords searched every day for 1000 days, ending on the given day.
+    const QDate fin(2024, 6, 15);
+    QByteArray mots, historique;
+    for (int k = 0; k < 750; ++k)
+        mots += "mot " + QByteArray::number(k) + "\ta.fr\t3\r\n";
+    historique.reserve(750000 * 40);
+    for (int j = 999; j >= 0; --j) {
+        const QByteArray date = fin.addDays(-j).toString("dd/MM/yyyy").toLatin1();
+        for (int k = 0; k < 750; ++k)
+            historique += date + '\t' + QByteArray::number(1 + (k + j) % 90) + "\tmot " +
+                          QByteArray::number(k) + "\ta.fr\r\n";
+    }
+    d.Ecrit("URL.csv", "a.fr\t1\r\n");
+    d.Ecrit("MotClef.csv", mots);
+    d.Ecrit("positions.csv", historique);
+    historique.clear();
+
+    auto r = d.Lance({"clean", "--today", "15/06/2024"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.sortie.contains("records of removed keywords\t0\n")) << r.sortie.toStdString();
+    EXPECT_EQ(d.Lit("positions.csv").count('\n'), 750000);
+
+    r = d.Lance({"stats", "--site", "a.fr", "--today", "15/06/2024"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.sortie.contains("mot 749")) << r.sortie.left(500).toStdString();
+}
+
+TEST_F(Cli, Backup_that_cannot_copy_a_data_file_fails_with_the_real_cause) {
+    d.Ecrit("positions.csv", "p");
+    QDir().mkpath(d.chemin("MotClef.csv"));
+    auto r = d.Lance({"backup"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.contains(d.chemin("MotClef.csv")) &&
+                r.erreurs.contains(qt_error_string(EISDIR)))
+        << r.erreurs.toStdString();
+    EXPECT_FALSE(d.Existe("save/positions.csv"));
+
+    Petit_Disque disque(64);
+    if (!disque.Monte())
+        GTEST_SKIP() << "mounting a small disk is not permitted here";
+    Ecrit_Fichier(disque.chemin("positions.csv"), QByteArray(40 * 1024, 'p'));
+    r = d.Lance_Brut({"--dir", disque.chemin(), "backup"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.contains("save/positions.csv") &&
+                r.erreurs.contains(qt_error_string(ENOSPC)))
+        << r.erreurs.toStdString();
+}
+
+TEST_F(Cli, Dedupe_keeps_keywords_that_differ_beside_a_character_the_code_page_lacks) {
+    // "Ł café", "ł cafe", "Café"/"café", a Turkish and a Russian keyword.
+    const QByteArray utf8 =
+        "\xC5\x81 caf\xC3\xA9\ta.fr\t3\r\n"
+        "\xC5\x82 cafe\ta.fr\t3\r\n"
+        "Caf\xC3\xA9\ta.fr\t3\r\n"
+        "caf\xC3\xA9\ta.fr\t3\r\n"
+        "\xC4\xB0zmir otel\ta.fr\t3\r\n"
+        "\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C \xC3\xA9t\xC3\xA9\ta.fr\t3\r\n";
+    struct Cas {
+        const char* nom;
+        QByteArray fichier;
+        QByteArray apres;
+    };
+    const std::vector<Cas> cas = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8,
+         Rangee({"? caf\xE9", "a.fr", "3"}) + Rangee({"? cafe", "a.fr", "3"}) +
+             Rangee({"Caf\xE9", "a.fr", "3"}) + Rangee({"?zmir otel", "a.fr", "3"}) +
+             Rangee({"????? \xE9t\xE9", "a.fr", "3"})},
+        {"UTF-8 without a mark", utf8,
+         Rangee({"\xC5\x81 caf\xC3\xA9", "a.fr", "3"}) + Rangee({"\xC5\x82 cafe", "a.fr", "3"}) +
+             Rangee({"Caf\xC3\xA9", "a.fr", "3"}) + Rangee({"\xC4\xB0zmir otel", "a.fr", "3"}) +
+             Rangee({"\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C \xC3\xA9t\xC3\xA9", "a.fr", "3"})},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        d.Ecrit("MotClef.csv", c.fichier);
+        const auto r = d.Lance({"dedupe"});
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_EQ(r.sortie, "1\n");
+        EXPECT_EQ(d.Lit("MotClef.csv"), c.apres);
+    }
+}
+
+TEST_F(Cli, A_site_given_in_UTF8_converts_one_character_at_a_time) {
+    // The argument "Ł café.pl" is "? café.pl" in the files, not "? caf?.pl".
+    d.Ecrit("positions.csv", "15/06/2024\t1\tk\t? caf\xE9.pl\r\n"
+                             "15/06/2024\t2\tk\t? caf?.pl\r\n");
+    const auto r = d.Lance({"erase-today", "--site", QString::fromUtf8("\xC5\x81 caf\xC3\xA9.pl"),
+                            "--today", "15/06/2024"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.sortie, "1\n");
+    EXPECT_EQ(d.Lit("positions.csv"), Rangee({"15/06/2024", "2", "k", "? caf?.pl"}));
 }

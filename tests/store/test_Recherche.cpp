@@ -160,7 +160,9 @@ TEST_F(Historique, Optimise_ages_removes_orphans_and_failed_searches) {
     Record(Il_y_a(5), 5, "autre", "a.fr");                 // 14: keyword kept (case)
     h.Ajoute(Ligne{"31/02/2024", "2000", "autre", "a.fr", "q", "", "u"}); // 15: not a date
 
+    sites.Sauve();
     const auto b = h.Optimise(mots, sites);
+    ASSERT_TRUE(b.Fait()) << b.Raison().toStdString();
     EXPECT_EQ(b.orphelins, 1);
     EXPECT_EQ(b.sans_mot, 2);
     EXPECT_EQ(b.vieux, 3);
@@ -201,7 +203,9 @@ TEST_F(Historique, Optimise_leaves_a_record_with_an_unreadable_date_alone) {
     for (const QByteArray& d : {QByteArray("31/02/2020"), QByteArray("1/1/2001"),
                                 QByteArray("xx/yy/zzzz"), QByteArray("05/03")})
         h.Ajoute(Ligne{d, "5", "mot", "a.fr", "q", "", "u"});
-    h.Optimise(mots, sites);
+    sites.Sauve();
+    mots.Sauve();
+    ASSERT_TRUE(h.Optimise(mots, sites).Fait());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(h.Lit(i, H_Requete), "q") << i;
 }
@@ -230,10 +234,13 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
         C_MotClef m;
         m.Fichier = chemin("m.csv");
         C_URL u;
+        u.Fichier = chemin("u.csv");
         for (const char* s : sites_)
             u.Ajoute(Ligne{s});
         for (int k = rng.bounded(0, 8); k > 0; --k)
             m.Ajoute(Ligne{mots_[rng.bounded(7)], sites_[rng.bounded(4)]});
+        u.Sauve();
+        m.Sauve();
         Recherche r, ref;
         r.Fichier = chemin("r.csv");
         for (int i = rng.bounded(1, 40); i > 0; --i) {
@@ -241,7 +248,7 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
             r.Ajoute(l);
             ref.Ajoute(l);
         }
-        r.Optimise(m, u);
+        ASSERT_TRUE(r.Optimise(m, u).Fait());
         Sans_Mot_Litteral(ref, m);
         EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
     }
@@ -269,4 +276,193 @@ TEST_F(Historique, Sauvegarde_copies_the_six_files_and_replaces_older_copies) {
     Ecrit_Fichier(autre.filePath("save"), "a file in the way");
     Ecrit_Fichier(autre.filePath("URL.csv"), "x");
     EXPECT_THROW(Recherche::Sauvegarde(autre.path()), ErreurFichier);
+}
+
+namespace {
+
+// A folder holding sites, keywords and a history with records to remove.
+struct Dossier_Nettoyage {
+    QTemporaryDir dir;
+    QString chemin(const QString& nom) const { return dir.filePath(nom); }
+    Dossier_Nettoyage() {
+        Horloge::Fixe(Aujourdhui);
+        Ecrit_Fichier(chemin("URL.csv"), "a.fr\t1\r\n");
+        Ecrit_Fichier(chemin("MotClef.csv"), "mot\ta.fr\t3\r\nperdu\tgone.fr\t3\r\n");
+        QByteArray h;
+        for (int i = 0; i < 400; ++i)
+            h += Il_y_a(i % 5) + "\t" + QByteArray::number(i % 2 ? 4 : 1050) + "\t" +
+                 (i % 3 ? "mot" : "perdu") + "\t" + (i % 3 ? "a.fr" : "gone.fr") +
+                 "\thttp://www.google.fr/search?q=mot\t1000\thttp://a.fr/page\t\t\t\r\n";
+        Ecrit_Fichier(chemin("positions.csv"), h);
+    }
+    ~Dossier_Nettoyage() { Horloge::Fixe({}); }
+    QByteArray Lit(const char* nom) const { return Lit_Fichier(chemin(nom)); }
+};
+
+struct Tables_Chargees {
+    C_URL sites;
+    C_MotClef mots;
+    Recherche h;
+    explicit Tables_Chargees(const Dossier_Nettoyage& d) {
+        sites.Charge(d.chemin("URL.csv"));
+        sites.Attache_Sites();
+        mots.Charge(d.chemin("MotClef.csv"));
+        h.Charge_Historique(d.chemin("positions.csv"));
+    }
+};
+
+} // namespace
+
+TEST(Nettoyage, Refused_without_trustworthy_sites_or_keywords_files_and_nothing_changes) {
+    using R = Recherche::Refus_Optimise;
+    struct Cas {
+        const char* nom;
+        const char* fichier;
+        // Runs after the tables are loaded, as a file vanishing under a running window.
+        std::function<void(Dossier_Nettoyage&, Tables_Chargees&)> prepare;
+        R refus;
+    };
+    const std::vector<Cas> cas = {
+        {"sites file removed", "URL.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees&) { QFile::remove(d.chemin("URL.csv")); },
+         R::Fichier_Manquant},
+        {"sites file removed, keywords but no records yet", "URL.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees& t) {
+             QFile::remove(d.chemin("URL.csv"));
+             t.h.Vide();
+         },
+         R::Fichier_Manquant},
+        {"keywords file removed", "MotClef.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees&) { QFile::remove(d.chemin("MotClef.csv")); },
+         R::Fichier_Manquant},
+        {"sites file replaced by a folder", "URL.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees&) {
+             QFile::remove(d.chemin("URL.csv"));
+             QDir().mkpath(d.chemin("URL.csv"));
+         },
+         R::Fichier_Illisible},
+        {"keywords table failed to load", "MotClef.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees& t) {
+             const QString vrai = d.chemin("MotClef.csv");
+             QDir().mkpath(d.chemin("dossier"));
+             EXPECT_THROW(t.mots.Charge(d.chemin("dossier")), ErreurFichier);
+             EXPECT_TRUE(QFile::exists(vrai));
+         },
+         R::Fichier_Illisible},
+        {"backup folder blocked by a file", "save",
+         [](Dossier_Nettoyage& d, Tables_Chargees&) { Ecrit_Fichier(d.chemin("save"), "x"); },
+         R::Copie_Impossible},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Dossier_Nettoyage d;
+        Tables_Chargees t(d);
+        c.prepare(d, t);
+        const QByteArray avant_h = d.Lit("positions.csv"), avant_m = d.Lit("MotClef.csv");
+        const QByteArray memoire_h = t.h.Vers_Texte(), memoire_m = t.mots.Vers_Texte();
+        const auto b = t.h.Optimise(t.mots, t.sites);
+        EXPECT_FALSE(b.Fait());
+        EXPECT_EQ(b.refus, c.refus);
+        EXPECT_TRUE(b.Raison().contains(QLatin1String(c.fichier))) << b.Raison().toStdString();
+        EXPECT_EQ(b.orphelins + b.sans_mot + b.vieux + b.allege + b.echecs, 0);
+        EXPECT_EQ(d.Lit("positions.csv"), avant_h);
+        EXPECT_EQ(d.Lit("MotClef.csv"), avant_m);
+        EXPECT_EQ(t.h.Vers_Texte(), memoire_h);
+        EXPECT_EQ(t.mots.Vers_Texte(), memoire_m);
+    }
+}
+
+TEST(Nettoyage, The_backup_copies_hold_the_files_as_they_were_before_the_clean_up) {
+    Dossier_Nettoyage d;
+    const QByteArray avant_h = d.Lit("positions.csv"), avant_m = d.Lit("MotClef.csv");
+    Tables_Chargees t(d);
+    const auto b = t.h.Optimise(t.mots, t.sites);
+    ASSERT_TRUE(b.Fait()) << b.Raison().toStdString();
+    EXPECT_GT(b.sans_mot, 0);
+    EXPECT_NE(d.Lit("positions.csv"), avant_h);
+    EXPECT_EQ(d.Lit("save/positions.csv"), avant_h);
+    EXPECT_EQ(d.Lit("save/MotClef.csv"), avant_m);
+    EXPECT_TRUE(b.Raison().isEmpty());
+}
+
+TEST(Nettoyage, A_full_disk_after_the_backup_leaves_keywords_and_history_as_they_were) {
+    Petit_Disque disque(512);
+    if (!disque.Monte())
+        GTEST_SKIP() << "mounting a small disk is not permitted here";
+    Dossier_Nettoyage source;
+    for (const char* nom : {"URL.csv", "MotClef.csv", "positions.csv"})
+        Ecrit_Fichier(disque.chemin(nom), source.Lit(nom));
+    const QByteArray avant_h = Lit_Fichier(disque.chemin("positions.csv"));
+    const QByteArray avant_m = Lit_Fichier(disque.chemin("MotClef.csv"));
+    // Room for the three copies (one page each at most beyond their size) and for the new
+    // keywords file, not for the new history.
+    disque.Remplit(avant_h.size() + 4 * 4096 + 4096);
+    C_URL sites;
+    sites.Charge(disque.chemin("URL.csv"));
+    C_MotClef mots;
+    mots.Charge(disque.chemin("MotClef.csv"));
+    Recherche h;
+    h.Charge_Historique(disque.chemin("positions.csv"));
+    try {
+        h.Optimise(mots, sites);
+        ADD_FAILURE() << "the clean-up wrote on a full disk";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.Fichier, disque.chemin("positions.csv"));
+        EXPECT_EQ(e.Message, qt_error_string(ENOSPC));
+    }
+    EXPECT_EQ(Lit_Fichier(disque.chemin("save/positions.csv")), avant_h) << "the backup was made";
+    EXPECT_EQ(Lit_Fichier(disque.chemin("positions.csv")), avant_h);
+    EXPECT_EQ(Lit_Fichier(disque.chemin("MotClef.csv")), avant_m);
+    EXPECT_EQ(QDir(disque.chemin()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"MotClef.csv", "URL.csv", "positions.csv", "remplissage"}));
+}
+
+TEST(Nettoyage, Backup_failures_name_the_file_and_the_systems_cause) {
+    struct Cas {
+        const char* nom;
+        std::function<void(const QString&)> prepare;
+        QString fichier;
+        int erreur;
+    };
+    const std::vector<Cas> cas = {
+        {"data file is a folder", [](const QString& d) { QDir().mkpath(d + "/URL.csv"); },
+         "URL.csv", EISDIR},
+        {"save is a file", [](const QString& d) { Ecrit_Fichier(d + "/save", "x"); }, "save",
+         ENOTDIR},
+        {"older copy marked read-only",
+         [](const QString& d) {
+             QDir().mkpath(d + "/save");
+             Ecrit_Fichier(d + "/save/MotClef.csv", "old copy");
+             QFile::setPermissions(d + "/save/MotClef.csv", QFile::ReadOwner);
+         },
+         "save/MotClef.csv", EACCES},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir dir;
+        Ecrit_Fichier(dir.filePath("positions.csv"), "p");
+        Ecrit_Fichier(dir.filePath("MotClef.csv"), "m");
+        c.prepare(dir.path());
+        try {
+            Recherche::Sauvegarde(dir.path());
+            ADD_FAILURE() << "the backup succeeded";
+        } catch (const ErreurFichier& e) {
+            EXPECT_EQ(e.Fichier, dir.filePath(c.fichier));
+            EXPECT_EQ(e.Message, qt_error_string(c.erreur));
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath("save/positions.csv")))
+            << "copies are replaced together or not at all";
+    }
+
+    Petit_Disque disque(64);
+    if (!disque.Monte())
+        GTEST_SKIP() << "mounting a small disk is not permitted here";
+    Ecrit_Fichier(disque.chemin("positions.csv"), QByteArray(40 * 1024, 'p'));
+    try {
+        Recherche::Sauvegarde(disque.chemin());
+        ADD_FAILURE() << "the backup succeeded on a full disk";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.Fichier, disque.chemin("save/positions.csv"));
+        EXPECT_EQ(e.Message, qt_error_string(ENOSPC));
+    }
 }

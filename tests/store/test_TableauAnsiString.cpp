@@ -4,8 +4,13 @@
 #include "TableauAnsiString.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -105,6 +110,115 @@ TEST_F(Table, A_line_of_one_megabyte_survives_load_and_save) {
     TableauAnsiString u;
     u.Charge(chemin("t.csv"));
     EXPECT_EQ(Contenu(u), Contenu(t));
+}
+
+TEST_F(Table, A_file_read_in_pieces_gives_the_rows_of_its_whole_text) {
+    // Files are read a megabyte at a time: a line end, a CR LF pair, a TAB or a whole line
+    // placed across that mark must give the same rows as the text cut at once.
+    std::vector<QByteArray> textes;
+    for (const QByteArray& milieu : {QByteArray("\r\n"), QByteArray("\t"), QByteArray("\n\n"),
+                                     QByteArray("\tlong field\r\nnext\tline\r")})
+        for (int decalage = -3; decalage <= 3; ++decalage)
+            textes.push_back("first\tline\r\n" + QByteArray((1 << 20) + decalage - 13, 'p') +
+                             milieu + "after\tthe\tmark\r\nend");
+    // And a mixed text of several megabytes with lines of every length.
+    QRandomGenerator rng(7);
+    const char* fins[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n"};
+    QByteArray melange;
+    while (melange.size() < (5 << 20)) {
+        const int champs = rng.bounded(1, 13);
+        for (int c = 0; c < champs; ++c) {
+            if (c)
+                melange += '\t';
+            melange += QByteArray(rng.bounded(rng.bounded(200) == 0 ? 300000 : 40),
+                                  static_cast<char>('a' + rng.bounded(26)));
+        }
+        melange += fins[rng.bounded(5)];
+    }
+    textes.push_back(melange);
+    for (size_t k = 0; k < textes.size(); ++k) {
+        SCOPED_TRACE(k);
+        Ecrit_Fichier(chemin("t.csv"), textes[k]);
+        TableauAnsiString lu, reference;
+        lu.Charge(chemin("t.csv"));
+        reference.Charge_Texte(textes[k]);
+        ASSERT_GT(lu.Nombre(), 2);
+        EXPECT_EQ(lu.Nombre(), reference.Nombre());
+        EXPECT_EQ(lu.Vers_Texte(), reference.Vers_Texte());
+    }
+}
+
+TEST_F(Table, A_file_shortened_while_it_is_read_gives_a_short_read) {
+    // A copy over the file truncates it first: a mapped file then killed the process.
+    QByteArray texte;
+    for (int i = 0; i < 200000; ++i)
+        texte += "01/01/2024\t" + QByteArray::number(i) + "\tkeyword\tsite.fr\t\t\t\t\t\t\r\n";
+    const QString f = chemin("positions.csv");
+    Ecrit_Fichier(f, texte);
+    std::atomic<bool> fini{false};
+    std::thread autre([&] {
+        const QByteArray nom = QFile::encodeName(f);
+        for (int i = 0; !fini; ++i) {
+            if (::truncate(nom.constData(), i % 2 ? 0 : texte.size() / 3) != 0)
+                break;
+            Ecrit_Fichier(f, texte);
+        }
+    });
+    for (int essai = 0; essai < 40; ++essai) {
+        TableauAnsiString t;
+        t.Charge(f);
+        ASSERT_LE(t.Nombre(), 200000);
+        // Rows before the last are whole rows of the file.
+        for (int i = 0; i + 1 < t.Nombre(); i += 997)
+            ASSERT_EQ(t.Lit(i, 1), QByteArray::number(i));
+    }
+    fini = true;
+    autre.join();
+}
+
+TEST_F(Table, Files_announcing_UTF8_are_converted_and_others_kept_byte_for_byte) {
+    const QByteArray utf8 = "\xC5\x81 caf\xC3\xA9\t\xC4\xB0stanbul \xC3\xA7"
+                            "ay\t\xD0\x9C\xD0\xB8\xD1\x80 "
+                            "\xC3\xA9t\xC3\xA9\r\n";
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        Ligne attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8,
+         Ligne{"? caf\xE9",
+               "?stanbul \xE7"
+               "ay",
+               "??? \xE9t\xE9"}},
+        {"UTF-16 with its mark",
+         "\xFF\xFE" +
+             [&] {
+                 QByteArray o;
+                 for (QChar c : QString::fromUtf8(utf8))
+                     o.append(static_cast<char>(c.unicode() & 0xFF))
+                         .append(static_cast<char>(c.unicode() >> 8));
+                 return o;
+             }(),
+         Ligne{"? caf\xE9",
+               "?stanbul \xE7"
+               "ay",
+               "??? \xE9t\xE9"}},
+        // Without a mark the file is read as the code page says: no byte is lost.
+        {"UTF-8 without a mark", utf8,
+         Ligne{"\xC5\x81 caf\xC3\xA9",
+               "\xC4\xB0stanbul \xC3\xA7"
+               "ay",
+               "\xD0\x9C\xD0\xB8\xD1\x80 \xC3\xA9t\xC3\xA9"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrit_Fichier(chemin("mots.csv"), c.octets);
+        TableauAnsiString t;
+        t.Charge(chemin("mots.csv"));
+        ASSERT_EQ(t.Nombre(), 1);
+        EXPECT_EQ(t.Rangee(0), c.attendu);
+    }
 }
 
 TEST_F(Table, Text_that_begins_like_a_byte_order_mark_reloads_unchanged) {
@@ -272,33 +386,33 @@ TEST_F(Table, A_failed_load_leaves_an_empty_table_that_cannot_overwrite_the_file
     EXPECT_THROW(t.Sauve(), ErreurFichier);
 }
 
-TEST_F(Table, The_row_after_655360_is_refused_and_an_over_full_file_is_not_rewritten) {
-    TableauAnsiString t;
-    for (int i = 0; i < Lignes_Max; ++i)
-        t.Ajoute(Ligne{"r"});
-    EXPECT_EQ(t.Nombre(), Lignes_Max);
-    EXPECT_THROW(t.Ajoute(Ligne{"r"}), ErreurCapacite);
-    EXPECT_THROW(t.Ecrit("r", Lignes_Max, 0), ErreurCapacite);
-    EXPECT_THROW(t.Remplace(Ligne{"r"}, Lignes_Max + 3), ErreurCapacite);
-    EXPECT_EQ(t.Nombre(), Lignes_Max);
-    t.Ecrit("last", Lignes_Max - 1, 0);
-    EXPECT_EQ(t.Lit(Lignes_Max - 1, 0), QByteArray("last"));
-
-    QByteArray plein;
-    plein.reserve((Lignes_Max + 1) * 3);
-    for (int i = 0; i <= Lignes_Max; ++i)
-        plein.append("r\r\n");
-    Ecrit_Fichier(chemin("plein.csv"), plein);
-    TableauAnsiString u;
-    try {
-        u.Charge(chemin("plein.csv"));
-        ADD_FAILURE() << "an over-full file loaded";
-    } catch (const ErreurCapacite& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("655361"));
+TEST_F(Table, Tables_grow_past_the_old_fixed_capacity_and_large_files_load_whole) {
+    for (const int n : {655361, 750000}) {
+        SCOPED_TRACE(n);
+        QByteArray texte;
+        texte.reserve(n * 12);
+        for (int i = 0; i < n; ++i)
+            texte.append("r").append(QByteArray::number(i)).append("\tx\r\n");
+        Ecrit_Fichier(chemin("grand.csv"), texte);
+        TableauAnsiString t;
+        t.Charge(chemin("grand.csv"));
+        ASSERT_EQ(t.Nombre(), n);
+        EXPECT_EQ(t.Lit(n - 1, 0), "r" + QByteArray::number(n - 1));
+        EXPECT_EQ(t.Cherche(0, "R0"), 0);
+        t.Ajoute(Ligne{"plus"});
+        t.Ecrit("loin", n + 10, 0);
+        EXPECT_EQ(t.Nombre(), n + 11);
+        t.Sauve();
+        TableauAnsiString relu;
+        relu.Charge(chemin("grand.csv"));
+        EXPECT_EQ(relu.Nombre(), n + 2);
+        EXPECT_EQ(relu.Lit(n + 1, 0), "loin");
     }
-    EXPECT_EQ(u.Nombre(), 0);
-    EXPECT_THROW(u.Sauve(), ErreurFichier);
-    EXPECT_EQ(Lit_Fichier(chemin("plein.csv")).size(), plein.size());
+    // Only the row count's type bounds a table, and the refusal comes before any allocation.
+    TableauAnsiString t;
+    EXPECT_THROW(t.Ecrit("r", Lignes_Limite, 0), ErreurCapacite);
+    EXPECT_THROW(t.Remplace(Ligne{"r"}, Lignes_Limite), ErreurCapacite);
+    EXPECT_EQ(t.Nombre(), 0);
 }
 
 TEST(Tableau_Date, Date_Jour_is_dd_mm_yyyy_of_the_clock) {

@@ -46,6 +46,35 @@ TEST(Texte, Vers_Ansi_marks_what_Windows1252_cannot_hold) {
               QByteArray("?|?|?"));
 }
 
+TEST(Texte, An_unmappable_character_turns_into_one_question_mark_and_nothing_else) {
+    struct Cas {
+        const char* nom;
+        const char* utf8;
+        QByteArray ansi;
+    };
+    const std::vector<Cas> cas = {
+        {"Polish before an accent", "\xC5\x81 caf\xC3\xA9", "? caf\xE9"},
+        {"Hungarian before an accent", "\xC5\x91 caf\xC3\xA9", "? caf\xE9"},
+        {"Polish word",
+         "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 \xC3\xA9t\xC3\xA9",
+         "za?\xF3?? g??l? \xE9t\xE9"},
+        {"Turkish",
+         "\xC4\xB0stanbul \xC5\x9F\xC3\xBC\xC3\xA7 \xC4\x9F \xC3\xA7"
+         "ay",
+         "?stanbul ?\xFC\xE7 ? \xE7"
+         "ay"},
+        {"Russian", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 h\xC3\xB4tel",
+         "?????? h\xF4tel"},
+        {"euro and s caron after Cyrillic", "\xD0\x96\xE2\x82\xAC\xC5\xA0", "?\x80\x8A"},
+        {"emoji then accent", "\xF0\x9F\x98\x80\xC3\xA9", "?\xE9"},
+        {"CJK then accent", "\xE4\xB8\xAD\xC3\xA8", "?\xE8"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Vers_Ansi(QString::fromUtf8(c.utf8)), c.ansi);
+    }
+}
+
 TEST(Texte, Case_insensitive_equality_and_its_hash_agree) {
     struct Cas {
         const char* nom;
