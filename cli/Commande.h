@@ -1,24 +1,52 @@
 #pragma once
 // vantrel-cli's commands: each file registers its commands; main dispatches.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <memory>
+
+namespace vantrel {
+class Verrou_Dossier;
+}
 
 namespace vantrel::cli {
 
+// Exit status of a writer refused because another program holds the folder.
+constexpr int Code_Dossier_Occupe = 4;
+
 struct Contexte {
-    QString dossier;     // program folder, ends with '/'
-    QStringList args;    // the command's own arguments (after its name)
-    QTextStream& out;    // UTF-8 stdout
-    QTextStream& err;    // UTF-8 stderr
+    QString dossier;  // program folder, ends with '/'
+    QStringList args; // the command's own arguments (after its name)
+    QTextStream& out; // UTF-8 stdout; control characters of cells print as "?"
+    QTextStream& err; // UTF-8 stderr; pass cells through Affichable
+    std::shared_ptr<Verrou_Dossier> verrou = {}; // held while a writer runs
 };
 
 using Fonction = std::function<int(Contexte&)>;
 
+// A command that writes the folder's data files is a writer: it holds the folder lock
+// while it runs, and a second writer (a window, another command) is refused.
+enum class Acces { Lecture, Ecriture };
+
 struct Enregistre {
-    Enregistre(const char* nom, const char* usage, Fonction f);
+    Enregistre(const char* nom, const char* usage, Fonction f, Acces acces = Acces::Lecture);
 };
+
+// Takes the folder lock for c (main does it for writers; a reader that writes on request
+// calls it). False, with the message printed, when another program holds the folder.
+bool Prend_Verrou(Contexte& c);
+
+// Text for the terminal: control characters other than TAB (C0, DEL, C1) print as "?", so
+// a keyword or a page cannot move the cursor, clear the screen or retitle the window.
+QString Affichable(const QString& texte);
+QString Affichable(QByteArrayView cellule); // a Windows-1252 cell
+inline QString Affichable(const QByteArray& cellule) {
+    return Affichable(QByteArrayView(cellule));
+}
+// One field of a tab-separated line: TAB, CR and LF become spaces, other controls "?".
+QString Champ(QByteArrayView cellule);
 
 // Small helpers shared by the commands.
 // Takes "--name value" out of args; returns def when absent. Sets ok=false on a missing value.

@@ -7,17 +7,15 @@
 #include "C_Langue.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
-#include "C_proxy.h"
 #include "Horloge.h"
-#include "Hotes.h"
 #include "Langues.h"
+#include "Montage_Recherche.h"
 #include "Pompe.h"
 #include "Recherche.h"
 #include "Requete_Google.h"
 #include "Statistiques.h"
 #include "Tables_Integrees.h"
 #include "Texte.h"
-#include "c_Concurrence.h"
 #include "c_Lance_recherche.h"
 
 #include <QCoreApplication>
@@ -27,20 +25,6 @@
 
 namespace vantrel::cli {
 namespace {
-
-volatile std::sig_atomic_t interruption = 0;
-void sur_sigint(int) {
-    interruption = 1;
-}
-
-// A cell for one output field: TAB, CR and LF become spaces.
-QString champ(QByteArrayView octets) {
-    QString s = Vers_Unicode(octets);
-    for (QChar& ch : s)
-        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-            ch = QLatin1Char(' ');
-    return s;
-}
 
 bool entier(const QString& texte, int& valeur) {
     bool ok = false;
@@ -82,8 +66,8 @@ int Serp(Contexte& c) {
     const int rang = page.Analyse_Page(page_lue, Vers_Ansi(motif), {}, debut);
     c.out << Vers_Unicode(page.Nb_Resultats) << "\n" << rang << "\n";
     for (int i = 0; i < page.Nb_Entrees; ++i)
-        c.out << champ(page.URLs[i]) << "\t" << champ(page.Titres[i]) << "\t"
-              << champ(page.Extraits[i]) << "\n";
+        c.out << Champ(page.URLs[i]) << "\t" << Champ(page.Titres[i]) << "\t"
+              << Champ(page.Extraits[i]) << "\n";
     return 0;
 }
 
@@ -105,22 +89,15 @@ int Query(Contexte& c) {
 // The terminal as the run's display: a progress line on stderr, messages on stderr.
 class Vue_Terminal : public Affichage_Recherche {
 public:
-    Vue_Terminal(Contexte& c, const C_MotClef& mots, Recherche& historique, const C_URL& sites,
-                 const C_Config_avance& config)
-        : c_(c), mots_(mots), historique_(historique), sites_(sites), config_(config),
-          tty_(isatty(STDERR_FILENO)) {}
+    Vue_Terminal(Contexte& c, Montage_Recherche& m) : c_(c), m_(m), tty_(isatty(STDERR_FILENO)) {}
 
     const QByteArray* site = nullptr; // the controller's site text
 
-    void Progression(int ligne, const QByteArray& mot) override {
-        const std::vector<int> lignes = mots_.Lignes_Du_Site(site ? *site : QByteArray());
-        int i = 0;
-        while (i < static_cast<int>(lignes.size()) && lignes[i] != ligne)
-            ++i;
+    void Progression(int faits, int a_chercher, const QByteArray& mot) override {
         mot_ = QStringLiteral("[%1/%2] %3: %4")
-                   .arg(i + 1)
-                   .arg(lignes.size())
-                   .arg(Vers_Unicode(site ? *site : QByteArray()), Vers_Unicode(mot));
+                   .arg(faits + 1)
+                   .arg(a_chercher)
+                   .arg(Affichable(site ? *site : QByteArray()), Affichable(mot));
         seconde_ = -1;
         affiche(mot_);
     }
@@ -134,15 +111,17 @@ public:
         affiche(mot_ + QStringLiteral("  (wait %1 s)").arg(s));
     }
     void Statistiques(int i) override {
-        const QByteArray s = sites_.Lit(i, 0);
+        const QByteArray s = m_.Sites.Lit(i, 0);
         const QDate jour = Horloge::Aujourdhui();
         const Resultat_Stats r =
-            UrlBoxChange(historique_, mots_, s, Debut_Periode(config_.Periode, jour), jour);
-        Button2Click(r.Tableau_Stats, historique_, s);
+            UrlBoxChange(m_.Historique, m_.Mots, s, Debut_Periode(m_.Config.Periode, jour), jour);
+        Button2Click(r.Tableau_Stats, m_.Historique, s);
     }
     void Message(const QString& titre, const QString& texte) override {
         fin_ligne();
-        c_.err << titre << ": " << texte << "\n";
+        c_.err << titre << ": ";
+        for (const QString& l : texte.split(QLatin1Char('\n')))
+            c_.err << Affichable(l) << "\n";
         c_.err.flush();
     }
     QString Texte(const char* cle) override { return langue.LookupText(QString::fromLatin1(cle)); }
@@ -167,14 +146,33 @@ private:
     }
 
     Contexte& c_;
-    const C_MotClef& mots_;
-    Recherche& historique_;
-    const C_URL& sites_;
-    const C_Config_avance& config_;
+    Montage_Recherche& m_;
     const bool tty_;
     bool ligne_ouverte_ = false;
     QString mot_;
     int seconde_ = -1;
+};
+
+// Ctrl-C presses Stop: the keyword in progress ends (its transfer cut), the rows so far are
+// written. A second Ctrl-C ends the program at once.
+class Interruption {
+public:
+    Interruption() {
+        drapeau_ = 0;
+        struct sigaction action {};
+        action.sa_handler = [](int) { drapeau_ = 1; };
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &ancienne_);
+    }
+    ~Interruption() { sigaction(SIGINT, &ancienne_, nullptr); }
+    Interruption(const Interruption&) = delete;
+    Interruption& operator=(const Interruption&) = delete;
+    static bool Demandee() { return drapeau_ != 0; }
+
+private:
+    static inline volatile std::sig_atomic_t drapeau_ = 0;
+    struct sigaction ancienne_ {};
 };
 
 int Search(Contexte& c) {
@@ -192,20 +190,7 @@ int Search(Contexte& c) {
     }
     return Protege(c, [&] {
         const QString& d = c.dossier;
-        C_Config_avance config;
-        config.Charge_Reglages(d + QStringLiteral("Conf3.csv"));
-        C_URL sites;
-        sites.Charge(d + QStringLiteral("URL.csv"));
-        sites.Attache_Sites();
-        C_MotClef mots;
-        mots.Charge(d + QStringLiteral("MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(d + QStringLiteral("positions.csv"));
-        c_Concurrence concurrence;
-        concurrence.Charge(d);
-        C_proxy proxies;
-        proxies.Charge(d);
-        Hotes::Charge(d);
+        Montage_Recherche m(d);
 
         int index = 100; // all sites from slot 1
         if (!tous && !choix.isNull()) {
@@ -220,77 +205,84 @@ int Search(Contexte& c) {
                 const QByteArray motif = Vers_Ansi(choix);
                 index = -1;
                 for (int i = 0; i < Nb_Sites && index < 0; ++i)
-                    if (!sites.Cellule(i, 0).isEmpty() &&
-                        Egal_Sans_Casse(sites.Cellule(i, 0), motif))
+                    if (!m.Sites.Cellule(i, 0).isEmpty() &&
+                        Egal_Sans_Casse(m.Sites.Cellule(i, 0), motif))
                         index = i;
                 if (index < 0) {
-                    c.err << "no site slot has the pattern " << choix << "\n";
+                    c.err << "no site slot has the pattern " << Affichable(choix) << "\n";
                     return 1;
                 }
             }
-            if (sites.Cellule(index, 0).isEmpty()) {
+            if (m.Sites.Cellule(index, 0).isEmpty()) {
                 c.err << "site slot " << index + 1 << " is empty\n";
                 return 1;
             }
         }
 
-        C_Charge_Valeurs_http page;
-        page.Concurrence = &concurrence;
-        page.Proxies = &proxies;
-        proxies.Client = &page.Client;
-        page.Options = [&config] {
-            return Options_Requete{config.UseIe, config.UseProxy, config.pws};
-        };
-
-        Vue_Terminal vue(c, mots, historique, sites, config);
+        Vue_Terminal vue(c, m);
         Charge_Langue(
             vue.langue, d,
-            Choisit_Langue(Liste_Langues(d), Vers_Unicode(config.Langue), Langue_News(d)).langue);
-        c_Lance_recherche run({page, historique, mots, sites, concurrence, config, vue});
+            Choisit_Langue(Liste_Langues(d), Vers_Unicode(m.Config.Langue), Langue_News(d)).langue);
+        c_Lance_recherche run(m.Liens(vue));
         vue.site = &run.Site;
 
-        interruption = 0;
-        struct sigaction action {};
-        struct sigaction ancienne {};
-        action.sa_handler = sur_sigint;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &ancienne);
         bool arrete = false;
-        Pompe::Definit([&] {
-            QCoreApplication::processEvents();
-            if (interruption && !arrete) {
-                arrete = true;
-                run.Stop();
+        {
+            const Interruption ctrl_c;
+            Pompe::Definit([&] {
+                QCoreApplication::processEvents();
+                if (Interruption::Demandee() && !arrete) {
+                    arrete = true;
+                    run.Stop();
+                }
+            });
+            const QByteArrayList items = m.Sites.Elements_UrlBox();
+            run.Demarre(items.value(index >= 100 ? 0 : index), index, m.Config.Max_Recherche);
+            while (run.En_Marche())
+                Pompe::Pause(1);
+            // As the window does at close: competitors pruned, what is left written.
+            const bool sauve = run.Cloture();
+            Pompe::Definit({});
+            vue.fin_ligne();
+            if (!sauve) {
+                for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
+                    c.err << "error: could not save (tried twice): " << Affichable(l) << "\n";
+                if (run.Non_Enregistres() > 0)
+                    c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
             }
-        });
 
-        const QByteArrayList items = sites.Elements_UrlBox();
-        run.Demarre(items.value(index >= 100 ? 0 : index), index, config.Max_Recherche);
-        while (run.En_Marche())
-            Pompe::Pause(1);
-        Pompe::Definit({});
-        sigaction(SIGINT, &ancienne, nullptr);
-        vue.fin_ligne();
+            try {
+                // As the window does at shutdown; the "bad " marks of this run persist.
+                if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
+                    m.Proxies.Sauve();
+            } catch (const std::exception& e) {
+                c.err << "warning: proxy list not saved: "
+                      << Affichable(QString::fromUtf8(e.what())) << "\n";
+            }
 
-        try {
-            // As the window does at shutdown; the "bad " marks of this run persist.
-            if (!proxies.Lignes_Proxy.isEmpty() || QFile::exists(proxies.Fichier_Proxy))
-                proxies.Sauve();
-        } catch (const std::exception& e) {
-            c.err << "warning: proxy list not saved: " << QString::fromUtf8(e.what()) << "\n";
+            const auto& b = run.Bilan_Run;
+            c.out << "searched\t" << b.cherches << "\n"
+                  << "found\t" << b.trouves << "\n"
+                  << "not found\t" << b.non_trouves << "\n"
+                  << "errors\t" << b.erreurs << "\n"
+                  << "status\t" << run.Texte_Fin << "\n";
+            c.out.flush();
+            if (!sauve)
+                return 1;
         }
-
-        const auto& b = run.Bilan_Run;
-        c.out << "searched\t" << b.cherches << "\n"
-              << "found\t" << b.trouves << "\n"
-              << "not found\t" << b.non_trouves << "\n"
-              << "errors\t" << b.erreurs << "\n"
-              << "status\t" << run.Texte_Fin << "\n";
-        return arrete ? 130 : 0;
+        if (arrete)
+            return 130;
+        if (run.Bilan_Run.erreurs > 0) {
+            c.err << "completed with errors: " << run.Bilan_Run.erreurs
+                  << " keywords could not be searched (9000)\n";
+            return 3;
+        }
+        return 0;
     });
 }
 
-Enregistre r_search("search", "search [--site N|PATTERN | --all] [--today dd/mm/yyyy]", Search);
+Enregistre r_search("search", "search [--site N|PATTERN | --all] [--today dd/mm/yyyy]", Search,
+                    Acces::Ecriture);
 Enregistre r_serp("serp", "serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]", Serp);
 Enregistre r_query("query", "query KEYWORD --lang N --num N --start S [--pws]", Query);
 

@@ -108,6 +108,9 @@ int Stats(Contexte& c) {
         return 2;
     }
 
+    // Storing the day's aggregates writes the history: a writer for that call.
+    if (stocke && !Prend_Verrou(c))
+        return Code_Dossier_Occupe;
     return Protege(c, [&]() -> int {
         const QDate aujourdhui = Horloge::Aujourdhui();
         QDate debut;

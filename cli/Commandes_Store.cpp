@@ -133,14 +133,16 @@ int settings(Contexte& c) {
 }
 
 Enregistre r1("clean",
-              "clean [--today dd/mm/yyyy]  clean up the database (sites, keywords, history)",
-              clean);
+              "clean [--today dd/mm/yyyy]  clean up the database (sites, keywords, history)", clean,
+              Acces::Ecriture);
 Enregistre r2("erase-today",
               "erase-today [--site PATTERN] [--today dd/mm/yyyy]  erase today's positions",
-              erase_today);
-Enregistre r3("backup", "backup  copy the data files into save/", backup);
-Enregistre r4("dedupe", "dedupe  delete duplicate keywords, print how many", dedupe);
-Enregistre r5("sort-keywords", "sort-keywords  sort the keywords by their text", sort_keywords);
+              erase_today, Acces::Ecriture);
+Enregistre r3("backup", "backup  copy the data files into save/", backup, Acces::Ecriture);
+Enregistre r4("dedupe", "dedupe  delete duplicate keywords, print how many", dedupe,
+              Acces::Ecriture);
+Enregistre r5("sort-keywords", "sort-keywords  sort the keywords by their text", sort_keywords,
+              Acces::Ecriture);
 Enregistre r6("settings", "settings  print the 22 settings as applied", settings);
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "Dossier.h"
 #include "Erreurs.h"
 #include "Horloge.h"
+#include "Texte.h"
+#include "Verrou_Dossier.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QIODevice>
 #include <cstdio>
 #include <map>
 
@@ -15,15 +18,103 @@ namespace {
 struct Entree {
     QString usage;
     Fonction f;
+    Acces acces = Acces::Lecture;
 };
 std::map<QString, Entree>& registre() {
     static std::map<QString, Entree> r;
     return r;
 }
+
+bool controle(char16_t u) {
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+}
+
+// stdout as every command writes it (UTF-8): a control character that a command prints
+// from a cell, a page or a language file comes out as "?"; TAB and LF keep the layout.
+class Sortie_Filtree : public QIODevice {
+public:
+    explicit Sortie_Filtree(FILE* f) : f_(f) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~Sortie_Filtree() override {
+        if (c2_)
+            std::fputc(0xC2, f_);
+        std::fflush(f_);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* d, qint64 n) override {
+        QByteArray o;
+        o.reserve(n);
+        for (qint64 i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(d[i]);
+            if (c2_) { // U+0080..U+009F are 0xC2 0x80..0x9F
+                c2_ = false;
+                if (c >= 0x80 && c <= 0x9F) {
+                    o += '?';
+                    continue;
+                }
+                o += '\xC2';
+            }
+            if (c == 0xC2) {
+                c2_ = true;
+                continue;
+            }
+            // Bytes from 0x80 are parts of longer characters: only C0 and DEL are tested here.
+            const bool c0 = (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+            o += c0 ? '?' : static_cast<char>(c);
+        }
+        std::fwrite(o.constData(), 1, static_cast<size_t>(o.size()), f_);
+        std::fflush(f_);
+        return n;
+    }
+
+private:
+    FILE* f_;
+    bool c2_ = false;
+};
 } // namespace
 
-Enregistre::Enregistre(const char* nom, const char* usage, Fonction f) {
-    registre()[QString::fromUtf8(nom)] = {QString::fromUtf8(usage), std::move(f)};
+Enregistre::Enregistre(const char* nom, const char* usage, Fonction f, Acces acces) {
+    registre()[QString::fromUtf8(nom)] = {QString::fromUtf8(usage), std::move(f), acces};
+}
+
+QString Affichable(const QString& texte) {
+    QString s = texte;
+    for (QChar& ch : s)
+        if (controle(ch.unicode()))
+            ch = QLatin1Char('?');
+    return s;
+}
+
+QString Affichable(QByteArrayView cellule) {
+    return Affichable(Vers_Unicode(cellule));
+}
+
+QString Champ(QByteArrayView cellule) {
+    QString s = Vers_Unicode(cellule);
+    for (QChar& ch : s)
+        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            ch = QLatin1Char(' ');
+    return Affichable(s);
+}
+
+bool Prend_Verrou(Contexte& c) {
+    if (c.verrou)
+        return true;
+    auto v = std::make_shared<Verrou_Dossier>(c.dossier);
+    switch (v->Prend()) {
+    case Verrou_Dossier::Etat::Pris:
+        c.verrou = std::move(v);
+        return true;
+    case Verrou_Dossier::Etat::Occupe:
+        c.err << Verrou_Dossier::Message_Occupe << ": " << Affichable(c.dossier) << "\n";
+        c.err.flush();
+        return false;
+    case Verrou_Dossier::Etat::Impossible:
+        // No file can be written there, by this command or another: its own saves report it.
+        break;
+    }
+    return true;
 }
 
 QString Option(QStringList& args, const QString& nom, const QString& def, bool& ok) {
@@ -40,7 +131,9 @@ QString Option(QStringList& args, const QString& nom, const QString& def, bool& 
     return v;
 }
 
-bool Drapeau(QStringList& args, const QString& nom) { return args.removeAll(nom) > 0; }
+bool Drapeau(QStringList& args, const QString& nom) {
+    return args.removeAll(nom) > 0;
+}
 
 bool Applique_Today(Contexte& c) {
     bool ok = true;
@@ -82,11 +175,15 @@ static void aide(QTextStream& o) {
          "commands:\n";
     for (const auto& [nom, e] : registre())
         o << "  " << e.usage << "\n";
+    o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
+         "  3 search completed with errors, 4 another Vantrel is using this folder,\n"
+         "  130 search interrupted (Ctrl-C; the rows so far are saved)\n";
 }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+    Sortie_Filtree sortie(stdout);
+    QTextStream out(&sortie);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
@@ -111,6 +208,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Contexte c{vantrel::Dossier_Programme(dir), args, out, err};
+    if (it->second.acces == Acces::Ecriture && !Prend_Verrou(c))
+        return Code_Dossier_Occupe;
     const int rc = it->second.f(c);
     out.flush();
     err.flush();

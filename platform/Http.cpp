@@ -37,11 +37,19 @@ struct Reception {
     QByteArray corps;
     QList<QByteArray> entetes;
     QElapsedTimer derniere_donnee;
+    qsizetype taille_max = 0;
+    bool trop_grand = false;
 };
 
 size_t Recoit_Corps(char* p, size_t taille, size_t n, void* u) {
     auto* r = static_cast<Reception*>(u);
-    r->corps.append(p, static_cast<qsizetype>(taille * n));
+    const auto recu = static_cast<qsizetype>(taille * n);
+    // An endless body must not take the whole memory: refusing the data ends the transfer.
+    if (r->taille_max > 0 && recu > r->taille_max - r->corps.size()) {
+        r->trop_grand = true;
+        return 0;
+    }
+    r->corps.append(p, recu);
     r->derniere_donnee.restart();
     return taille * n;
 }
@@ -67,8 +75,9 @@ QByteArray Valeur_Entete(const QList<QByteArray>& entetes, QByteArrayView nom) {
     return {};
 }
 
-// Inflates a gzip (or zlib) stream; false on a damaged or oversized stream.
-bool Inflate(const QByteArray& entree, QByteArray& sortie) {
+// Inflates a gzip (or zlib) stream; false on a damaged, truncated or oversized stream
+// (trop_grand tells the last).
+bool Inflate(const QByteArray& entree, QByteArray& sortie, qsizetype maximum, bool& trop_grand) {
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK)
         return false;
@@ -84,7 +93,8 @@ bool Inflate(const QByteArray& entree, QByteArray& sortie) {
         if (rc != Z_OK && rc != Z_STREAM_END)
             break;
         sortie.append(tampon, static_cast<qsizetype>(sizeof tampon - z.avail_out));
-        if (sortie.size() > Inflation_Max) {
+        if (sortie.size() > maximum) {
+            trop_grand = true;
             rc = Z_MEM_ERROR;
             break;
         }
@@ -93,11 +103,11 @@ bool Inflate(const QByteArray& entree, QByteArray& sortie) {
             inflateReset(&z);
             rc = Z_OK;
         } else if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
-            break; // truncated stream: keep what came
+            break; // truncated stream: part of the page is missing
         }
     }
     inflateEnd(&z);
-    return rc == Z_STREAM_END || (rc == Z_OK && !sortie.isEmpty());
+    return rc == Z_STREAM_END;
 }
 
 struct Resultat_Transfert {
@@ -186,6 +196,7 @@ Reponse_Http Execute(const Requete_Http& q) {
         Liste_Entetes connect_to;
         char erreur[CURL_ERROR_SIZE] = {};
         Reception r;
+        r.taille_max = q.taille_max;
         Liste_Entetes entetes;
 
         CURL* c = e.get();
@@ -265,6 +276,11 @@ Reponse_Http Execute(const Requete_Http& q) {
             rep.erreur = QStringLiteral("timed out");
             return rep;
         }
+        if (r.trop_grand) {
+            rep.trop_grand = true;
+            rep.erreur = QStringLiteral("body too large");
+            return rep;
+        }
         if (t.code != CURLE_OK) {
             rep.expire = t.code == CURLE_OPERATION_TIMEDOUT;
             rep.erreur = QString::fromUtf8(erreur[0] ? erreur : curl_easy_strerror(t.code));
@@ -302,9 +318,13 @@ Reponse_Http Execute(const Requete_Http& q) {
         if ((codage == "gzip" || codage == "x-gzip" || codage == "deflate") &&
             !rep.corps.isEmpty()) {
             QByteArray clair;
-            if (!Inflate(rep.corps, clair)) {
+            bool trop_grand = false;
+            if (!Inflate(rep.corps, clair, q.taille_max > 0 ? q.taille_max : Inflation_Max,
+                         trop_grand)) {
                 rep.corps.clear();
-                rep.erreur = QStringLiteral("damaged compressed body");
+                rep.trop_grand = trop_grand;
+                rep.erreur = trop_grand ? QStringLiteral("body too large")
+                                        : QStringLiteral("damaged compressed body");
                 return rep;
             }
             rep.corps = std::move(clair);

@@ -25,6 +25,10 @@ struct Requete_Http {
     int delai_lecture_ms = 0;
     // Whole request limit; 0: none.
     int delai_total_ms = 0;
+    // Largest body accepted, counted as received and again once inflated; 0: none on the
+    // wire (inflating stays capped). The default only keeps an endless answer from taking
+    // the whole memory.
+    qsizetype taille_max = 256 * 1024 * 1024;
     QByteArray proxy_hote; // empty: no proxy
     int proxy_port = 0;
     QByteArray proxy_utilisateur; // basic authentication when not empty
@@ -36,12 +40,13 @@ struct Requete_Http {
 };
 
 struct Reponse_Http {
-    bool ok = false;        // transport fine and a 2xx status
-    int statut = 0;         // last HTTP status; 0 when none arrived
-    QString erreur;         // empty when ok; else the transport message or "HTTP <status>"
-    bool abandonne = false; // stopped by Requete_Http::abandon
-    bool expire = false;    // ended by a connect, read or total time-out
-    QByteArray corps;       // inflated when gzip was asked and the server sent it
+    bool ok = false;         // transport fine and a 2xx status
+    int statut = 0;          // last HTTP status; 0 when none arrived
+    QString erreur;          // empty when ok; else the transport message or "HTTP <status>"
+    bool abandonne = false;  // stopped by Requete_Http::abandon
+    bool expire = false;     // ended by a connect, read or total time-out
+    bool trop_grand = false; // the body went beyond Requete_Http::taille_max
+    QByteArray corps;        // inflated when gzip was asked and the server sent it
     QByteArray type_contenu;
     QByteArray url_finale;     // after redirects; keeps the default host under a host:port override
     bool redirige = false;     // at least one redirect was followed

@@ -13,12 +13,16 @@ public:
 
     virtual ~Affichage_Recherche() = default;
 
+    // A run starts (true) or has ended (false), all sites included: the commands that change
+    // the sites, keywords or history wait meanwhile.
+    virtual void En_Cours(bool en_cours) { (void)en_cours; }
     // A site run starts: Stop shown, the search button disabled, the gauge shown with
-    // nb_mots as its maximum, the tray icon animated.
-    virtual void Debut_Site(int nb_mots) { (void)nb_mots; }
-    // The keyword row being searched; the window shows it with every "&" doubled.
-    virtual void Progression(int ligne, const QByteArray& mot) {
-        (void)ligne;
+    // a_chercher (the keywords the whole run has to search) as its maximum.
+    virtual void Debut_Site(int a_chercher) { (void)a_chercher; }
+    // The keyword about to be searched, after `faits` keywords of the run's `a_chercher`.
+    virtual void Progression(int faits, int a_chercher, const QByteArray& mot) {
+        (void)faits;
+        (void)a_chercher;
         (void)mot;
     }
     // The pace countdown: restant_ms of total_ms left; total_ms 0 hides it.

@@ -1,5 +1,8 @@
 #include "C_Charge_Valeurs_http.h"
 
+#include "C_proxy.h"
+#include "Pompe.h"
+#include "Requete_Google.h"
 #include "Texte.h"
 #include "c_Concurrence.h"
 
@@ -60,6 +63,85 @@ QByteArray utf8_vers_ansi(QByteArrayView s) {
 }
 
 } // namespace
+
+QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue, int par_page,
+                                                 int debut) {
+    const Options_Requete o = Options ? Options() : Options_Requete{};
+    URL_Requete = Adresse_Google(mot, langue, par_page, debut, o.pws);
+    Erreur_Chargement = false;
+    // Stop cuts the fetch under way; one pressed before this page is the run's to notice.
+    Client.Arrete = false;
+    coupe_ = false;
+    const QByteArray page = o.UseIe ? Charge_IE(URL_Requete) : Charge_Direct(URL_Requete);
+    coupe_ = Erreur_Chargement && Client.Arrete;
+    // A consent or captcha page, or an empty one, would read as "not found".
+    if (!Erreur_Chargement && !Est_Page_Resultats(page)) {
+        Erreur_Chargement = true;
+        return {};
+    }
+    return page;
+}
+
+QByteArray C_Charge_Valeurs_http::Charge_Direct(const QByteArray& adresse) {
+    Erreur_Chargement = false;
+    const Options_Requete o = Options ? Options() : Options_Requete{};
+    if (o.UseProxy) {
+        const QByteArray r = Proxies ? Proxies->Charge_Direct_Proxy(adresse) : QByteArray("bad");
+        if (r == "bad") {
+            Erreur_Chargement = true;
+            return {};
+        }
+        return r;
+    }
+    Pompe::Pause(1);
+    const Reponse_Http r = Client.Get(adresse);
+    Pompe::Pause(1);
+    if (!r.ok) {
+        Erreur_Chargement = true;
+        Memo1 << "302";
+        return {};
+    }
+    return Vers_Texte_Ansi(r);
+}
+
+QByteArray C_Charge_Valeurs_http::Charge_IE(const QByteArray& adresse) {
+    // Without the built-in browser the direct route stands in (with its own markers).
+    if (!Navigateur)
+        return Charge_Direct(adresse);
+    Erreur_Chargement = false;
+    return Navigateur(adresse);
+}
+
+Route_Marqueurs C_Charge_Valeurs_http::Route_Courante() const {
+    const Options_Requete o = Options ? Options() : Options_Requete{};
+    return o.UseIe && Navigateur ? Route_Marqueurs::IE9 : Route_Marqueurs::Direct;
+}
+
+void C_Charge_Valeurs_http::Annule_Chargement() {
+    Client.Arrete = true;
+}
+
+bool C_Charge_Valeurs_http::Chargement_Annule() const {
+    return coupe_;
+}
+
+bool C_Charge_Valeurs_http::Est_Page_Resultats(QByteArrayView page) const {
+    if (Aucun_Resultat(page))
+        return true;
+    class_split marqueurs;
+    marqueurs.Remplit(Route_Courante());
+    const auto contient = [&](int slot) {
+        const auto& m = marqueurs.Marqueurs[static_cast<size_t>(slot)];
+        return m && !m->isEmpty() && page.contains(QByteArrayView(*m));
+    };
+    if (contient(0))
+        return true;
+    for (const auto& paire : Paires_Nombre) {
+        if (contient(paire[0]))
+            return true;
+    }
+    return false;
+}
 
 bool C_Charge_Valeurs_http::Aucun_Resultat(QByteArrayView page) const {
     return page.contains(

@@ -54,7 +54,8 @@ public:
     QByteArrayList Memo1;
 
     // Builds the request address, remembers it and fetches the page by the route of
-    // the settings. Empty text with Erreur_Chargement set when nothing could be fetched.
+    // the settings. Empty text with Erreur_Chargement set when nothing could be fetched or
+    // what came is no result page.
     QByteArray Requete_Google(QByteArrayView mot, int langue, int par_page, int debut);
     QByteArray Charge_Direct(const QByteArray& adresse);
     // The browser route when the window provides one (Navigateur), else the direct route.
@@ -62,12 +63,24 @@ public:
     // The markers that fit the route the next request takes.
     Route_Marqueurs Route_Courante() const;
 
+    // Stop: ends the page fetch under way (called from inside the pump), which then fails
+    // with Erreur_Chargement; the next Requete_Google starts afresh.
+    void Annule_Chargement();
+    // The last Requete_Google failed because Annule_Chargement cut it.
+    bool Chargement_Annule() const;
+    // The page holds an entry start, an announced count or the no-match text; anything else
+    // answered with 200 (consent, captcha, empty page) is no result page.
+    bool Est_Page_Resultats(QByteArrayView page) const;
+
     // Google's page saying that no document matches.
     bool Aucun_Resultat(QByteArrayView page) const;
     QByteArray Nettoie_Nombre(QByteArrayView texte);
     QByteArray Nettoie_URL(QByteArrayView adresse) const;
     // The site's rank on this page (start offset + place), 0 when absent.
     int Analyse_Page(QByteArrayView page, QByteArrayView motif, QByteArrayView mot, int debut);
+
+private:
+    bool coupe_ = false;
 };
 
 } // namespace vantrel

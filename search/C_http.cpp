@@ -24,6 +24,11 @@ QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Re
     r.url = adresse;
     r.suivre_redirections = true;
     r.gzip = true;
+    // A feed server that stalls, trickles or never ends its answer must not hold the program.
+    r.delai_connexion_ms = 20000;
+    r.delai_lecture_ms = 30000;
+    r.delai_total_ms = 60000;
+    r.taille_max = 16 * 1024 * 1024;
     if (ua_propre) {
         r.user_agent = User_Agent_Produit();
         r.referer = Page_Produit();

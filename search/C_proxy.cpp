@@ -179,7 +179,8 @@ QByteArray C_proxy::Charge_Direct_Proxy(const QByteArray& adresse) {
             Client->proxy_mot_de_passe = Utilisateur.isEmpty() ? QByteArray() : Mot_De_Passe;
         }
         resultat = Essai_Proxy(adresse);
-        if (resultat != "bad")
+        // A stopped request is no fault of the proxy: the others are not tried either.
+        if (resultat != "bad" || (Client && Client->Arrete))
             break;
     }
     if (Client)
@@ -195,6 +196,8 @@ QByteArray C_proxy::Essai_Proxy(const QByteArray& adresse) {
     const Reponse_Http r = Client->Get(adresse);
     if (r.ok)
         return Vers_Texte_Ansi(r);
+    if (r.abandonne)
+        return "bad";
     Pompe::Pause(1);
     if (Ligne_Courante >= 0 && Ligne_Courante < Lignes_Proxy.size())
         Lignes_Proxy[Ligne_Courante].prepend("bad ");

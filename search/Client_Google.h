@@ -15,6 +15,11 @@ struct Client_Google {
     // Until a proxy try sets its own, a dead server must not hold a run forever.
     int delai_connexion_ms = 20000;
     int delai_lecture_ms = 30000;
+    // A server that trickles bytes or never ends its page must not either.
+    int delai_total_ms = 60000;
+    qsizetype taille_max = 16 * 1024 * 1024;
+    // Set from inside the pump (Stop): the request under way ends and later ones fail at once.
+    bool Arrete = false;
 
     void Vide_Proxy();
     Reponse_Http Get(const QByteArray& adresse) const;

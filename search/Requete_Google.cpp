@@ -1,9 +1,6 @@
 #include "Requete_Google.h"
 
-#include "C_Charge_Valeurs_http.h"
-#include "C_proxy.h"
 #include "Hotes.h"
-#include "Pompe.h"
 #include "Texte.h"
 
 namespace vantrel {
@@ -53,51 +50,6 @@ QByteArray Adresse_Google(QByteArrayView mot, int langue, int par_page, int debu
     if (pws)
         a += "&pws=0";
     return a;
-}
-
-QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue, int par_page,
-                                                 int debut) {
-    const Options_Requete o = Options ? Options() : Options_Requete{};
-    URL_Requete = Adresse_Google(mot, langue, par_page, debut, o.pws);
-    Erreur_Chargement = false;
-    if (o.UseIe)
-        return Charge_IE(URL_Requete);
-    return Charge_Direct(URL_Requete);
-}
-
-QByteArray C_Charge_Valeurs_http::Charge_Direct(const QByteArray& adresse) {
-    Erreur_Chargement = false;
-    const Options_Requete o = Options ? Options() : Options_Requete{};
-    if (o.UseProxy) {
-        const QByteArray r = Proxies ? Proxies->Charge_Direct_Proxy(adresse) : QByteArray("bad");
-        if (r == "bad") {
-            Erreur_Chargement = true;
-            return {};
-        }
-        return r;
-    }
-    Pompe::Pause(1);
-    const Reponse_Http r = Client.Get(adresse);
-    Pompe::Pause(1);
-    if (!r.ok) {
-        Erreur_Chargement = true;
-        Memo1 << "302";
-        return {};
-    }
-    return Vers_Texte_Ansi(r);
-}
-
-QByteArray C_Charge_Valeurs_http::Charge_IE(const QByteArray& adresse) {
-    // Without the built-in browser the direct route stands in (with its own markers).
-    if (!Navigateur)
-        return Charge_Direct(adresse);
-    Erreur_Chargement = false;
-    return Navigateur(adresse);
-}
-
-Route_Marqueurs C_Charge_Valeurs_http::Route_Courante() const {
-    const Options_Requete o = Options ? Options() : Options_Requete{};
-    return o.UseIe && Navigateur ? Route_Marqueurs::IE9 : Route_Marqueurs::Direct;
 }
 
 } // namespace vantrel

@@ -27,7 +27,13 @@ void c_Concurrence::Ajoute_Concurrent(int rang, QByteArrayView adresse, QByteArr
     l[Conc_MotClef] = mot.toByteArray();
     l[Conc_Titre] = titre.toByteArray();
     l[Conc_Texte] = texte.toByteArray();
-    Table_Conc.Ajoute(l);
+    // Competitors are a by-product of the positions: a row the table refuses (full, out of
+    // memory) is dropped and the search goes on.
+    try {
+        Table_Conc.Ajoute(l);
+    } catch (const std::exception&) {
+        ++Refuses;
+    }
 }
 
 void c_Concurrence::Elague() {

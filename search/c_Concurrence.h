@@ -24,9 +24,12 @@ public:
     // Work rows of the competitor display; not touched here.
     std::vector<Ligne> Vue;
     TableauAnsiString Table_Conc;
+    // Rows that could not be added since the start.
+    int Refuses = 0;
 
     // Loads "<dossier>Concurrence.csv" (missing file: empty store).
     void Charge(const QString& dossier_programme);
+    // Never throws: a refused row is counted in Refuses.
     void Ajoute_Concurrent(int rang, QByteArrayView adresse, QByteArrayView titre,
                            QByteArrayView texte, QByteArrayView mot);
     // Drops rows older than yesterday, strips yesterday's titles and texts, then saves.

@@ -12,8 +12,39 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <functional>
+#include <unordered_map>
 
 namespace vantrel {
+
+namespace {
+
+// (keyword, site) compared without regard to case, as the history lookups compare them.
+struct Cle_Mot {
+    QByteArrayView mot, site;
+};
+struct Hache_Cle {
+    std::size_t operator()(const Cle_Mot& c) const {
+        return Hache_Sans_Casse(c.mot) * 31 + Hache_Sans_Casse(c.site);
+    }
+};
+struct Egal_Cle {
+    bool operator()(const Cle_Mot& a, const Cle_Mot& b) const {
+        return Egal_Sans_Casse(a.mot, b.mot) && Egal_Sans_Casse(a.site, b.site);
+    }
+};
+
+// Fills %1, %2... only where the text has them (a missing key reads as the key itself).
+QString remplit(QString t, std::initializer_list<int> valeurs) {
+    int n = 1;
+    for (int v : valeurs) {
+        const QString marque = QLatin1Char('%') + QString::number(n++);
+        t.replace(marque, QString::number(v));
+    }
+    return t;
+}
+
+} // namespace
 
 c_Lance_recherche::c_Lance_recherche(Liens liens)
     : l_(liens), alea_(static_cast<unsigned>(QDateTime::currentSecsSinceEpoch())) {
@@ -44,31 +75,89 @@ int c_Lance_recherche::langue_defaut() const {
     return 0;
 }
 
+QString c_Lance_recherche::texte(const char* cle, const char* defaut) {
+    QString t = l_.vue.Texte(cle);
+    if (t.isEmpty())
+        return QString::fromUtf8(defaut);
+    // Language files hold line breaks as "\n".
+    return t.replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+int c_Lance_recherche::profondeur_d() const {
+    return l_.config.Max_Recherche > 0 ? l_.config.Max_Recherche : 500;
+}
+
 bool c_Lance_recherche::Clic_Recherche(int item) {
     if (en_marche_)
         return false;
-    Bilan_Run = {};
-    Texte_Fin.clear();
-    complet_run_ = true;
     const QByteArrayList items = l_.sites.Elements_UrlBox();
     if (item >= 0 && item < items.size() && items.at(item) == "Tous") {
         l_.vue.Selectionne(0);
+        debut_run(100, items.value(0));
         return demarre(items.value(0), 100, l_.config.Max_Recherche);
     }
+    debut_run(item, items.value(item));
     return demarre(items.value(item), item, l_.config.Max_Recherche);
 }
 
 bool c_Lance_recherche::Demarre(const QByteArray& site, int index, int maximum) {
     if (en_marche_)
         return false;
-    Bilan_Run = {};
-    Texte_Fin.clear();
-    complet_run_ = true;
+    debut_run(index, site);
     return demarre(site, index, maximum);
 }
 
+void c_Lance_recherche::debut_run(int index, const QByteArray& site) {
+    Bilan_Run = {};
+    Texte_Fin.clear();
+    Texte_Bilan.clear();
+    complet_run_ = true;
+    erreur_montree_ = false;
+
+    // What the run covers, for the gauge: the keywords of its sites, and those of them not
+    // yet found today (one pass over the history, not one per keyword).
+    std::vector<QByteArray> sites;
+    if (index >= 100) {
+        const QByteArrayList items = l_.sites.Elements_UrlBox();
+        for (int i = index - 100; i <= Nb_Sites && i < items.size(); ++i)
+            sites.push_back(items.at(i));
+    } else {
+        sites.push_back(site);
+    }
+    const QByteArray jour = TableauAnsiString::Date_Jour();
+    std::unordered_map<Cle_Mot, int, Hache_Cle, Egal_Cle> du_jour;
+    for (int i = 0; i < l_.historique.Nombre(); ++i)
+        if (Egal_Sans_Casse(l_.historique.Cellule(i, H_Date), jour))
+            du_jour[{l_.historique.Cellule(i, H_MotClef), l_.historique.Cellule(i, H_Site)}] =
+                Vers_Entier(l_.historique.Cellule(i, H_Position), 0);
+    const int d = profondeur_d();
+    for (const QByteArray& s : sites) {
+        if (s.isEmpty())
+            continue;
+        for (int i = 0; i < l_.mots.Nombre(); ++i) {
+            if (!Egal_Sans_Casse(l_.mots.Cellule(i, 1), s))
+                continue;
+            ++Bilan_Run.mots;
+            const Cle_Mot cle{l_.mots.Cellule(i, 0), s};
+            const auto it = du_jour.find(cle);
+            const int v = it == du_jour.end() ? 0 : it->second;
+            if (!(v >= 1 && v <= 1000) && v < d + 1000) {
+                ++Bilan_Run.a_chercher;
+                du_jour[cle] = 1; // a second copy of the keyword will find it done
+            }
+        }
+    }
+    marque(true);
+}
+
+void c_Lance_recherche::marque(bool en_marche) {
+    if (en_marche_ == en_marche)
+        return;
+    en_marche_ = en_marche;
+    l_.vue.En_Cours(en_marche);
+}
+
 bool c_Lance_recherche::demarre(const QByteArray& site, int index, int maximum) {
-    en_marche_ = true;
     if (index >= 100) {
         Num_Site = index - 100;
         Tous_Sites = true;
@@ -80,9 +169,15 @@ bool c_Lance_recherche::demarre(const QByteArray& site, int index, int maximum) 
     Site = site;
     Complet = true;
     Stop_Presse = false;
-    l_.vue.Debut_Site(l_.mots.Nombre());
+    cherches_site_ = 0;
+    modifie_site_ = false;
+    l_.vue.Debut_Site(Bilan_Run.a_chercher);
     Langue_Google = Vers_Entier(l_.sites.Cellule(Num_Site, 1), langue_defaut());
-    Nb_Lignes = l_.mots.Nombre();
+    Mots_Site.clear();
+    if (!Site.isEmpty())
+        for (int i : l_.mots.Lignes_Du_Site(Site))
+            Mots_Site.push_back(l_.mots.Lit(i, 0));
+    Nb_Lignes = static_cast<int>(Mots_Site.size());
     l_.page.Bloque_Google = false;
     alea_.seed(static_cast<unsigned>(QDateTime::currentSecsSinceEpoch()));
     Intervalle = nouvel_intervalle();
@@ -126,7 +221,7 @@ void c_Lance_recherche::Tic() {
 void c_Lance_recherche::Tout_Traiter() {
     dans_boucle_ = true;
     Ligne = 0;
-    while (Ligne < l_.mots.Nombre()) {
+    while (Ligne < Nb_Lignes) {
         Traite_MotClef();
         ++Ligne;
     }
@@ -138,20 +233,21 @@ bool c_Lance_recherche::Traite_MotClef() {
         return false;
     if (Stop_Presse || l_.page.Bloque_Google)
         return false;
-    if (Ligne < 0 || Ligne >= l_.mots.Nombre())
+    // The site's keywords as they were when its run started.
+    if (Ligne < 0 || Ligne >= Nb_Lignes)
         return false;
-    if (!Egal_Sans_Casse(l_.mots.Cellule(Ligne, 1), Site))
-        return false;
-    const QByteArray mot = l_.mots.Lit(Ligne, 0);
+    const QByteArray mot = Mots_Site.at(Ligne);
     Valeur_Du_Jour = l_.historique.Position_Du_Jour(mot, Site);
     if (Valeur_Du_Jour >= 1 && Valeur_Du_Jour <= 1000)
         return false;
-    const int d = l_.config.Max_Recherche > 0 ? l_.config.Max_Recherche : 500;
+    const int d = profondeur_d();
     if (Valeur_Du_Jour >= d + 1000)
         return false;
-    l_.vue.Progression(Ligne, mot);
+    l_.vue.Progression(Bilan_Run.cherches, std::max(Bilan_Run.a_chercher, Bilan_Run.cherches + 1),
+                       mot);
     Resultat = Position_Google(mot, Site, d, Langue_Google, Profondeur);
-    if (l_.page.Bloque_Google)
+    // A transfer cut by Stop says nothing of the keyword: it is searched again next time.
+    if (l_.page.Bloque_Google || l_.page.Chargement_Annule())
         return true;
     if (Resultat > 1000 && Resultat < d + 1000)
         Complet = false;
@@ -162,11 +258,14 @@ bool c_Lance_recherche::Traite_MotClef() {
     l_.historique.Ajoute_Position(Resultat, mot, Site, l_.page.URL_Requete, l_.page.Nb_Resultats,
                                   l_.page.URL_Trouvee);
     ++enregistres_;
+    historique_attente_ = concurrence_attente_ = modifie_site_ = true;
     enregistre_bilan(Resultat);
     return true;
 }
 
 void c_Lance_recherche::enregistre_bilan(int code) {
+    if (cherches_site_++ == 0)
+        ++Bilan_Run.sites;
     ++Bilan_Run.cherches;
     if (code >= 1 && code <= 1000)
         ++Bilan_Run.trouves;
@@ -247,6 +346,7 @@ void c_Lance_recherche::Attente(int secondes) {
 void c_Lance_recherche::Stop() {
     l_.page.Bloque_Google = false;
     Stop_Presse = true;
+    l_.page.Annule_Chargement();
     // A keyword loop under way notices the tag itself and ends the site once its
     // keyword is recorded; only a run waiting for its next tick is ended from here.
     if (dans_boucle_ || !Cadence.isActive())
@@ -256,65 +356,141 @@ void c_Lance_recherche::Stop() {
     Cadence.stop();
 }
 
-void c_Lance_recherche::sauve() {
-    try {
-        l_.historique.Sauve();
-        l_.concurrence.Sauve();
-        enregistres_ = 0;
-    } catch (const ErreurFichier& e) {
-        // The rows stay in memory: the next site end or run writes them.
-        l_.vue.Message(QStringLiteral("! Erreur"), e.texte());
+namespace {
+// One write, tried again once after a short pause (a file briefly held, a disk freed).
+bool essaie_deux_fois(const std::function<void()>& ecrit, QStringList& erreurs) {
+    for (int essai = 0;; ++essai) {
+        try {
+            ecrit();
+            return true;
+        } catch (const ErreurFichier& e) {
+            if (essai == 1) {
+                erreurs << e.texte();
+                return false;
+            }
+        }
+        Pompe::Pause(200);
     }
+}
+} // namespace
+
+bool c_Lance_recherche::Sauve() {
+    QStringList erreurs;
+    // Each file on its own: a competitor file that cannot be written never keeps the
+    // positions from being written, nor the other way round.
+    if (historique_attente_ && essaie_deux_fois([this] { l_.historique.Sauve(); }, erreurs)) {
+        enregistres_ = 0;
+        historique_attente_ = false;
+    }
+    if (concurrence_attente_ && essaie_deux_fois([this] { l_.concurrence.Sauve(); }, erreurs))
+        concurrence_attente_ = false;
+    Erreur_Sauvegarde = erreurs.join(QLatin1Char('\n'));
+    return erreurs.isEmpty();
+}
+
+bool c_Lance_recherche::Cloture() {
+    QStringList erreurs;
+    if (historique_attente_ && essaie_deux_fois([this] { l_.historique.Sauve(); }, erreurs)) {
+        enregistres_ = 0;
+        historique_attente_ = false;
+    }
+    if (essaie_deux_fois([this] { l_.concurrence.Elague(); }, erreurs))
+        concurrence_attente_ = false;
+    Erreur_Sauvegarde = erreurs.join(QLatin1Char('\n'));
+    return erreurs.isEmpty();
+}
+
+void c_Lance_recherche::sauve_fin_site() {
+    if (Sauve() || erreur_montree_)
+        return;
+    // Shown once per run; later sites keep trying and the close writes what is left.
+    erreur_montree_ = true;
+    QString t = texte("save failed", "Could not save: %1\nThe positions stay in memory and will "
+                                     "be written at the next save.");
+    if (t.contains(QLatin1String("%1")))
+        t.replace(QLatin1String("%1"), Erreur_Sauvegarde);
+    else
+        t += QLatin1Char('\n') + Erreur_Sauvegarde;
+    l_.vue.Message(QStringLiteral("! Erreur"), t);
+}
+
+QString c_Lance_recherche::texte_fin_run() {
+    if (Stop_Presse)
+        return texte("search not completed", "search not completed");
+    if (Bilan_Run.mots == 0)
+        return texte("nothing to search", "Nothing to search: no site or no keyword");
+    if (Bilan_Run.erreurs > 0)
+        return remplit(texte("search errors", "Completed with errors: %1 keywords failed"),
+                       {Bilan_Run.erreurs});
+    return texte(complet_run_ ? "positions found" : "Adjust the maximal", "");
 }
 
 void c_Lance_recherche::Fin_Site() {
     if (l_.vue.Fermeture()) {
-        en_marche_ = false;
+        // The close sequence writes what the run leaves in memory.
+        marque(false);
         return;
     }
     l_.vue.Fin_Site_Affichage();
-    if (Nb_Cherches > 0 || enregistres_ > 0) {
-        // Aggregates only for a configured site, never for an empty slot or the example.
-        if (Nb_Cherches > 0 && Num_Site >= 0 && Num_Site < Nb_Sites &&
-            !l_.sites.Cellule(Num_Site, 0).isEmpty())
-            l_.vue.Statistiques(Num_Site);
-        sauve();
+    // Aggregates only for a configured site, never for an empty slot or the example.
+    if (Nb_Cherches > 0 && Num_Site >= 0 && Num_Site < Nb_Sites &&
+        !l_.sites.Cellule(Num_Site, 0).isEmpty()) {
+        l_.vue.Statistiques(Num_Site);
+        historique_attente_ = modifie_site_ = true;
     }
+    // Written when this site changed something, with whatever an earlier failed save left;
+    // an empty slot of an all-sites run writes (and retries) nothing.
+    if (modifie_site_)
+        sauve_fin_site();
 
     if (l_.page.Bloque_Google) {
         Texte_Fin = l_.vue.Texte("try again");
         l_.vue.Statut(Texte_Fin);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Bloque);
         l_.vue.Message(QStringLiteral("! Erreur"),
-                       QStringLiteral("Vous avez effectué trop de recherches dans un temps trop "
-                                      "court :\n - Réessayez dans quelques heures.\n - Augmentez "
-                                      "le délais entre deux recherches (onglet configuration)"));
-        en_marche_ = false;
+                       texte("too many searches",
+                             "Vous avez effectué trop de recherches dans un temps trop court :\n - "
+                             "Réessayez dans quelques heures.\n - Augmentez le délais entre deux "
+                             "recherches (onglet configuration)"));
+        marque(false);
         l_.vue.Arme_Visites();
         return;
     }
 
     complet_run_ = complet_run_ && Complet;
-    const char* cle = Stop_Presse ? "search not completed"
-                      : Complet   ? "positions found"
-                                  : "Adjust the maximal";
-    l_.vue.Statut(l_.vue.Texte(cle));
-    if (!Stop_Presse && !complet_run_)
-        cle = "Adjust the maximal";
-    Texte_Fin = l_.vue.Texte(cle);
+    Texte_Fin = texte_fin_run();
+    // The site's own status; a run that found errors or nothing to search says so instead of
+    // "positions found".
+    const bool fin_du_run = !Tous_Sites || Stop_Presse || Num_Site > Nb_Sites - 1;
+    if (fin_du_run || Stop_Presse || Bilan_Run.erreurs > 0)
+        l_.vue.Statut(Texte_Fin);
+    else
+        l_.vue.Statut(texte(Complet ? "positions found" : "Adjust the maximal", ""));
     if (Stop_Presse)
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Arrete);
 
     const QByteArrayList items = l_.sites.Elements_UrlBox();
     if (!Tous_Sites) {
-        en_marche_ = false;
+        marque(false);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Site_Fini);
         if (l_.config.CheckBoxAutoReport && !items.value(Num_Site).isEmpty())
             l_.vue.Rapport(Num_Site);
     } else if (!Stop_Presse && Num_Site > Nb_Sites - 1) {
-        en_marche_ = false;
+        marque(false);
         l_.vue.Selectionne(0);
-        l_.vue.Statut({});
+        // Instead of an empty line: what the whole run did.
+        const Bilan& b = Bilan_Run;
+        if (b.mots == 0)
+            Texte_Bilan = Texte_Fin;
+        else if (b.erreurs == 0)
+            Texte_Bilan =
+                remplit(texte("search summary", "%1 sites, %2 keywords searched, %3 found"),
+                        {b.sites, b.cherches, b.trouves});
+        else
+            Texte_Bilan = remplit(
+                texte("search summary errors", "%1 sites, %2 searched, %3 found, %4 failed"),
+                {b.sites, b.cherches, b.trouves, b.erreurs});
+        l_.vue.Statut(Texte_Bilan);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Tous_Finis);
         if (l_.config.CheckBoxAutoReport) {
             for (int i = 0; i < Nb_Sites; ++i) {
@@ -335,7 +511,7 @@ void c_Lance_recherche::Fin_Site() {
         demarre(items.value(Num_Site), Num_Site + 100, Profondeur);
         return;
     } else {
-        en_marche_ = false;
+        marque(false);
     }
     l_.vue.Arme_Visites();
 }

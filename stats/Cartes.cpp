@@ -2,19 +2,13 @@
 
 #include "Texte.h"
 
+#include <QDate>
 #include <algorithm>
 #include <cmath>
 
 namespace vantrel {
 
 namespace {
-
-constexpr Couleur Couleur_Url_Actuelle = 6328352;
-constexpr Couleur Couleur_Url_Precedente = 9445440;
-constexpr Couleur Couleur_Resume = 4521796;
-constexpr Couleur Rouge = 255;     // clRed
-constexpr Couleur Vert = 32768;    // clGreen
-constexpr Couleur Bleu = 16711680; // clBlue
 
 bool Est_Pond(const Serie_Mot& s) {
     return s.indice_resume == 4;
@@ -63,7 +57,8 @@ Textes_Carte Textes_De_Carte(const Serie_Mot& serie, const Traduction& t) {
             evolution = Format_Pour_Mille(-ev);
         }
     }
-    if (ev == Evolution_Inconnue)
+    // A keyword never found has no evolution to show, not even a null one.
+    if (ev == Evolution_Inconnue || (q < 0 && serie.meilleur > 1000))
         c.evolution = QStringLiteral("?");
     else if (ev == 0)
         c.evolution = QStringLiteral("+0");
@@ -74,7 +69,8 @@ Textes_Carte Textes_De_Carte(const Serie_Mot& serie, const Traduction& t) {
     c.tendance = tendance;
     c.image = tendance > 0 ? Image_Tendance::Up
                            : (tendance < 0 ? Image_Tendance::Down : Image_Tendance::Egal);
-    c.couleur_evolution = tendance < 0 ? Rouge : (tendance > 0 ? Vert : Bleu);
+    c.couleur_evolution =
+        tendance < 0 ? Tendance_Baisse : (tendance > 0 ? Tendance_Hausse : Tendance_Stable);
     const bool pond = q == 4;
     c.place_image = {pond ? 530 : 500, 42};
     c.place_evolution = pond ? Place{510, 90} : Place{550, 47};
@@ -121,17 +117,17 @@ std::vector<Point_Trace> Trace_Positions(const Serie_Mot& serie) {
     if (serie.indice_resume >= 0) {
         const double echelle = Est_Pond(serie) ? 0.1 : 1.0;
         for (const Point_Serie& p : serie.points)
-            out.push_back({p.position * echelle, false, Couleur_Resume, p.label});
+            out.push_back({p.position * echelle, false, Courbe_Resume, p.label});
         return out;
     }
     // The colour switches where the URL found changes, as the URL parity counts changes,
     // so that the latest URL's stretch always has the current URL's colour.
-    Couleur c = serie.parite == -1 ? Couleur_Url_Precedente : Couleur_Url_Actuelle;
+    Couleur c = serie.parite == -1 ? Url_Precedente : Url_Actuelle;
     QByteArrayView derniere_url;
     for (const Point_Serie& p : serie.points) {
         if (!p.url.isEmpty()) {
             if (!derniere_url.isEmpty() && !Egal_Sans_Casse(derniere_url, p.url))
-                c = c == Couleur_Url_Actuelle ? Couleur_Url_Precedente : Couleur_Url_Actuelle;
+                c = c == Url_Actuelle ? Url_Precedente : Url_Actuelle;
             derniere_url = p.url;
         }
         if (p.position > 1000)
@@ -147,9 +143,9 @@ std::vector<Point_Trace> Trace_Visites(const Serie_Mot& serie) {
     out.reserve(serie.points.size());
     for (const Point_Serie& p : serie.points) {
         if (p.visites == -1)
-            out.push_back({0, false, 14334389, {}});
+            out.push_back({0, false, Courbe_Visites_Absentes, {}});
         else
-            out.push_back({static_cast<double>(p.visites), false, 9448992, {}});
+            out.push_back({static_cast<double>(p.visites), false, Courbe_Visites, {}});
     }
     return out;
 }
@@ -162,11 +158,11 @@ std::vector<Point_Trace> Trace_Moyenne(const Serie_Mot& serie, int fenetre, Natu
     Couleur plein = 0;
     Couleur partiel = 0;
     if (nature == Nature_Serie::Positions) {
-        plein = fenetre == 7 ? 2266956 : 2466968;
-        partiel = fenetre == 7 ? 4839036 : 5691853;
+        plein = fenetre == 7 ? Moyenne_7_Positions : Moyenne_30_Positions;
+        partiel = fenetre == 7 ? Moyenne_7_Positions_Partielle : Moyenne_30_Positions_Partielle;
     } else {
-        plein = fenetre == 7 ? 9445454 : 9462304;
-        partiel = fenetre == 7 ? 14334389 : 13998145;
+        plein = fenetre == 7 ? Moyenne_7_Visites : Moyenne_30_Visites;
+        partiel = fenetre == 7 ? Moyenne_7_Visites_Partielle : Moyenne_30_Visites_Partielle;
     }
     // The relative average is drawn in percent, its averages too.
     const double echelle = nature == Nature_Serie::Positions && Est_Pond(serie) ? 0.1 : 1.0;
@@ -186,11 +182,25 @@ double Maximum_Visites(const Serie_Mot& serie) {
 Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe) {
     Rond r;
     const size_t M = serie.points.size();
-    if (M == 0 || serie.courant > 1000)
+    if (M == 0)
+        return r;
+    const bool resume = serie.indice_resume >= 0;
+    r.valeur = serie.courant * (Est_Pond(serie) ? 0.1 : 1.0);
+    const double etendue = axe.maximum - axe.minimum;
+    if (resume) {
+        // An aggregate has no gaps; its only point, whatever its value, would show nothing
+        // without the dot (its own axis has no range yet).
+        if (M > 1)
+            return r;
+        r.visible = true;
+        r.haut = etendue == 0 ? 8 + 8 + 235 / 2
+                              : static_cast<int>(8 + 8 + (r.valeur - axe.minimum) * 235 / etendue);
+        return r;
+    }
+    if (serie.courant > 1000)
         return r;
     if (M > 1 && serie.points[M - 2].position <= 1000)
         return r;
-    const double etendue = axe.maximum - axe.minimum;
     if (etendue == 0)
         return r;
     r.visible = true;
@@ -199,6 +209,88 @@ Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe) {
         ++r.haut;
     r.gauche = M > 1 ? 439 : 234;
     return r;
+}
+
+std::vector<double> Graduations(double minimum, double maximum, int nombre, bool entier,
+                                bool avec_un) {
+    std::vector<double> g;
+    if (!(maximum > minimum) || nombre < 1)
+        return g;
+    const double etendue = maximum - minimum;
+    // From the step that would give one label down: 5, 2, 1 times each power of ten.
+    const int haut = static_cast<int>(std::ceil(std::log10(etendue)));
+    double pas = 0;
+    for (int e = haut; e >= haut - 6 && pas == 0; --e)
+        for (double m : {5.0, 2.0, 1.0}) {
+            const double p = m * std::pow(10.0, e);
+            if (entier && p < 1)
+                break;
+            const double n = std::floor(maximum / p + 1e-9) - std::ceil(minimum / p - 1e-9) + 1;
+            if (n >= nombre) {
+                pas = p;
+                break;
+            }
+        }
+    if (pas == 0)
+        pas = entier ? 1 : etendue / nombre;
+    const double premier = std::ceil(minimum / pas - 1e-9);
+    const double dernier = std::floor(maximum / pas + 1e-9);
+    for (double k = premier; k <= dernier; ++k)
+        g.push_back(k * pas);
+    // Position 1 heads a position axis when the first step leaves room for it.
+    if (avec_un && minimum <= 1 && maximum >= 1 && (g.empty() || g.front() - 1 >= 0.75 * pas))
+        g.insert(g.begin(), 1.0);
+    return g;
+}
+
+Echelle Echelle_Gauche(const Serie_Mot& serie) {
+    const Axe_Gauche a = Axe_Positions(serie);
+    Echelle e;
+    e.inverse = a.inverse;
+    e.minimum = a.minimum;
+    e.maximum = a.maximum;
+    // An automatic bound leaves a margin around the values drawn.
+    if (a.min_automatique || a.max_automatique) {
+        const double marge = std::max(Est_Pond(serie) ? 0.1 : 1.0, (e.maximum - e.minimum) * 0.05);
+        if (a.min_automatique)
+            e.minimum -= marge;
+        if (a.max_automatique)
+            e.maximum += marge;
+    }
+    const bool entier = !Est_Pond(serie);
+    // Whole-number axes too short for the labels a reader needs grow downwards.
+    if (entier && std::floor(e.maximum) - std::ceil(e.minimum) + 1 < Graduations_Minimum)
+        e.maximum = std::ceil(e.minimum) + Graduations_Minimum - 1 + 0.2;
+    e.graduations =
+        Graduations(e.minimum, e.maximum, Graduations_Minimum, entier, serie.indice_resume < 0);
+    e.decimales = 0;
+    if (!entier && e.graduations.size() > 1) {
+        const double pas = e.graduations[1] - e.graduations[0];
+        e.decimales = std::max(0, static_cast<int>(std::ceil(-std::log10(pas) - 1e-9)));
+    }
+    return e;
+}
+
+std::vector<QString> Etiquettes_Dates(const Serie_Mot& serie, QDate fin, bool avec_annee) {
+    std::vector<QString> l(serie.points.size());
+    // Points carry "dd/mm": years are counted back from the end date, one year less each time
+    // the calendar goes backwards between two points.
+    int annee = fin.isValid() ? fin.year() : 0;
+    int suivant = fin.isValid() ? fin.month() * 100 + fin.day() : 9999;
+    for (size_t k = serie.points.size(); k-- > 0;) {
+        const QByteArray& e = serie.points[k].label;
+        QString t = QString::fromLatin1(e);
+        const int jour = e.left(2).toInt();
+        const int mois = e.mid(3, 2).toInt();
+        const int cle = mois * 100 + jour;
+        if (cle > suivant)
+            --annee;
+        suivant = cle;
+        if (avec_annee && annee > 0)
+            t += QStringLiteral("/%1").arg(annee % 100, 2, 10, QLatin1Char('0'));
+        l[k] = t;
+    }
+    return l;
 }
 
 Visibilite Visibilite_Courbes(const Interrupteurs& i) {

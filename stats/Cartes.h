@@ -6,6 +6,7 @@
 #include "Statistiques.h"
 #include "Textes_Stats.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <functional>
@@ -71,13 +72,37 @@ std::vector<Point_Trace> Trace_Moyenne(const Serie_Mot& serie, int fenetre, Natu
 // Right axis maximum: 1.05 x the largest visit (at least 0) + 1.
 double Maximum_Visites(const Serie_Mot& serie);
 
-// The isolated current point's dot `Rond` (step E), for the right axis hidden.
+// The isolated current point's dot `Rond` (step E), for the right axis hidden. An
+// aggregate card with one point shows it too.
 struct Rond {
     bool visible = false;
     int gauche = 234;
     int haut = 0;
+    double valeur = 0; // where it stands on the left axis
 };
 Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe);
+
+// Labels of a value axis over [minimum, maximum]: at least `nombre` values evenly spaced by
+// 1, 2 or 5 times a power of ten (a whole step when `entier`), with 1 first when
+// `avec_un` and there is room for it.
+std::vector<double> Graduations(double minimum, double maximum, int nombre, bool entier,
+                                bool avec_un = false);
+constexpr int Graduations_Minimum = 4;
+
+// The left axis as drawn: its range (margins around automatic bounds, room for the
+// labels on short whole-number axes) and its labels.
+struct Echelle {
+    double minimum = 0;
+    double maximum = 1;
+    bool inverse = true;
+    std::vector<double> graduations;
+    int decimales = 0; // digits after the point of the labels
+};
+Echelle Echelle_Gauche(const Serie_Mot& serie);
+
+// The points' "dd/mm" date labels, with the year ("dd/mm/yy") when `avec_annee`: years are
+// counted back from `fin`, the end of the interval.
+std::vector<QString> Etiquettes_Dates(const Serie_Mot& serie, QDate fin, bool avec_annee);
 
 // Switches of the curves (step F) and what they show.
 struct Interrupteurs {

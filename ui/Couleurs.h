@@ -1,11 +1,15 @@
 #pragma once
-// Colour values as the settings and rules give them: 0x00BBGGRR.
+// Colour values as the settings and rules give them (0x00BBGGRR, named in
+// stats/Couleurs_Stats.h) made into Qt colours.
+#include "Couleurs_Stats.h"
+
 #include <QColor>
 
 namespace vantrel {
 
-inline QColor Couleur(int valeur) {
-    return QColor(valeur & 0xFF, (valeur >> 8) & 0xFF, (valeur >> 16) & 0xFF);
+inline QColor Vers_QColor(Couleur valeur) {
+    return QColor(static_cast<int>(valeur & 0xFF), static_cast<int>((valeur >> 8) & 0xFF),
+                  static_cast<int>((valeur >> 16) & 0xFF));
 }
 
 } // namespace vantrel

@@ -11,24 +11,24 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#if VANTREL_AVEC_ONGLET_STATS
 #include "stats/Onglet_Stats.h"
 #include "stats/TPie2.h"
-#endif
 
 namespace vantrel {
 
-Fenetre_Recherche::Fenetre_Recherche(TForm1& f) : f_(f) {
-    Page.Concurrence = f.ctx.Concurrence;
-    Page.Proxies = &Proxies;
-    Proxies.Client = &Page.Client;
-    const C_Config_avance* config = f.ctx.Config;
-    Page.Options = [config] {
-        return Options_Requete{config->UseIe, config->UseProxy, config->pws};
-    };
-    run_ = std::make_unique<c_Lance_recherche>(
-        c_Lance_recherche::Liens{Page, *f.ctx.Historique, *f.ctx.Mots, *f.ctx.Sites,
-                                 *f.ctx.Concurrence, *f.ctx.Config, *this});
+namespace {
+// The window's greying of the commands that change what a run walks, once it exists.
+template <class F> void marque_en_cours(F& f, bool en_cours) {
+    if constexpr (requires { f.Marque_Recherche_En_Cours(en_cours); })
+        f.Marque_Recherche_En_Cours(en_cours);
+}
+} // namespace
+
+Fenetre_Recherche::Fenetre_Recherche(TForm1& f)
+    : f_(f),
+      montage_({*f.ctx.Config, *f.ctx.Sites, *f.ctx.Mots, *f.ctx.Historique, *f.ctx.Concurrence}),
+      Page(montage_.Page), Proxies(montage_.Proxies) {
+    run_ = std::make_unique<c_Lance_recherche>(montage_.Liens(*this));
 }
 
 Fenetre_Recherche::~Fenetre_Recherche() = default;
@@ -48,19 +48,34 @@ void Fenetre_Recherche::BtAnnulClick() {
         run_->Stop();
 }
 
-void Fenetre_Recherche::Debut_Site(int nb_mots) {
+void Fenetre_Recherche::Sauve_A_La_Fermeture() {
+    if (run_->Cloture())
+        return;
+    QString t = Texte("save failed");
+    t = t.isEmpty() ? run_->Erreur_Sauvegarde
+                    : t.replace(QLatin1String("%1"), run_->Erreur_Sauvegarde);
+    Messages::Montre(&f_, t, QStringLiteral("! Erreur"));
+}
+
+void Fenetre_Recherche::En_Cours(bool en_cours) {
+    marque_en_cours(f_, en_cours);
+}
+
+void Fenetre_Recherche::Debut_Site(int a_chercher) {
     f_.BtAnnul->show();
     f_.bt_Cherche->setEnabled(false);
     f_.bt_Cherche->setCouleurTexte(Qt::gray);
     f_.bt_Cherche->setBiseau(TPanneau::Biseau::Creux);
     f_.Label22->setEnabled(false);
-    f_.CGauge->setMaximum(std::max(1, nb_mots));
-    f_.CGauge->setValue(0);
+    // The gauge covers the whole run: a later site goes on from where the last one stopped.
+    f_.CGauge->setMaximum(std::max(1, a_chercher));
+    f_.CGauge->setValue(std::min(run_->Bilan_Run.cherches, f_.CGauge->maximum()));
     f_.CGauge->show();
 }
 
-void Fenetre_Recherche::Progression(int ligne, const QByteArray& mot) {
-    f_.CGauge->setValue(std::min(ligne, f_.CGauge->maximum()));
+void Fenetre_Recherche::Progression(int faits, int a_chercher, const QByteArray& mot) {
+    f_.CGauge->setMaximum(std::max(1, a_chercher));
+    f_.CGauge->setValue(std::min(faits, f_.CGauge->maximum()));
     // A plain-text label shows "&" as itself.
     f_.MotEncours->setText(Vers_Unicode(mot));
     f_.MotEncours->show();
@@ -71,13 +86,9 @@ void Fenetre_Recherche::Compte_A_Rebours(int restant_ms, int total_ms) {
         f_.Pie->hide();
         return;
     }
-#if !VANTREL_AVEC_ONGLET_STATS
-    (void)restant_ms;
-#else
     if (auto* pie = qobject_cast<TPie2*>(f_.Pie))
         pie->setStartAngle(
             -271 - (360 - static_cast<int>(static_cast<qint64>(restant_ms) * 360 / total_ms)));
-#endif
     f_.Pie->show();
 }
 
@@ -85,10 +96,8 @@ void Fenetre_Recherche::Fin_Site_Affichage() {
     f_.BtAnnul->hide();
     f_.MotEncours->clear();
     f_.MotEncours->repaint();
-#if VANTREL_AVEC_ONGLET_STATS
     if (f_.Onglet)
         f_.Onglet->Fin_Recherche();
-#endif
     f_.bt_Cherche->setBiseau(TPanneau::Biseau::Aucun);
     f_.bt_Cherche->setCouleurTexte(QColor(0, 0, 79));
     f_.bt_Cherche->setEnabled(true);
@@ -99,7 +108,6 @@ void Fenetre_Recherche::Fin_Site_Affichage() {
 }
 
 void Fenetre_Recherche::Statistiques(int site) {
-#if VANTREL_AVEC_ONGLET_STATS
     if (!f_.Onglet)
         return;
     if (f_.Onglet->Site_Courant() != site)
@@ -108,13 +116,12 @@ void Fenetre_Recherche::Statistiques(int site) {
         f_.Onglet->Rafraichit();
     f_.Onglet->Button2Click();
     f_.Onglet->Rafraichit();
-#else
-    (void)site;
-#endif
 }
 
 void Fenetre_Recherche::Statut(const QString& texte) {
     f_.MotEncours->setText(texte);
+    // The label is one line wide; the whole text stays one hover away.
+    f_.MotEncours->setToolTip(texte);
     f_.MotEncours->show();
 }
 
@@ -124,8 +131,9 @@ void Fenetre_Recherche::Fin_Recherche(Fin fin) {
         f_.raise();
         f_.activateWindow();
     }
+    // What the whole run did, on the status line too.
     if (fin == Fin::Tous_Finis)
-        f_.Statut(QString());
+        f_.Statut(run_->Texte_Bilan);
 }
 
 void Fenetre_Recherche::Message(const QString& titre, const QString& texte) {

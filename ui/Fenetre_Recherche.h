@@ -3,8 +3,7 @@
 // controller, which shows its progress, current keyword, countdown pie and end texts on
 // the statistics page through this display.
 #include "Affichage_Recherche.h"
-#include "C_Charge_Valeurs_http.h"
-#include "C_proxy.h"
+#include "Montage_Recherche.h"
 
 #include <memory>
 
@@ -24,12 +23,21 @@ public:
     void BtAnnulClick();
     bool En_Cours() const;
     c_Lance_recherche& Controleur() { return *run_; }
+    // Step 9 of the close sequence: the competitor rows pruned, then whatever a failed save
+    // left in memory written. A failure is shown; the close goes on.
+    void Sauve_A_La_Fermeture();
 
-    C_Charge_Valeurs_http Page;
-    C_proxy Proxies;
+private:
+    TForm1& f_;
+    Montage_Recherche montage_;
 
-    void Debut_Site(int nb_mots) override;
-    void Progression(int ligne, const QByteArray& mot) override;
+public:
+    C_Charge_Valeurs_http& Page;
+    C_proxy& Proxies;
+
+    void En_Cours(bool en_cours) override;
+    void Debut_Site(int a_chercher) override;
+    void Progression(int faits, int a_chercher, const QByteArray& mot) override;
     void Compte_A_Rebours(int restant_ms, int total_ms) override;
     void Fin_Site_Affichage() override;
     void Statistiques(int site) override;
@@ -42,7 +50,6 @@ public:
     bool Fermeture() const override;
 
 private:
-    TForm1& f_;
     std::unique_ptr<c_Lance_recherche> run_;
 };
 

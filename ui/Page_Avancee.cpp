@@ -556,7 +556,7 @@ void Page_Avancee::affiche_max() {
     c.Curseur_Change(Track_max_global->value());
     Label_max_global->setText(QString::number(c.Max_Recherche));
     QPalette p = Label_max_global->palette();
-    p.setColor(QPalette::WindowText, Couleur(C_Config_avance::Couleur_Max(c.Max_Recherche)));
+    p.setColor(QPalette::WindowText, Vers_QColor(C_Config_avance::Couleur_Max(c.Max_Recherche)));
     Label_max_global->setPalette(p);
 }
 

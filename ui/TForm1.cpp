@@ -545,6 +545,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
             Config.Panel_anal = Panel_anal->actif() ? Biseau::bvLowered : Biseau::bvRaised;
             TabSheet7->Sauve_Reglages();
         });
+        protege([this] { recherche_->Sauve_A_La_Fermeture(); });
         protege([this] { Recherche::Sauvegarde(ctx.Dossier_Programme); });
     }
     e->accept();

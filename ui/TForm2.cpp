@@ -16,7 +16,7 @@ TForm2::TForm2(QWidget* parent)
     setFixedSize(485, 304);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Couleur(14733769));
+    p.setColor(QPalette::Window, Vers_QColor(Fond_Titres_Grille));
     setPalette(p);
 
     auto* nom = new QLabel(QStringLiteral("Vantrel"), this);

@@ -1,12 +1,41 @@
 // The process entry: "close" exits at once; a number delays the start (unattended runs);
 // without arguments the splash window shows while the main window is created.
+#include "C_Config_avance.h"
+#include "C_Langue.h"
+#include "Dossier.h"
+#include "Langues.h"
+#include "Messages.h"
 #include "Pompe.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "Texte.h"
+#include "Verrou_Dossier.h"
 
 #include <QApplication>
 #include <memory>
+
+namespace {
+
+// The refusal in the folder's own language; the window that would load it never opens.
+QString texte_dossier_occupe(const QString& dossier) {
+    try {
+        vantrel::C_Config_avance config;
+        config.Charge_Reglages(dossier + QStringLiteral("Conf3.csv"));
+        vantrel::C_Langue langue;
+        vantrel::Charge_Langue(langue, dossier,
+                               vantrel::Choisit_Langue(vantrel::Liste_Langues(dossier),
+                                                       vantrel::Vers_Unicode(config.Langue),
+                                                       vantrel::Langue_News(dossier))
+                                   .langue);
+        const QString t = langue.LookupText(QStringLiteral("folder in use"));
+        if (!t.isEmpty())
+            return t;
+    } catch (const std::exception&) {
+    }
+    return QString::fromLatin1(vantrel::Verrou_Dossier::Message_Occupe);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +43,15 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("close"))
         return 0;
+    // One program at a time per folder, for the window's whole life; a folder that cannot
+    // hold the lock file cannot be written by anyone, so the window goes on without it.
+    const QString dossier = vantrel::Dossier_Programme({});
+    vantrel::Verrou_Dossier verrou(dossier);
+    if (verrou.Prend() == vantrel::Verrou_Dossier::Etat::Occupe) {
+        vantrel::Messages::Montre(nullptr, texte_dossier_occupe(dossier), QStringLiteral("Vantrel"),
+                                  QMessageBox::Ok, QMessageBox::Warning);
+        return 4;
+    }
     vantrel::Pompe::Definit([] { QCoreApplication::processEvents(); });
     std::unique_ptr<vantrel::TForm2> splash;
     if (!args.isEmpty()) {

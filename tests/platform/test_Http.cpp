@@ -187,6 +187,76 @@ TEST_F(Http, DamagedGzipBodyIsAFailure) {
     EXPECT_TRUE(r.corps.isEmpty());
 }
 
+TEST_F(Http, CutOrUndecodableBodyIsAFailure) {
+    const QByteArray page = QByteArray("<html>") + QByteArray(20000, 'x') + "</html>";
+    struct Cas {
+        const char* nom;
+        Panne panne;
+    };
+    for (const Cas& c : {Cas{"truncated gzip", Panne::Gzip_Tronque},
+                         Cas{"fewer bytes than announced", Panne::Corps_Court}}) {
+        SCOPED_TRACE(c.nom);
+        Reponse_Script r{200, page};
+        r.panne = c.panne;
+        s.route("/p", r);
+        for (const bool gzip : {false, true}) {
+            Requete_Http q;
+            q.url = s.base() + "/p";
+            q.gzip = gzip;
+            const Reponse_Http rep = Execute(q);
+            EXPECT_FALSE(rep.ok);
+            EXPECT_FALSE(rep.erreur.isEmpty());
+            EXPECT_TRUE(rep.corps.isEmpty());
+        }
+    }
+}
+
+TEST_F(Http, BodyBeyondTheLimitEndsTheRequest) {
+    constexpr qsizetype limite = 4 * 1024 * 1024;
+    Reponse_Script sans_fin{200, "<html><body>"};
+    sans_fin.panne = Panne::Sans_Fin;
+    s.route("/sans-fin", sans_fin);
+    // A small compressed body that inflates far beyond the limit.
+    Reponse_Script bombe{200, QByteArray(limite * 4, 'a')};
+    bombe.gzip = true;
+    s.route("/bombe", bombe);
+    Reponse_Script juste{200, QByteArray(limite, 'b')};
+    juste.gzip = true;
+    s.route("/juste", juste);
+
+    struct Cas {
+        const char* chemin;
+        bool ok;
+    };
+    for (const Cas& c : {Cas{"/sans-fin", false}, Cas{"/bombe", false}, Cas{"/juste", true}}) {
+        SCOPED_TRACE(c.chemin);
+        Requete_Http q;
+        q.url = s.base() + c.chemin;
+        q.taille_max = limite;
+        const Reponse_Http r = Execute(q);
+        EXPECT_EQ(r.ok, c.ok) << r.erreur.toStdString();
+        EXPECT_EQ(r.trop_grand, !c.ok);
+        EXPECT_LE(r.corps.size(), limite);
+    }
+}
+
+TEST_F(Http, TotalLimitEndsABodyThatTricklesIn) {
+    Reponse_Script goutte{200, QByteArray(1000, 'x')};
+    goutte.panne = Panne::Octet_Par_Seconde;
+    s.route("/goutte", goutte);
+    Requete_Http q;
+    q.url = s.base() + "/goutte";
+    q.delai_lecture_ms = 5000; // bytes keep coming: silence never ends it
+    q.delai_total_ms = 1500;
+    QElapsedTimer t;
+    t.start();
+    const Reponse_Http r = Execute(q);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.expire);
+    EXPECT_GE(t.elapsed(), 1400);
+    EXPECT_LT(t.elapsed(), 4000);
+}
+
 TEST_F(Http, RefusedConnectionFails) {
     Requete_Http q;
     q.url = "http://127.0.0.1:" + QByteArray::number(Standin::Port_Ferme()) + "/";

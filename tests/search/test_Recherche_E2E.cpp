@@ -7,6 +7,7 @@
 #include "C_proxy.h"
 #include "Horloge.h"
 #include "Hotes.h"
+#include "Montage_Recherche.h"
 #include "Pompe.h"
 #include "Recherche.h"
 #include "Standin.h"
@@ -14,7 +15,9 @@
 #include "c_Concurrence.h"
 #include "c_Lance_recherche.h"
 
+#include <QCollator>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,14 +37,31 @@ struct Vue_Test : Affichage_Recherche {
     QStringList statuts;
     QStringList messages;
     std::vector<Fin> fins;
+    std::vector<bool> en_cours;
+    // (keywords done, keywords of the run) at each keyword searched.
+    std::vector<std::pair<int, int>> jauge;
     int debuts = 0;
     int fins_site = 0;
     std::function<void(int, const QByteArray&)> sur_progression;
 
+    void En_Cours(bool e) override { en_cours.push_back(e); }
     void Debut_Site(int) override { ++debuts; }
-    void Progression(int ligne, const QByteArray& mot) override {
+    void Progression(int faits, int a_chercher, const QByteArray& mot) override {
+        jauge.emplace_back(faits, a_chercher);
         if (sur_progression)
-            sur_progression(ligne, mot);
+            sur_progression(faits, mot);
+    }
+    QString Texte(const char* cle) override {
+        const QByteArray c(cle);
+        if (c == "search summary")
+            return QStringLiteral("%1 sites, %2 searched, %3 found");
+        if (c == "search summary errors")
+            return QStringLiteral("%1 sites, %2 searched, %3 found, %4 failed");
+        if (c == "search errors")
+            return QStringLiteral("%1 failed");
+        if (c == "save failed")
+            return QStringLiteral("not saved: %1");
+        return QString::fromLatin1(cle);
     }
     void Fin_Site_Affichage() override { ++fins_site; }
     void Statistiques(int site) override { stats.push_back(site); }
@@ -76,10 +96,6 @@ protected:
         Horloge::Fixe(Aujourdhui);
         dossier = tmp.path() + QLatin1Char('/');
         standin.ecrit_hosts(dossier);
-        Hotes::Charge(dossier);
-        config.Max_Recherche = 300;
-        config.Tempo = 0;
-        config.Modelent = false;
         Pompe::Definit([this] {
             const qint64 t = horloge.nsecsElapsed() / 1000000;
             ecart_max = std::max(ecart_max, t - dernier_pompage);
@@ -88,6 +104,9 @@ protected:
         });
         horloge.start();
         charge();
+        config().Max_Recherche = 300;
+        config().Tempo = 0;
+        config().Modelent = false;
     }
     void TearDown() override {
         Pompe::Definit({});
@@ -95,54 +114,58 @@ protected:
         Horloge::Fixe({});
     }
 
-    // Loads the tables from the folder, as a program start does.
+    // Loads the tables from the folder, as a program start does; the settings of the test
+    // carry over.
     void charge() {
-        sites = std::make_unique<C_URL>();
-        sites->Charge(dossier + QStringLiteral("URL.csv"));
-        sites->Attache_Sites();
-        mots = std::make_unique<C_MotClef>();
-        mots->Charge(dossier + QStringLiteral("MotClef.csv"));
-        historique = std::make_unique<Recherche>();
-        historique->Charge_Historique(dossier + QStringLiteral("positions.csv"));
-        concurrence = std::make_unique<c_Concurrence>();
-        concurrence->Charge(dossier);
-        proxies = std::make_unique<C_proxy>();
-        proxies->Charge(dossier);
-        page = std::make_unique<C_Charge_Valeurs_http>();
-        page->Concurrence = concurrence.get();
-        page->Proxies = proxies.get();
-        proxies->Client = &page->Client;
-        page->Options = [this] {
-            return Options_Requete{config.UseIe, config.UseProxy, config.pws};
-        };
+        auto neuf = std::make_unique<Montage_Recherche>(dossier);
+        if (m) {
+            C_Config_avance& c = neuf->Config;
+            c.Max_Recherche = config().Max_Recherche;
+            c.Tempo = config().Tempo;
+            c.Modelent = config().Modelent;
+            c.UseIe = config().UseIe;
+            c.UseProxy = config().UseProxy;
+        }
+        run.reset();
+        m = std::move(neuf);
         vue = Vue_Test{};
-        run = std::make_unique<c_Lance_recherche>(
-            c_Lance_recherche::Liens{*page, *historique, *mots, *sites, *concurrence, config, vue});
+        run = std::make_unique<c_Lance_recherche>(m->Liens(vue));
     }
+    C_Config_avance& config() { return m->Config; }
+    C_URL& sites() { return m->Sites; }
+    C_MotClef& mots() { return m->Mots; }
+    Recherche& historique() { return m->Historique; }
+    C_proxy& proxies() { return m->Proxies; }
+    C_Charge_Valeurs_http& page() { return m->Page; }
     void site(int slot, const QByteArray& motif, int langue) {
-        sites->Ecrit(motif, slot, 0);
-        sites->Ecrit(Depuis_Entier(langue), slot, 1);
-        sites->Sauve();
+        sites().Ecrit(motif, slot, 0);
+        sites().Ecrit(Depuis_Entier(langue), slot, 1);
+        sites().Sauve();
     }
     void mot(const QByteArray& m, const QByteArray& s) {
-        mots->Ajoute(Ligne{m, s, "3"});
-        mots->Sauve();
+        mots().Ajoute(Ligne{m, s, "3"});
+        mots().Sauve();
     }
     void historique_du(QDate jour, int position, const QByteArray& m, const QByteArray& s) {
         Horloge::Fixe(jour);
-        historique->Ajoute_Position(position, m, s, "", "", "");
-        historique->Sauve();
+        historique().Ajoute_Position(position, m, s, "", "", "");
+        historique().Sauve();
         Horloge::Fixe(Aujourdhui);
     }
     // The history rows of today for real keywords: (keyword, code).
-    std::vector<std::pair<QByteArray, int>> lignes_du_jour() const {
+    std::vector<std::pair<QByteArray, int>> lignes_du_jour() {
         std::vector<std::pair<QByteArray, int>> r;
-        for (int i = 0; i < historique->Nombre(); ++i)
-            if (historique->Cellule(i, H_Date) == "14/03/2026" &&
-                !historique->Cellule(i, H_MotClef).startsWith("["))
-                r.emplace_back(historique->Lit(i, H_MotClef),
-                               Vers_Entier(historique->Cellule(i, H_Position)));
+        for (int i = 0; i < historique().Nombre(); ++i)
+            if (historique().Cellule(i, H_Date) == "14/03/2026" &&
+                !historique().Cellule(i, H_MotClef).startsWith("["))
+                r.emplace_back(historique().Lit(i, H_MotClef),
+                               Vers_Entier(historique().Cellule(i, H_Position)));
         return r;
+    }
+    // An empty competitor file, so that its permissions can be set.
+    void concurrence_ecrite() {
+        QFile f(dossier + QStringLiteral("Concurrence.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     std::vector<Page_Demandee> pages_demandees() const {
         std::vector<Page_Demandee> r;
@@ -161,13 +184,7 @@ protected:
     Standin standin;
     QTemporaryDir tmp;
     QString dossier;
-    C_Config_avance config;
-    std::unique_ptr<C_URL> sites;
-    std::unique_ptr<C_MotClef> mots;
-    std::unique_ptr<Recherche> historique;
-    std::unique_ptr<c_Concurrence> concurrence;
-    std::unique_ptr<C_proxy> proxies;
-    std::unique_ptr<C_Charge_Valeurs_http> page;
+    std::unique_ptr<Montage_Recherche> m;
     Vue_Test vue;
     std::unique_ptr<c_Lance_recherche> run;
     QElapsedTimer horloge;
@@ -226,7 +243,7 @@ TEST_F(Run, DeuxSitesTousLesCodesPagesDansLOrdreEtDeuxiemeRunDuJour) {
     standin.script(QStringLiteral("AUTRE"),
                    Script::Classement(300, {{1, "http://www.autre.test/x"}}));
 
-    ASSERT_EQ(sites->Elements_UrlBox().value(51), "Tous");
+    ASSERT_EQ(sites().Elements_UrlBox().value(51), "Tous");
     lance(51);
 
     EXPECT_EQ(pages_demandees(), (std::vector<P>{{"rapide", 10, 0},
@@ -299,16 +316,25 @@ TEST_F(Run, DeuxSitesTousLesCodesPagesDansLOrdreEtDeuxiemeRunDuJour) {
     EXPECT_EQ(vue.stats, (std::vector<int>{0, 1}));
     EXPECT_EQ(vue.debuts, 51);
     EXPECT_EQ(vue.fins.back(), Affichage_Recherche::Fin::Tous_Finis);
-    // Site A left a keyword at 1010: the run as a whole asks for a larger search.
-    EXPECT_EQ(vue.statuts.at(0), QStringLiteral("Adjust the maximal"));
-    EXPECT_EQ(vue.statuts.at(1), QStringLiteral("positions found"));
-    EXPECT_EQ(vue.statuts.back(), QString());
-    EXPECT_EQ(run->Texte_Fin, QStringLiteral("Adjust the maximal"));
+    // One "run in progress" for the whole run, not one per site.
+    EXPECT_EQ(vue.en_cours, (std::vector<bool>{true, false}));
+    // The gauge runs over the keywords not found yet today, all sites together.
+    std::vector<std::pair<int, int>> jauge;
+    for (int i = 0; i < 10; ++i)
+        jauge.emplace_back(i, 10);
+    EXPECT_EQ(vue.jauge, jauge);
+    // "erreur" failed on site A: from there on the run says so, never "positions found";
+    // it ends with what it did.
+    EXPECT_EQ(vue.statuts.at(0), QStringLiteral("1 failed"));
+    EXPECT_EQ(vue.statuts.at(1), QStringLiteral("1 failed"));
+    EXPECT_EQ(vue.statuts.back(), QStringLiteral("2 sites, 10 searched, 6 found, 1 failed"));
+    EXPECT_EQ(run->Texte_Bilan, vue.statuts.back());
+    EXPECT_EQ(run->Texte_Fin, QStringLiteral("1 failed"));
     EXPECT_EQ(run->Bilan_Run.cherches, 10);
     EXPECT_EQ(run->Bilan_Run.trouves, 6);
     EXPECT_EQ(run->Bilan_Run.erreurs, 1);
     EXPECT_EQ(run->Bilan_Run.non_trouves, 3);
-    EXPECT_EQ(page->Memo1, (QByteArrayList{"302"}));
+    EXPECT_EQ(page().Memo1, (QByteArrayList{"302"}));
 
     // The direct route sends no User-Agent, Accept nor Accept-Encoding header.
     for (const Vue_Requete& q : standin.recherches()) {
@@ -334,7 +360,7 @@ TEST_F(Run, DeuxSitesTousLesCodesPagesDansLOrdreEtDeuxiemeRunDuJour) {
 
     // A larger maximum searches again the keywords recorded at 1300.
     standin.vide_requetes();
-    config.Max_Recherche = 500;
+    config().Max_Recherche = 500;
     charge();
     lance(51);
     std::vector<P> attendu;
@@ -351,8 +377,8 @@ TEST_F(Run, ModeLentDixPagesDeDixPuisPagesDeCent) {
     site(0, "blog.site.test", 1);
     mot("lentement", "blog.site.test");
     historique_du(Aujourdhui.addDays(-1), 45, "lentement", "blog.site.test");
-    config.Modelent = true;
-    config.Max_Recherche = 200;
+    config().Modelent = true;
+    config().Max_Recherche = 200;
     standin.script(QStringLiteral("lentement"),
                    Script::Classement(300, {{150, "http://blog.site.test/p.htm"}}));
     lance(0);
@@ -372,8 +398,8 @@ TEST_F(Run, StopPendantUnMotClefTermineLeRunApresLui) {
     for (const char* m : {"k1", "k2", "k3", "k4"})
         mot(m, "blog.site.test");
     mot("k5", "www.autre.test");
-    config.Max_Recherche = 100;
-    config.Tempo = 1;
+    config().Max_Recherche = 100;
+    config().Tempo = 1;
     run->Unite_Ms = 20; // the paced path (Tic and Cadence) in milliseconds
     vue.sur_progression = [this](int ligne, const QByteArray&) {
         if (ligne == 1)
@@ -396,7 +422,7 @@ TEST_F(Run, StopPendantUnMotClefTermineLeRunApresLui) {
     // Stop while the run waits for its next tick.
     standin.vide_requetes();
     vue.sur_progression = {};
-    config.Tempo = 2;
+    config().Tempo = 2;
     run->Unite_Ms = 200;
     ASSERT_TRUE(run->Clic_Recherche(0));
     EXPECT_TRUE(run->Cadence.isActive());
@@ -416,7 +442,7 @@ TEST_F(Run, ConnexionRefuseeDonne9000EtLeRunContinue) {
     mot("k2", "blog.site.test");
     lance(0);
     EXPECT_EQ(lignes_du_jour(), (std::vector<L>{{"k1", 9000}, {"k2", 9000}}));
-    EXPECT_EQ(page->Memo1, (QByteArrayList{"302", "302"}));
+    EXPECT_EQ(page().Memo1, (QByteArrayList{"302", "302"}));
     EXPECT_EQ(run->Bilan_Run.erreurs, 2);
 
     // Not retried on the same day.
@@ -433,7 +459,7 @@ TEST_F(Run, RedirectionSurLaRouteDirecteEstUnEchec) {
     standin.script(QStringLiteral("k1"), s);
     lance(0);
     EXPECT_EQ(lignes_du_jour(), (std::vector<L>{{"k1", 9000}}));
-    EXPECT_EQ(page->Memo1, (QByteArrayList{"302"}));
+    EXPECT_EQ(page().Memo1, (QByteArrayList{"302"}));
     EXPECT_EQ(standin.requetes().size(), 1u); // not followed
 }
 
@@ -448,22 +474,22 @@ TEST_F(Run, ProxyMortMarqueBadEtProxySuivantUtilise) {
     rp.utilisateur = "jean";
     rp.mot_de_passe = "s3cret";
     standin.proxy(rp);
-    config.UseProxy = true;
+    config().UseProxy = true;
     const QByteArray vivant = "127.0.0.1 " + QByteArray::number(standin.port()) + " jean s3cret";
     const QByteArray mort = "127.0.0.1 " + QByteArray::number(Standin::Port_Ferme());
-    proxies->Lignes_Proxy = {vivant, mort};
+    proxies().Lignes_Proxy = {vivant, mort};
     lance(0);
     EXPECT_EQ(lignes_du_jour(), (std::vector<L>{{"k1", 4}, {"k2", 6}}));
-    EXPECT_EQ(proxies->Lignes_Proxy, (QByteArrayList{vivant, "bad " + mort}));
+    EXPECT_EQ(proxies().Lignes_Proxy, (QByteArrayList{vivant, "bad " + mort}));
     for (const Vue_Requete& q : standin.recherches()) {
         EXPECT_TRUE(q.par_proxy);
         EXPECT_TRUE(q.a_entete("Proxy-Authorization"));
         EXPECT_FALSE(q.a_entete("User-Agent"));
     }
     // The proxy settings do not outlive the proxied request.
-    EXPECT_TRUE(page->Client.proxy_hote.isEmpty());
+    EXPECT_TRUE(page().Client.proxy_hote.isEmpty());
 
-    proxies->Sauve();
+    proxies().Sauve();
     QFile f(dossier + QStringLiteral("proxy.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray disque = f.readAll();
@@ -471,13 +497,13 @@ TEST_F(Run, ProxyMortMarqueBadEtProxySuivantUtilise) {
     EXPECT_FALSE(disque.contains("s3cret"));
 
     // Every proxy marked: the request fails at once and nothing else changes.
-    proxies->Lignes_Proxy = {"bad " + mort};
+    proxies().Lignes_Proxy = {"bad " + mort};
     standin.vide_requetes();
     mot("k3", "blog.site.test");
     lance(0);
     EXPECT_EQ(lignes_du_jour().back(), (L{"k3", 9000}));
     EXPECT_TRUE(standin.requetes().empty());
-    EXPECT_EQ(proxies->Lignes_Proxy, (QByteArrayList{"bad " + mort}));
+    EXPECT_EQ(proxies().Lignes_Proxy, (QByteArrayList{"bad " + mort}));
 }
 
 TEST_F(Run, BlocageSurLaRouteNavigateurArreteLeRunSansEnregistrer) {
@@ -486,12 +512,12 @@ TEST_F(Run, BlocageSurLaRouteNavigateurArreteLeRunSansEnregistrer) {
     for (const char* m : {"k1", "k2", "k3"})
         mot(m, "blog.site.test");
     mot("k4", "www.autre.test");
-    config.UseIe = true;
+    config().UseIe = true;
     int appels = 0;
-    page->Navigateur = [this, &appels](const QByteArray&) -> QByteArray {
+    page().Navigateur = [this, &appels](const QByteArray&) -> QByteArray {
         // The second page lands on Google's own page instead of the one asked.
         if (++appels == 2)
-            page->Bloque_Google = true;
+            page().Bloque_Google = true;
         return Page_Ie9();
     };
     lance(51);
@@ -500,7 +526,7 @@ TEST_F(Run, BlocageSurLaRouteNavigateurArreteLeRunSansEnregistrer) {
     EXPECT_EQ(vue.statuts.back(), QStringLiteral("try again"));
     EXPECT_EQ(vue.fins.back(), Affichage_Recherche::Fin::Bloque);
     ASSERT_EQ(vue.messages.size(), 1);
-    EXPECT_TRUE(vue.messages.front().startsWith(QStringLiteral("! Erreur: Vous avez effectué")));
+    EXPECT_EQ(vue.messages.front(), QStringLiteral("! Erreur: too many searches"));
     EXPECT_EQ(vue.debuts, 1); // no next site
     EXPECT_TRUE(standin.requetes().empty());
 
@@ -509,18 +535,114 @@ TEST_F(Run, BlocageSurLaRouteNavigateurArreteLeRunSansEnregistrer) {
     EXPECT_EQ(lignes_du_jour().size(), 3u);
 }
 
-TEST_F(Run, IntervalleDeLaCadence) {
+TEST(Cadence, IntervalleEntre500TEt2000TMillisecondes) {
     struct Cas {
         int t, r, attendu;
     };
     for (const Cas& c : std::vector<Cas>{{4, 0, 2000},
                                          {4, 6000, 8000},
-                                         {4, 32767, 2000 + 32767 % 6001},
+                                         {4, 6001, 2000},
+                                         {4, 32767, 4762},
                                          {30, 0, 15000},
                                          {30, 32767, 47767},
                                          {0, 32767, 0}}) {
-        SCOPED_TRACE(c.t);
+        SCOPED_TRACE(testing::Message() << "T=" << c.t << " r=" << c.r);
         EXPECT_EQ(c_Lance_recherche::Calcule_Intervalle(c.r, c.t), c.attendu);
+    }
+}
+
+TEST_F(Run, MotsClesModifiesPendantLeRunNiSautesNiRepetes) {
+    const QByteArray a = "blog.site.test";
+    site(0, a, 1);
+    for (const char* m : {"k4", "k3", "k2", "k1"}) {
+        mot(m, a);
+        standin.script(QString::fromLatin1(m), Script::Classement(10, {{1, "http://" + a + "/"}}));
+    }
+    config().Tempo = 1;
+    run->Unite_Ms = 20; // paced: the window stays usable between keywords
+    vue.sur_progression = [this, a](int faits, const QByteArray&) {
+        if (faits == 1) {
+            // The sort, a new keyword and an erased one, during the second search.
+            mots().Trie(QCollator());
+            mots().Ajoute(Ligne{"k0", a, "3"});
+            mots().Efface_Ligne(0, 2);
+        }
+    };
+    lance(0);
+    EXPECT_EQ(pages_demandees(),
+              (std::vector<P>{{"k4", 10, 0}, {"k3", 10, 0}, {"k2", 10, 0}, {"k1", 10, 0}}));
+    EXPECT_EQ(lignes_du_jour(), (std::vector<L>{{"k4", 1}, {"k3", 1}, {"k2", 1}, {"k1", 1}}));
+    EXPECT_EQ(vue.en_cours, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Run, RienAChercherLeDit) {
+    struct Cas {
+        const char* nom;
+        bool sites;
+        int item;
+    };
+    for (const Cas& c : std::vector<Cas>{{"empty slot", false, 0},
+                                         {"site without keywords", true, 0},
+                                         {"all sites without keywords", true, 51}}) {
+        SCOPED_TRACE(c.nom);
+        if (c.sites) {
+            site(0, "blog.site.test", 1);
+            site(1, "www.autre.test", 1);
+        }
+        vue = Vue_Test{};
+        lance(c.item);
+        EXPECT_EQ(run->Texte_Fin, QStringLiteral("nothing to search"));
+        EXPECT_EQ(vue.statuts.back(), QStringLiteral("nothing to search"));
+        EXPECT_EQ(vue.en_cours, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(standin.requetes().empty());
+    }
+}
+
+TEST_F(Run, SauvegardeRateeGardeLesLignesEtLaSuivanteLesEcrit) {
+    struct Cas {
+        const char* fichier;
+        int non_enregistres; // history rows still only in memory
+    };
+    for (const Cas& c : std::vector<Cas>{{"positions.csv", 2}, {"Concurrence.csv", 0}}) {
+        SCOPED_TRACE(c.fichier);
+        QDir(dossier).removeRecursively();
+        QDir().mkpath(dossier);
+        standin.ecrit_hosts(dossier);
+        charge();
+        site(0, "blog.site.test", 1);
+        site(1, "www.autre.test", 1);
+        mot("k1", "blog.site.test");
+        mot("k2", "www.autre.test");
+        standin.script(QStringLiteral("k1"),
+                       Script::Classement(10, {{2, "http://blog.site.test/"}}));
+        standin.script(QStringLiteral("k2"),
+                       Script::Classement(10, {{3, "http://www.autre.test/"}}));
+        historique_du(Aujourdhui.addDays(-1), 5, "k1", "blog.site.test");
+        concurrence_ecrite();
+        const QString chemin = dossier + QLatin1String(c.fichier);
+        ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner));
+
+        lance(51);
+        // Both site ends failed to write; the user is told once, naming the file.
+        ASSERT_EQ(vue.messages.size(), 1);
+        EXPECT_TRUE(vue.messages.front().contains(chemin)) << vue.messages.front().toStdString();
+        EXPECT_TRUE(run->Erreur_Sauvegarde.contains(chemin));
+        EXPECT_EQ(run->Non_Enregistres(), c.non_enregistres);
+        EXPECT_EQ(lignes_du_jour().size(), 2u); // in memory
+
+        // The next save (here the close sequence's) writes them.
+        ASSERT_TRUE(
+            QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        EXPECT_TRUE(run->Cloture());
+        EXPECT_TRUE(run->Erreur_Sauvegarde.isEmpty());
+        EXPECT_EQ(run->Non_Enregistres(), 0);
+        Recherche disque;
+        disque.Charge_Historique(dossier + QStringLiteral("positions.csv"));
+        EXPECT_EQ(disque.Position_Du_Jour("k1", "blog.site.test"), 2);
+        EXPECT_EQ(disque.Position_Du_Jour("k2", "www.autre.test"), 3);
+        c_Concurrence conc;
+        conc.Charge(dossier);
+        EXPECT_EQ(conc.Table_Conc.Nombre(), 20);
     }
 }
 

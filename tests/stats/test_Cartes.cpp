@@ -46,7 +46,7 @@ TEST(Textes_De_Carte, TextesCouleursEtPlaces) {
          "Moyenne : 12", Image_Tendance::Up, 32768},
         {"lost today", Serie("k", {9, 1100}, 1100, 9, 9, 9, 0, 0), "k", " ", "+0", "Meilleur : 9",
          "Moyenne : 9", Image_Tendance::Egal, 16711680},
-        {"never found", Serie("k", {1100, 1100}, 1100, 1001, 0, 1000, 0, 0), "k", " ", "+0",
+        {"never found", Serie("k", {1100, 1100}, 1100, 1001, 0, 1000, 0, 0), "k", " ", "?",
          "Meilleur : ?", "Moyenne : ?", Image_Tendance::Egal, 16711680},
         {"never found, unknown", Serie("k", {1100}, 1100, 1001, 0, 1000, 3333, 1), "k", " ", "?",
          "Meilleur : ?", "Moyenne : ?", Image_Tendance::Egal, 16711680},
@@ -180,8 +180,103 @@ TEST(Rond_Isole, PositionDuPoint) {
             EXPECT_EQ(r.haut, c.haut);
         }
     }
-    Serie_Mot agregat = Serie("[Total_position]", {900}, 900, 900, 900, 1000, 3333, 1);
-    EXPECT_FALSE(Rond_Isole(agregat, Axe_Positions(agregat)).visible) << "a range of zero";
+    // An aggregate's only point shows as the dot whatever its value, at the value drawn.
+    const struct {
+        const char* nom;
+        Serie_Mot s;
+        bool visible;
+        double valeur;
+    } agregats[] = {
+        {"one position sum", Serie("[Total_position]", {900}, 900, 900, 900, 1000, 3333, 1), true,
+         900},
+        {"one sum over 1000", Serie("[Total_position]", {1450}, 1450, 1450, 1450, 1000, 3333, 1),
+         true, 1450},
+        {"one negative evolution sum", Serie("[Total_evolution]", {-6}, -6, -6, -6, 1000, 3333, 1),
+         true, -6},
+        {"one relative average, in percent",
+         Serie("[Moyenne_pond_evolution]", {45}, 45, 45, 45, 1000, 3333, 1), true, 4.5},
+        {"a line of two points", Serie("[Total_position]", {900, 800}, 800, 800, 850, 1000, 100, 1),
+         false, 0},
+    };
+    for (const auto& c : agregats) {
+        SCOPED_TRACE(c.nom);
+        const Rond r = Rond_Isole(c.s, Axe_Positions(c.s));
+        EXPECT_EQ(r.visible, c.visible);
+        if (c.visible) {
+            EXPECT_DOUBLE_EQ(r.valeur, c.valeur);
+        }
+    }
+}
+
+TEST(Echelle_Gauche, AuMoinsQuatreGraduationsBienReparties) {
+    const struct {
+        const char* nom;
+        Serie_Mot s;
+        std::vector<double> graduations;
+        double minimum;
+        double maximum;
+    } cas[] = {
+        {"worst 420",
+         Serie("k", {3, 420}, 420, 3, 200, 420, -417, -1),
+         {1, 100, 200, 300, 400},
+         0.9,
+         442.05},
+        {"worst 20", Serie("k", {12, 20}, 20, 12, 16, 20, -8, -1), {1, 5, 10, 15, 20}, 0.9, 22.05},
+        {"worst 7", Serie("k", {3, 7}, 3, 3, 5, 7, 4, 1), {2, 4, 6, 8}, 0.9, 8.4},
+        {"always first: the axis grows to four labels",
+         Serie("k", {1, 1}, 1, 1, 1, 1, 0, 0),
+         {1, 2, 3, 4},
+         0.9,
+         4.2},
+        {"sum of positions, automatic",
+         Serie("[Total_position]", {800, 1450, 900}, 900, 800, 1050, 1000, 550, 1),
+         {800, 1000, 1200, 1400, 1600, 1800, 2000},
+         740,
+         2000},
+        {"one flat sum",
+         Serie("[Total_position]", {50}, 50, 50, 50, 1000, 3333, 1),
+         {49, 50, 51, 52},
+         49,
+         52.2},
+        {"relative average in percent",
+         Serie("[Moyenne_pond_evolution]", {20, 23, 26}, 26, 26, 23, 1000, -6, 1),
+         {2.0, 2.2, 2.4, 2.6},
+         1.9,
+         2.7},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Echelle e = Echelle_Gauche(c.s);
+        EXPECT_NEAR(e.minimum, c.minimum, 1e-9);
+        EXPECT_NEAR(e.maximum, c.maximum, 1e-9);
+        ASSERT_EQ(e.graduations.size(), c.graduations.size());
+        for (size_t k = 0; k < c.graduations.size(); ++k)
+            EXPECT_NEAR(e.graduations[k], c.graduations[k], 1e-9) << k;
+    }
+    EXPECT_EQ(Echelle_Gauche(cas[6].s).decimales, 1);
+    EXPECT_EQ(Echelle_Gauche(cas[4].s).decimales, 0);
+}
+
+TEST(Graduations, PasRondsEtBornes) {
+    EXPECT_EQ(Graduations(0, 43, 4, true), (std::vector<double>{0, 10, 20, 30, 40}));
+    EXPECT_EQ(Graduations(0, 2.2, 4, true).size(), 3u) << "whole steps only";
+    EXPECT_EQ(Graduations(-7, -3.8, 4, true), (std::vector<double>{-7, -6, -5, -4}));
+    EXPECT_TRUE(Graduations(5, 5, 4, true).empty()) << "no range";
+}
+
+TEST(Etiquettes_Dates, AnneeComptéeDepuisLaFin) {
+    Serie_Mot s = Serie("k", {5, 5, 5, 5}, 5, 5, 5, 5, 0, 0);
+    const char* jours[] = {"14/11", "28/02", "30/12", "03/01"};
+    for (size_t k = 0; k < 4; ++k)
+        s.points[k].label = jours[k];
+    const QDate fin(2026, 1, 10);
+    const std::vector<QString> avec = Etiquettes_Dates(s, fin, true);
+    EXPECT_EQ(avec, (std::vector<QString>{"14/11/24", "28/02/25", "30/12/25", "03/01/26"}));
+    const std::vector<QString> sans = Etiquettes_Dates(s, fin, false);
+    EXPECT_EQ(sans, (std::vector<QString>{"14/11", "28/02", "30/12", "03/01"}));
+    // A last point after the end's day and month lies in the year before.
+    s.points = {{5, -1, "20/12", {}}};
+    EXPECT_EQ(Etiquettes_Dates(s, fin, true), std::vector<QString>{"20/12/25"});
 }
 
 TEST(Visibilite_Courbes, Interrupteurs) {

@@ -13,7 +13,6 @@
 
 #include <arpa/inet.h>
 #include <condition_variable>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -202,6 +201,32 @@ QByteArray Standin::Page(const Script& s, const QString& mot, int start, int num
     return ansi ? Vers_Ansi(h) : h.toUtf8();
 }
 
+QByteArray Standin::Page_Consentement() {
+    return "<!doctype html><html><head><title>Before you continue to Google Search</title>"
+           "</head><body><div class=\"consent\"><h1>Before you continue</h1>"
+           "<p>We use cookies and data to deliver and maintain our services.</p>"
+           "<form action=\"https://consent.google.com/save\" method=\"POST\">"
+           "<input type=\"hidden\" name=\"continue\" value=\"https://www.google.com/\">"
+           "<button>Reject all</button><button>Accept all</button></form></div>"
+           "</body></html>\n";
+}
+
+std::optional<Panne> Standin::Panne_Nommee(QByteArrayView nom) {
+    static const std::pair<const char*, Panne> noms[] = {
+        {"one_byte_per_second", Panne::Octet_Par_Seconde},
+        {"endless", Panne::Sans_Fin},
+        {"truncated_gzip", Panne::Gzip_Tronque},
+        {"short_body", Panne::Corps_Court},
+        {"empty", Panne::Vide},
+        {"consent", Panne::Consentement},
+    };
+    for (const auto& [n, p] : noms) {
+        if (nom == QByteArrayView(n))
+            return p;
+    }
+    return std::nullopt;
+}
+
 struct Standin::Etat {
     httplib::Server serveur;
     std::thread fil;
@@ -216,6 +241,7 @@ struct Standin::Etat {
     std::map<QByteArray, std::function<Reponse_Script(const Vue_Requete&)>> routes;
     Reglage_Proxy reglage_proxy;
     std::vector<Vue_Requete> requetes;
+    Panne panne_partout = Panne::Aucune;
 
     // A wait that the destructor cuts short.
     void attend(int ms) {
@@ -263,16 +289,42 @@ struct Standin::Etat {
         return v;
     }
 
+    bool arrete() {
+        std::lock_guard l(verrou);
+        return arret;
+    }
+
     void envoie(httplib::Response& res, const Reponse_Script& r) {
         res.status = r.statut;
         for (const auto& [n, v] : r.entetes)
             res.set_header(n.toStdString(), v.toStdString());
         QByteArray corps = r.corps;
-        if (r.gzip) {
+        if (r.panne == Panne::Vide)
+            corps.clear();
+        else if (r.panne == Panne::Consentement)
+            corps = Page_Consentement();
+        const std::string type = r.type_contenu.toStdString();
+        if (r.panne == Panne::Sans_Fin) {
+            auto debut = std::make_shared<std::string>(corps.toStdString());
+            auto remplissage = std::make_shared<std::string>();
+            for (int i = 0; remplissage->size() < 65536; ++i)
+                *remplissage += "<p class=\"pub\">encore " + std::to_string(i) + "</p>\n";
+            res.set_chunked_content_provider(
+                type, [this, debut, remplissage](size_t offset, httplib::DataSink& sink) {
+                    if (arrete())
+                        return false;
+                    if (offset == 0 && !debut->empty())
+                        return sink.write(debut->data(), debut->size());
+                    return sink.write(remplissage->data(), remplissage->size());
+                });
+            return;
+        }
+        if (r.gzip || r.panne == Panne::Gzip_Tronque) {
             corps = Gzip(corps);
             res.set_header("Content-Encoding", "gzip");
         }
-        const std::string type = r.type_contenu.toStdString();
+        if (r.panne == Panne::Gzip_Tronque)
+            corps.truncate(corps.size() / 2);
         if (corps.isEmpty()) {
             res.set_content(std::string(), type);
             return;
@@ -280,9 +332,20 @@ struct Standin::Etat {
         // Sent through a provider of known length so the server never re-encodes it.
         auto donnees = std::make_shared<std::string>(corps.toStdString());
         const int pause = r.pause_corps_ms;
+        const Panne panne = r.panne;
         res.set_content_provider(
             donnees->size(), type,
-            [this, donnees, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+            [this, donnees, pause, panne](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (panne == Panne::Octet_Par_Seconde) {
+                    if (offset > 0)
+                        attend(1000);
+                    return !arrete() && sink.write(donnees->data() + offset, 1);
+                }
+                if (panne == Panne::Corps_Court) {
+                    // Half of what Content-Length announced, then the connection closes.
+                    sink.write(donnees->data(), donnees->size() / 2);
+                    return false;
+                }
                 size_t fin = offset + length;
                 if (pause > 0 && offset < donnees->size() / 2) {
                     fin = std::max<size_t>(donnees->size() / 2, offset + 1);
@@ -301,6 +364,12 @@ struct Standin::Etat {
         r.delai_ms = s.delai_ms;
         r.pause_corps_ms = s.pause_corps_ms;
         r.gzip = s.gzip;
+        r.panne = s.panne;
+        {
+            std::lock_guard g(verrou);
+            if (panne_partout != Panne::Aucune)
+                r.panne = panne_partout;
+        }
         if (s.statut >= 300 && s.statut < 400) {
             r.entetes.emplace_back("Location", s.redirection.isEmpty()
                                                    ? QByteArray("http://www.google.fr/sorry/")
@@ -445,6 +514,11 @@ void Standin::route(const QByteArray& chemin, std::function<Reponse_Script(const
     e_->routes[chemin] = std::move(f);
 }
 
+void Standin::panne_partout(Panne p) {
+    std::lock_guard g(e_->verrou);
+    e_->panne_partout = p;
+}
+
 void Standin::proxy(Reglage_Proxy r) {
     std::lock_guard g(e_->verrou);
     e_->reglage_proxy = std::move(r);
@@ -500,32 +574,6 @@ int Standin::Port_Ferme() {
         port = ntohs(a.sin_port);
     ::close(s);
     return port;
-}
-
-Port_Sourd::Port_Sourd() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockets_.push_back(s);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0 || ::listen(s, 0) != 0)
-        throw std::runtime_error("stand-in: cannot open a deaf port");
-    port_ = ntohs(a.sin_port);
-    // Connections that are never accepted fill the queue; later SYNs are dropped.
-    for (int i = 0; i < 4; ++i) {
-        const int c = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::fcntl(c, F_SETFL, O_NONBLOCK);
-        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        sockets_.push_back(c);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
-Port_Sourd::~Port_Sourd() {
-    for (const int s : sockets_)
-        ::close(s);
 }
 
 } // namespace vantrel::test

@@ -3,11 +3,14 @@
 // 127.0.0.1 (background threads) that serves Google-like result pages scripted per keyword and
 // start offset, scripted routes, and acts as an HTTP proxy for absolute-form requests.
 // Every request is recorded for the test to inspect. The test's own thread runs the client.
+#include "Port_Sourd.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,17 @@ enum class Lien {
 // Where the page's charset is declared.
 enum class Declaration { Entete, Meta, Http_Equiv, Aucune };
 
+// A faulty answer instead of the normal one (a 200 status unless said otherwise).
+enum class Panne {
+    Aucune,
+    Octet_Par_Seconde, // the body one byte a second
+    Sans_Fin,          // the page's start, then filler for ever (chunked)
+    Gzip_Tronque,      // gzip-encoded, the stream cut in its middle (the transfer itself ends well)
+    Corps_Court,       // Content-Length announced, half the body sent, the connection closed
+    Vide,              // an empty body
+    Consentement,      // a consent page: no entry, no count, no no-match text
+};
+
 // The answer for a keyword (or for one start offset of it).
 struct Script {
     // The whole result list in Google's order: entry i is result i + 1. A page shows the
@@ -55,6 +69,7 @@ struct Script {
     QByteArray charset = "UTF-8"; // "UTF-8" or "windows-1252"
     Declaration declaration = Declaration::Entete;
     QByteArray page_brute; // when set, served as is instead of a generated page
+    Panne panne = Panne::Aucune;
 
     // total entries "http://www.resultat-<i>.test/page-<i>.htm", with the given addresses
     // placed at the given ranks (1-based).
@@ -73,6 +88,7 @@ struct Reponse_Script {
     int delai_ms = 0;
     int pause_corps_ms = 0;
     bool gzip = false;
+    Panne panne = Panne::Aucune; // applied to corps
 };
 
 // One request as received.
@@ -110,21 +126,6 @@ struct Reglage_Proxy {
     int delai_ms = 0; // extra wait before a proxied answer
 };
 
-// A port of 127.0.0.1 that never completes a connection (its backlog is full): a connection
-// attempt hangs until the client's connect time-out, like an unreachable proxy.
-class Port_Sourd {
-public:
-    Port_Sourd();
-    ~Port_Sourd();
-    Port_Sourd(const Port_Sourd&) = delete;
-    Port_Sourd& operator=(const Port_Sourd&) = delete;
-    int port() const { return port_; }
-
-private:
-    int port_ = 0;
-    std::vector<int> sockets_;
-};
-
 class Standin {
 public:
     // Starts listening on a free port of 127.0.0.1 (or the given one).
@@ -147,6 +148,8 @@ public:
     void route(const QByteArray& chemin, Reponse_Script r);
     void route(const QByteArray& chemin, std::function<Reponse_Script(const Vue_Requete&)> f);
     void proxy(Reglage_Proxy r);
+    // Every result page answer gets this fault, scripted or not (Panne::Aucune: none).
+    void panne_partout(Panne p);
 
     std::vector<Vue_Requete> requetes() const;
     std::vector<Vue_Requete> recherches() const; // only the search requests
@@ -160,6 +163,10 @@ public:
 
     // The page the stand-in serves for a script, keyword and page (in its charset).
     static QByteArray Page(const Script& s, const QString& mot, int start, int num);
+    // The consent page of Panne::Consentement.
+    static QByteArray Page_Consentement();
+    // The fault named on the demo program's command line ("endless"...); nullopt when unknown.
+    static std::optional<Panne> Panne_Nommee(QByteArrayView nom);
 
 private:
     struct Etat;

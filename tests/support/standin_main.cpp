@@ -18,9 +18,11 @@ void Arrete(int) {
 
 int Usage() {
     std::fprintf(stderr, "usage: vantrel-standin [--port N] [--world FILE] "
-                         "[--prepare-folder DIR] [--exit]\n"
+                         "[--prepare-folder DIR] [--exit] [--fault MODE]\n"
                          "  --prepare-folder writes a demo program folder whose hosts.csv\n"
-                         "  points at this stand-in; --exit stops once it is written.\n");
+                         "  points at this stand-in; --exit stops once it is written.\n"
+                         "  --fault answers every result page with a fault: one_byte_per_second,\n"
+                         "  endless, truncated_gzip, short_body, empty or consent.\n");
     return 2;
 }
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     int port = 0;
     QString monde, dossier;
     bool sortie = false;
+    vantrel::test::Panne panne = vantrel::test::Panne::Aucune;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool valeur = i + 1 < args.size();
@@ -44,6 +47,11 @@ int main(int argc, char** argv) {
             monde = args[++i];
         } else if (a == u"--prepare-folder" && valeur) {
             dossier = args[++i];
+        } else if (a == u"--fault" && valeur) {
+            const auto p = vantrel::test::Standin::Panne_Nommee(args[++i].toUtf8());
+            if (!p)
+                return Usage();
+            panne = *p;
         } else if (a == u"--exit") {
             sortie = true;
         } else {
@@ -55,6 +63,7 @@ int main(int argc, char** argv) {
             monde.isEmpty() ? vantrel::test::Monde::Demo() : vantrel::test::Monde::Lit(monde);
         vantrel::test::Standin s(port);
         m.Installe(s);
+        s.panne_partout(panne);
         if (!dossier.isEmpty()) {
             m.Prepare_Dossier(dossier, s);
             std::fprintf(stderr, "demo folder written: %s\n", qPrintable(dossier));

@@ -57,9 +57,7 @@ TEST_F(Recherche_Test, SearchButtonFillsHistoryAndGrid) {
     EXPECT_TRUE(f->bt_Cherche->isEnabled());
     EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("positions found")));
     ASSERT_NE(f->GridStat, nullptr);
-#if VANTREL_AVEC_ONGLET_STATS
     EXPECT_GE(f->GridStat->model()->rowCount(), 2);
-#endif
     EXPECT_TRUE(boites.empty());
 
     // A second run the same day finds nothing left to search.
@@ -94,4 +92,76 @@ TEST_F(Recherche_Test, StopEndsAPacedRunAndTheWindowStaysAlive) {
     EXPECT_FALSE(f->Recherche_Fenetre()->En_Cours());
     EXPECT_FALSE(f->BtAnnul->isVisible());
     EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("search not completed")));
+}
+
+TEST_F(Recherche_Test, NothingToSearchSaysSo) {
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t12345678\r\n");
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n");
+    ouvre();
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    const c_Lance_recherche& run = f->Recherche_Fenetre()->Controleur();
+    EXPECT_FALSE(run.En_Marche());
+    EXPECT_EQ(f->MotEncours->text(), run.Texte_Fin);
+    EXPECT_NE(run.Texte_Fin, f->ctx.LookupText(QStringLiteral("positions found")));
+    EXPECT_FALSE(run.Texte_Fin.isEmpty());
+    EXPECT_TRUE(s.recherches().empty());
+}
+
+TEST_F(Recherche_Test, AFailedSaveKeepsTheRowsSaysSoAndTheCloseWritesThem) {
+    ecrit(QStringLiteral("positions.csv"), "14/03/2024\t4\talpha\twww.exemple.fr\t\t\t\t\t\t\r\n");
+    prepare();
+    const QString chemin = dossier + QStringLiteral("positions.csv");
+    ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner));
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites.front().texte.contains(chemin)) << boites.front().texte.toStdString();
+    EXPECT_EQ(f->Recherche_Fenetre()->Controleur().Non_Enregistres(), 2);
+    EXPECT_EQ(lit(QStringLiteral("positions.csv")).count('\n'), 1); // the file as it was
+
+    ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    f->close();
+    const QByteArray h = lit(QStringLiteral("positions.csv"));
+    EXPECT_NE(h.indexOf("15/03/2024\t3\talpha\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_NE(h.indexOf("15/03/2024\t1100\tbeta\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_EQ(boites.size(), 1u);
+}
+
+TEST_F(Recherche_Test, AnAllSitesRunEndsWithWhatItSearched) {
+    s.script(QStringLiteral("alpha"),
+             Script::Classement(100, {{3, "http://www.exemple.fr/alpha.html"}}));
+    s.script(QStringLiteral("gamma"), Script::Classement(100, {{1, "http://www.autre.fr/"}}));
+    Script erreur;
+    erreur.statut = 500;
+    s.script(QStringLiteral("beta"), erreur);
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t1\r\nwww.autre.fr\t1\t2\r\n");
+    ecrit(QStringLiteral("MotClef.csv"), "alpha\twww.exemple.fr\t3\r\nbeta\twww.exemple.fr\t3\r\n"
+                                         "gamma\twww.autre.fr\t3\r\n");
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n");
+    ouvre();
+    f->TabSheet7->Modelent->setChecked(false);
+    f->Choisit_Site(51); // "Tous"
+    int maximum = 0;
+    QTimer espion;
+    espion.setInterval(1);
+    QObject::connect(&espion, &QTimer::timeout,
+                     [&] { maximum = std::max(maximum, f->CGauge->maximum()); });
+    espion.start();
+    f->bt_Cherche->clic();
+    espion.stop();
+    const c_Lance_recherche& run = f->Recherche_Fenetre()->Controleur();
+    EXPECT_FALSE(run.En_Marche());
+    EXPECT_EQ(maximum, 3); // one gauge over both sites
+    // Two sites, three keywords, two found, one failed: said, never "positions found".
+    EXPECT_EQ(run.Bilan_Run.sites, 2);
+    EXPECT_EQ(run.Bilan_Run.trouves, 2);
+    EXPECT_EQ(f->MotEncours->text(), run.Texte_Bilan);
+    EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("2")));
+    EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("3")));
+    EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("1"))); // the failed keyword
+    EXPECT_NE(run.Texte_Fin, f->ctx.LookupText(QStringLiteral("positions found")));
+    EXPECT_TRUE(run.Texte_Fin.contains(QLatin1String("1")));
 }

@@ -18,7 +18,9 @@ namespace vantrel {
 
 namespace {
 
-const QColor Marine(0, 0, 128);
+constexpr int Dates_Par_Axe = 7;
+// The width of a card that its window (`ScrollBox2`, the card 4 pixels in) shows.
+constexpr int Largeur_Visible = 597 - 4;
 
 QLabel* Etiquette(QWidget* parent, int points, bool gras, const QColor& couleur) {
     auto* l = new QLabel(parent);
@@ -29,55 +31,34 @@ QLabel* Etiquette(QWidget* parent, int points, bool gras, const QColor& couleur)
     return l;
 }
 
-// A step of 1, 2 or 5 times a power of ten that gives at most about n ticks.
-double Pas_Rond(double etendue, int n) {
-    if (etendue <= 0)
-        return 1;
-    const double brut = etendue / n;
-    const double p = std::pow(10.0, std::floor(std::log10(brut)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * p >= brut)
-            return m * p;
-    return 10 * p;
-}
-
-// Ticks of a value axis; `entier` keeps whole steps (positions, visits).
-void Graduations(QValueAxis* a, double mini, double maxi, double ancre, int n, bool entier) {
-    const double pas = std::max(Pas_Rond(maxi - mini, n), entier ? 1.0 : 0.0);
-    a->setTickType(QValueAxis::TicksDynamic);
-    a->setTickAnchor(ancre);
-    a->setTickInterval(pas > 0 ? pas : 1);
-    a->setLabelFormat(pas < 1 ? QStringLiteral("%.1f") : QStringLiteral("%d"));
-    a->setMinorTickCount(0);
-}
-
 } // namespace
 
 Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     setFixedSize(700, 350);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Vers_QColor(Fond_Stats));
+    pal.setColor(QPalette::Window, Vers_QColor(Fond_Ivoire));
     setPalette(pal);
 
     tendance_ = new QLabel(this);
     tendance_->setAttribute(Qt::WA_TranslucentBackground);
-    nom_ = Etiquette(this, 13, true, Marine);
+    nom_ = Etiquette(this, 13, true, Vers_QColor(Marine));
     nom_->move(98, 0);
     nom_->setCursor(Qt::PointingHandCursor);
     nom_->installEventFilter(this);
     nom_->setTextFormat(Qt::PlainText);
     evolution_ = Etiquette(this, 13, true, Qt::blue);
-    meilleur_ = Etiquette(this, 10, false, Marine);
-    moyenne_ = Etiquette(this, 10, false, Marine);
-    courant_ = Etiquette(this, 13, true, Marine);
+    meilleur_ = Etiquette(this, 10, false, Vers_QColor(Marine));
+    moyenne_ = Etiquette(this, 10, false, Vers_QColor(Marine));
+    courant_ = Etiquette(this, 13, true, Vers_QColor(Marine));
     courant_->setGeometry(457, 3, 100, 24);
     courant_->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     chart_ = new QChart;
     chart_->legend()->hide();
     chart_->setBackgroundRoundness(0);
-    chart_->setMargins(QMargins(4, 7, 7, 5));
+    // Room on the right for half the last date's label.
+    chart_->setMargins(QMargins(4, 7, 24, 5));
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
     // The chart's background picture: a light gradient under the curves.
     QLinearGradient fond(0, 0, 0, 1);
@@ -90,26 +71,28 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
 
     axe_bas_ = new QCategoryAxis;
     axe_bas_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axe_bas_->setLinePenColor(Vers_QColor(3355443));
-    axe_bas_->setLabelsColor(Vers_QColor(3355443));
+    axe_bas_->setLinePenColor(Vers_QColor(Couleur_Axe_Bas));
+    axe_bas_->setLabelsColor(Vers_QColor(Couleur_Axe_Bas));
     axe_bas_->setLabelsFont(Police_Stats(7));
     axe_bas_->setGridLineColor(QColor(0, 0, 0, 30));
     axe_bas_->setMinorGridLineVisible(false);
     chart_->addAxis(axe_bas_, Qt::AlignBottom);
 
-    axe_gauche_ = new QValueAxis;
-    axe_gauche_->setLinePenColor(Vers_QColor(2245666));
-    axe_gauche_->setLabelsColor(Vers_QColor(2245666));
-    QColor grille = Vers_QColor(2245666);
+    axe_gauche_ = new QCategoryAxis;
+    axe_gauche_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axe_gauche_->setMinorGridLineVisible(false);
+    axe_gauche_->setLinePenColor(Vers_QColor(Couleur_Axe_Gauche));
+    axe_gauche_->setLabelsColor(Vers_QColor(Couleur_Axe_Gauche));
+    QColor grille = Vers_QColor(Couleur_Axe_Gauche);
     grille.setAlpha(60);
     axe_gauche_->setGridLineColor(grille);
     axe_gauche_->setLabelsFont(Police_Stats(8));
     chart_->addAxis(axe_gauche_, Qt::AlignLeft);
 
     axe_droit_ = new QValueAxis;
-    axe_droit_->setLinePenColor(Vers_QColor(5579298));
-    axe_droit_->setLabelsColor(Vers_QColor(5579298));
-    QColor grille_d = Vers_QColor(5579298);
+    axe_droit_->setLinePenColor(Vers_QColor(Couleur_Axe_Droit));
+    axe_droit_->setLabelsColor(Vers_QColor(Couleur_Axe_Droit));
+    QColor grille_d = Vers_QColor(Couleur_Axe_Droit);
     grille_d.setAlpha(60);
     axe_droit_->setGridLineColor(grille_d);
     axe_droit_->setLabelsFont(Police_Stats(8));
@@ -194,28 +177,36 @@ void Carte_Graphe::Remplit(Paire& p, const std::vector<Point_Trace>& trace) {
 }
 
 void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masque_nom,
-                          const Interrupteurs& i) {
+                          const Interrupteurs& i, QDate debut, QDate fin) {
     carte_ = serie.carte;
     const Textes_Carte tx = Textes_De_Carte(serie, t);
     // The label shows text as it is: undo the doubling meant for mnemonic captions.
     QString nom = tx.nom;
     nom.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    nom_->setText(nom);
+    courant_->setText(tx.courant);
+    // A long name stops short of the current position, whole in its hint.
+    const int fin_nom =
+        courant_->geometry().right() - courant_->fontMetrics().horizontalAdvance(tx.courant) - 8;
+    nom_->setText(nom_->fontMetrics().elidedText(nom, Qt::ElideRight, fin_nom - nom_->x()));
+    nom_->setToolTip(nom_->text() == nom ? QString() : nom);
     nom_->adjustSize();
     nom_->setVisible(!masque_nom);
-    courant_->setText(tx.courant);
-    evolution_->setText(tx.evolution);
     QPalette pal = evolution_->palette();
     pal.setColor(QPalette::WindowText, Vers_QColor(tx.couleur_evolution));
     evolution_->setPalette(pal);
-    evolution_->move(tx.place_evolution.x, tx.place_evolution.y);
-    evolution_->adjustSize();
-    meilleur_->setText(tx.meilleur);
-    meilleur_->move(tx.place_meilleur.x, tx.place_meilleur.y);
-    meilleur_->adjustSize();
-    moyenne_->setText(tx.moyenne);
-    moyenne_->move(tx.place_moyenne.x, tx.place_moyenne.y);
-    moyenne_->adjustSize();
+    // The texts on the right stay inside the part of the card in view.
+    auto pose = [](QLabel* l, const QString& texte, Place p) {
+        l->setText(texte);
+        l->adjustSize();
+        l->move(std::min(p.x, Largeur_Visible - 2 - l->width()), p.y);
+    };
+    pose(evolution_, tx.evolution, tx.place_evolution);
+    pose(meilleur_, tx.meilleur, tx.place_meilleur);
+    pose(moyenne_, tx.moyenne, tx.place_moyenne);
+    // Best and average stay one under the other.
+    const int gauche = std::min(meilleur_->x(), moyenne_->x());
+    meilleur_->move(gauche, meilleur_->y());
+    moyenne_->move(gauche, moyenne_->y());
     tendance_->setPixmap(tx.image == Image_Tendance::Up     ? Images::Image_Up()
                          : tx.image == Image_Tendance::Down ? Images::Image_Down()
                                                             : Images::Image_Egal());
@@ -230,12 +221,18 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
     Remplit(paires_[4], Trace_Moyenne(serie, 7, Nature_Serie::Visites));
     Remplit(paires_[5], Trace_Moyenne(serie, 30, Nature_Serie::Visites));
 
-    // Bottom axis: the points' "dd/mm" labels, thinned to what the width can hold.
+    // Bottom axis: the points' dates, thinned to what the width holds and counted from the
+    // last one, which is always shown; with the year over more than a year.
     for (const QString& l : axe_bas_->categoriesLabels())
         axe_bas_->remove(l);
-    const int pas = std::max(1, (M + 6) / 7);
-    for (int k = 1; k <= M; k += pas) {
-        QString l = QString::fromLatin1(serie.points[static_cast<size_t>(k - 1)].label);
+    const bool avec_annee = debut.isValid() && fin.isValid() && debut.daysTo(fin) > 366;
+    const std::vector<QString> dates = Etiquettes_Dates(serie, fin, avec_annee);
+    const int pas = std::max(1, (M + Dates_Par_Axe - 1) / Dates_Par_Axe);
+    std::vector<int> etiquetes;
+    for (int k = M; k >= 1; k -= pas)
+        etiquetes.insert(etiquetes.begin(), k);
+    for (int k : etiquetes) {
+        QString l = dates[static_cast<size_t>(k - 1)];
         // Labels of a category axis must differ: the same day of another year gets
         // invisible marks.
         while (axe_bas_->categoriesLabels().contains(l))
@@ -248,27 +245,26 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
     else
         axe_bas_->setRange(1, M);
 
-    axe_ = Axe_Positions(serie);
-    double mini = axe_.minimum;
-    double maxi = axe_.maximum;
-    if (axe_.min_automatique || axe_.max_automatique) {
-        const double marge = std::max(1.0, (maxi - mini) * 0.05);
-        if (axe_.min_automatique)
-            mini -= marge;
-        if (axe_.max_automatique)
-            maxi += marge;
-    }
-    axe_gauche_->setReverse(axe_.inverse);
-    axe_gauche_->setRange(mini, maxi);
-    Graduations(axe_gauche_, mini, maxi, serie.indice_resume < 0 ? 1 : 0, 8,
-                serie.indice_resume != 4);
-    axe_droit_->setRange(0, Maximum_Visites(serie));
-    Graduations(axe_droit_, 0, Maximum_Visites(serie), 0, 6, true);
+    const Echelle e = Echelle_Gauche(serie);
+    for (const QString& l : axe_gauche_->categoriesLabels())
+        axe_gauche_->remove(l);
+    axe_gauche_->setStartValue(e.minimum);
+    for (double v : e.graduations)
+        axe_gauche_->append(QString::number(v, 'f', e.decimales), v);
+    axe_gauche_->setReverse(e.inverse);
+    axe_gauche_->setRange(e.minimum, e.maximum);
+    const double max_visites = Maximum_Visites(serie);
+    axe_droit_->setRange(0, max_visites);
+    axe_droit_->setTickType(QValueAxis::TicksDynamic);
+    axe_droit_->setTickAnchor(0);
+    const std::vector<double> g = Graduations(0, max_visites, Graduations_Minimum, true);
+    axe_droit_->setTickInterval(g.size() > 1 ? g[1] - g[0] : 1);
+    axe_droit_->setMinorTickCount(0);
 
-    const Rond r = Rond_Isole(serie, axe_);
+    const Rond r = Rond_Isole(serie, Axe_Positions(serie));
     rond_visible_ = r.visible;
     if (r.visible)
-        rond_->replace(QList<QPointF>{QPointF(M, serie.courant)});
+        rond_->replace(QList<QPointF>{QPointF(M, r.valeur)});
     else
         rond_->clear();
     Applique(i);
@@ -286,6 +282,17 @@ void Carte_Graphe::Applique(const Interrupteurs& i) {
     axe_droit_->setGridLineVisible(v.grille_droite);
     axe_gauche_->setGridLineVisible(v.grille_gauche);
     rond_->setVisible(rond_visible_);
+}
+
+QStringList Carte_Graphe::Graduations_Gauche() const {
+    return axe_gauche_->categoriesLabels();
+}
+
+QStringList Carte_Graphe::Dates() const {
+    QStringList l = axe_bas_->categoriesLabels();
+    for (QString& d : l)
+        d.remove(QChar(0x200B));
+    return l;
 }
 
 int Carte_Graphe::Points_Traces(int paire) const {

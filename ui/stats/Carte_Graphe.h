@@ -4,6 +4,8 @@
 // keeps one card and fills it with the series of the keyword in view.
 #include "Cartes.h"
 
+#include <QDate>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -23,9 +25,10 @@ class Carte_Graphe : public QWidget {
 public:
     explicit Carte_Graphe(QWidget* parent = nullptr);
 
-    // Shows card `serie`; the name label is hidden when `masque_nom`.
+    // Shows card `serie` of the interval from `debut` to `fin`; the name label is hidden
+    // when `masque_nom`.
     void Montre(const Serie_Mot& serie, const Traduction& t, bool masque_nom,
-                const Interrupteurs& i);
+                const Interrupteurs& i, QDate debut = {}, QDate fin = {});
     // Applies the curve switches.
     void Applique(const Interrupteurs& i);
     int Carte() const { return carte_; }
@@ -38,6 +41,9 @@ public:
     QLabel* Moyenne() const { return moyenne_; }
     QLabel* Tendance() const { return tendance_; }
     QChartView* Vue() const { return vue_; }
+    // Labels of the left (positions) and bottom (dates) axes.
+    QStringList Graduations_Gauche() const;
+    QStringList Dates() const;
     // Points drawn by pair (0 daily, 1 7-day, 2 30-day positions; 3..5 visits), gaps
     // excluded; and whether the pair is shown.
     int Points_Traces(int paire) const;
@@ -75,11 +81,10 @@ private:
     QChartView* vue_;
     QChart* chart_;
     QCategoryAxis* axe_bas_;
-    QValueAxis* axe_gauche_;
+    QCategoryAxis* axe_gauche_;
     QValueAxis* axe_droit_;
     QScatterSeries* rond_;
     std::array<Paire, 6> paires_;
-    Axe_Gauche axe_;
     bool rond_visible_ = false;
 };
 

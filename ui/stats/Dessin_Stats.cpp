@@ -2,14 +2,19 @@
 
 #include "Images.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QWidget>
 
 namespace vantrel {
 
-QColor Vers_QColor(Couleur c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+void Peint_Fond(QWidget* w, Couleur c) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Vers_QColor(c));
+    pal.setColor(QPalette::Base, Vers_QColor(c));
+    w->setPalette(pal);
 }
 
 const QPixmap* Image_De(Image_Cellule i) {
@@ -44,7 +49,13 @@ void Dessine_Contenu(QPainter& p, const QRect& cellule, const Contenu_Cellule& c
     p.save();
     p.setClipRect(cellule);
     if (!c.texte.isEmpty()) {
-        p.setFont(Police_Stats(c.taille_police));
+        QFont f = Police_Stats(c.taille_police);
+        // A text set against a right edge must not lose its first characters: the face
+        // shrinks until the text fits (twelve digits and their separators in a result count).
+        while (droite >= 0 && f.pixelSize() > 7 &&
+               QFontMetrics(f).horizontalAdvance(c.texte) > droite - 2)
+            f.setPixelSize(f.pixelSize() - 1);
+        p.setFont(f);
         p.setPen(Vers_QColor(c.couleur_texte));
         if (droite >= 0) {
             const QRect r(cellule.left(), cellule.top() + 2, droite, cellule.height());

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing helpers of the statistics page: colour values of the rules, the pictures a cell
 // names, the fonts, and a cell's text and picture painted where the rules place them.
+#include "Couleurs.h"
 #include "Grille.h"
 
 #include <QColor>
@@ -9,11 +10,10 @@
 
 class QPainter;
 class QRect;
+class QWidget;
 
 namespace vantrel {
 
-// A Windows colour value (red in the low byte) as a QColor.
-QColor Vers_QColor(Couleur c);
 // The picture of a cell; nullptr for none.
 const QPixmap* Image_De(Image_Cellule i);
 // "Arial" (or its metric twin) at a point size, in pixels as the design has them.
@@ -23,8 +23,12 @@ QFont Police_Stats(int points, bool gras = false);
 // against that offset instead: the rules place such texts by a fixed width per character,
 // which only a font of those widths would honour.
 void Dessine_Contenu(QPainter& p, const QRect& cellule, const Contenu_Cellule& c, int droite = -1);
-// Background of the statistics area and its grids.
-constexpr Couleur Fond_Stats = 15792895;
-constexpr Couleur Fond_Entetes = 14733769;
+// Navy: the cards' labels and the calendars' days.
+constexpr Couleur Marine = 0x800000;
+// Sky blue: the end date's calendar, the countdown pie's face; the pie's pen.
+constexpr Couleur Bleu_Ciel = 0xF0CAA6;
+constexpr Couleur Pen_Compte_A_Rebours = 13132900;
+// Fills a widget (and its text fields) with a colour of the rules.
+void Peint_Fond(QWidget* w, Couleur c);
 
 } // namespace vantrel

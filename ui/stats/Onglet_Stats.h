@@ -1,8 +1,8 @@
 #pragma once
-// The statistics page `PanelMain`: site selector, interval buttons and dates, curve
-// switches, the keyword grid with its headers, the averages and competitor tables and the
-// graph cards. Controls stand at their design positions; the window places its own
-// controls (report, search, progress, news, status line) on the same panel.
+// The statistics page `PanelMain`: its left column (site list, dates, interval and curve
+// switches), and the statistics area with the keyword grid and its headers, the averages
+// and competitor tables, the graph cards and the floating URL panel. The window places its
+// own controls (report, search, progress, news, status line) on the same panel.
 #include <QByteArray>
 #include <QWidget>
 #include <functional>
@@ -14,6 +14,7 @@ class QCheckBox;
 namespace vantrel {
 
 struct Contexte;
+class TPanneau;
 
 class Onglet_Stats : public QWidget {
     Q_OBJECT
@@ -42,6 +43,10 @@ public:
     void Masque_Mots(bool on); // `masquemclef`: recomputes
     // The check box `masquemclef`, for the configuration page to place.
     QCheckBox* masquemclef() const;
+    // The visits switch `Panel_anal` (its bevel is the saved setting): the panel itself,
+    // and setting its state from the settings (applies it to the card).
+    TPanneau* Panel_anal() const;
+    void Analytics(bool presse);
     // PageRank lookups of the competitor table; none until the PageRank layer is wired.
     void Definit_PageRank(std::function<std::optional<int>(const QByteArray& url)> f);
 
@@ -57,6 +62,10 @@ public:
     QByteArray Texte_Site() const;
     // `Mot_Selectionne`: the `Stat_Numero` of the keyword last clicked.
     int Mot_Selectionne() const;
+
+    // The size the page needs (the grid's right edge with its scroll bar, the status line's
+    // bottom): a scroll area around the page scrolls below it.
+    QSize minimumSizeHint() const override;
 
 signals:
     // After a recomputation for a new site item.

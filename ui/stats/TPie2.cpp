@@ -1,6 +1,7 @@
 #include "TPie2.h"
 
 #include "Cartes.h"
+#include "Dessin_Stats.h"
 
 #include <QPainter>
 #include <cmath>
@@ -44,6 +45,16 @@ void TPie2::setEndAngle(int a) {
 void TPie2::setAngles(int start, int end) {
     angles_->SetStartAngle(start);
     angles_->SetEndAngle(end);
+}
+
+TPie2* Pie_Compte_A_Rebours(QWidget* parent) {
+    auto* p = new TPie2(parent);
+    p->resize(24, 24);
+    p->setPen(QPen(Vers_QColor(Pen_Compte_A_Rebours)));
+    p->setBrush(Vers_QColor(Bleu_Ciel));
+    p->setAngles(-500, -270);
+    p->hide();
+    return p;
 }
 
 void TPie2::paintEvent(QPaintEvent*) {

@@ -39,4 +39,8 @@ private:
     std::unique_ptr<TAngles> angles_;
 };
 
+// The search run's countdown pie: 24 x 24, sky blue under a blue-grey pen, start -500 and
+// end -270, hidden until a wait shows it.
+TPie2* Pie_Compte_A_Rebours(QWidget* parent);
+
 } // namespace vantrel

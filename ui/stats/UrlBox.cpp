@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -16,6 +17,7 @@ namespace vantrel {
 namespace {
 
 constexpr int Hauteur_Element = 15;
+constexpr int Elements_Visibles = 23;
 constexpr int Role_Octets = Qt::UserRole + 1;
 
 class Delegue_UrlBox : public QStyledItemDelegate {
@@ -31,6 +33,18 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return {100, Hauteur_Element};
+    }
+};
+
+// Styles that open a list over the box show every item and ignore the visible count: this
+// one drops the list below the box with 23 items in view.
+class Style_Liste : public QProxyStyle {
+public:
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w,
+                  QStyleHintReturn* r) const override {
+        if (h == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(h, o, w, r);
     }
 };
 
@@ -55,13 +69,16 @@ void Dessine_Element_UrlBox(QPainter& p, const QRect& r, int i, QByteArrayView t
 }
 
 UrlBox::UrlBox(QWidget* parent) : QComboBox(parent) {
+    auto* style = new Style_Liste;
+    style->setParent(this);
+    setStyle(style);
     setItemDelegate(new Delegue_UrlBox(this));
-    setMaxVisibleItems(23);
+    setMaxVisibleItems(Elements_Visibles);
     setFocusPolicy(Qt::StrongFocus);
     view()->installEventFilter(this);
     view()->setMouseTracking(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, Vers_QColor(16710389));
+    pal.setColor(QPalette::Base, Vers_QColor(Fond_Panneau));
     setPalette(pal);
     connect(this, qOverload<int>(&QComboBox::activated), this, &UrlBox::active);
 }

@@ -75,9 +75,13 @@ struct Dossier_Grand {
     }
 };
 
+std::unique_ptr<Dossier_Grand> dossier;
+
+// Built on first use; its widgets go before the application does (main).
 Dossier_Grand& Dossier() {
-    static Dossier_Grand d;
-    return d;
+    if (!dossier)
+        dossier = std::make_unique<Dossier_Grand>();
+    return *dossier;
 }
 
 // Selecting the large site (from another one) with interval id_periode, until painted.
@@ -120,5 +124,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    dossier.reset();
     return 0;
 }

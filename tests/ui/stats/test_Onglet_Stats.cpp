@@ -4,17 +4,21 @@
 #include "C_URL.h"
 #include "Carte_Graphe.h"
 #include "Contexte.h"
+#include "Couleurs.h"
 #include "Horloge.h"
 #include "Onglet_Stats.h"
 #include "Recherche.h"
 #include "TPanneau.h"
+#include "Table_Dessinee.h"
 #include "Texte.h"
+#include "Zone_Cartes.h"
 #include "c_Concurrence.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
@@ -309,6 +313,114 @@ TEST_F(PageStats, NothingIsComputedBeforeTheWindowIsReady) {
     ctx.Pret = true;
     page->Rafraichit();
     EXPECT_EQ(colonne(1), QStringList{"autre mot"});
+}
+
+TEST_F(PageStats, CardAxesCarryEnoughLabelsAndTheLastDate) {
+    struct Cas {
+        const char* mot;
+        int ligne;
+        const char* derniere_date;
+    };
+    const Cas cas[] = {{"zèbre: three points", 0, "15/03"},
+                       {"été: found on its last day only", 1, "14/03"},
+                       {"Eau: always in the top five", 2, "15/03"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.mot);
+        grille()->setCurrentIndex(grille()->model()->index(c.ligne, 1));
+        const QStringList g = carte()->Graduations_Gauche();
+        EXPECT_GE(g.size(), 4) << g.join(QLatin1Char(' ')).toStdString();
+        // Evenly spaced, apart from a leading 1 on a position axis.
+        QList<double> v;
+        for (const QString& s : g)
+            v << s.toDouble();
+        if (v.size() > 2 && v[0] == 1 && v[1] - v[0] != v[2] - v[1])
+            v.removeFirst();
+        for (qsizetype k = 1; k + 1 < v.size(); ++k)
+            EXPECT_DOUBLE_EQ(v[k + 1] - v[k], v[1] - v[0]);
+        EXPECT_EQ(carte()->Dates().last(), QString::fromLatin1(c.derniere_date));
+    }
+    // Over more than a year the dates carry their year.
+    page->Choisit_Periode(5);
+    grille()->setCurrentIndex(grille()->model()->index(0, 1));
+    EXPECT_EQ(carte()->Dates().last(), QStringLiteral("15/03/24"));
+}
+
+TEST_F(PageStats, CompetitorsAreDrawnAsTextAndAnEmptyListSaysWhy) {
+    enfant<TPanneau>("Switch_graph")->clic();
+    auto* zone = page->findChild<Zone_Cartes*>();
+    ASSERT_NE(zone, nullptr);
+    // été was not searched today: the table says so.
+    grille()->setCurrentIndex(grille()->model()->index(1, 1));
+    EXPECT_EQ(cellule("TabConc", 0, 1),
+              QString::fromUtf8("Aucune recherche aujourd'hui pour ce mot clé"));
+    // A competitor stored with the result page's markup is drawn as text, its extract cut
+    // at the last space of the first 100 characters shown.
+    conc.Table_Conc.Ajoute({"15/03", "2", "http://velo.test/chaine", "Eau",
+                            A("<b>changer chaîne vélo</b></a> &amp; pignons"),
+                            A("Tout pour <em>changer</em> sa cha&icirc;ne<br>en 5 minutes, "
+                              "sans outil sp&eacute;cial : d&eacute;monte-cha&icirc;ne, "
+                              "maillon rapide et graisse, le guide pas &agrave; pas."),
+                            "", "", "", ""});
+    grille()->setCurrentIndex(grille()->model()->index(2, 1));
+    ASSERT_EQ(zone->tabconc->model()->rowCount(), 2);
+    const Zone_Cartes::Textes_Concurrent t = zone->Textes_Affiches(1);
+    EXPECT_EQ(t.titre, QString::fromUtf8("changer chaîne vélo & pignons"));
+    ASSERT_EQ(t.lignes.size(), 2);
+    EXPECT_EQ(t.lignes[0], QString::fromUtf8("Tout pour changer sa chaîne en 5 minutes, sans outil "
+                                             "spécial : démonte-chaîne, maillon rapide et "));
+    EXPECT_EQ(t.lignes[1], QString::fromUtf8("graisse, le guide pas à pas."));
+    // The store keeps the markup.
+    EXPECT_TRUE(conc.Table_Conc.Cellule(conc.Table_Conc.Nombre() - 1, 4).startsWith("<b>"));
+}
+
+TEST_F(PageStats, TheSiteListOpensWithTwentyThreeSitesInView) {
+    auto* box = enfant<QComboBox>("UrlBox");
+    ASSERT_GT(box->count(), 23);
+    box->showPopup();
+    QAbstractItemView* v = box->view();
+    EXPECT_EQ(v->viewport()->height() / v->sizeHintForRow(0), 23);
+    box->hidePopup();
+}
+
+TEST_F(PageStats, DatesPickedByHandLeaveNoIntervalPressed) {
+    auto* avant = enfant<QDateEdit>("Date_avant");
+    avant->setFocus();
+    avant->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(page->Id_Periode(), -1);
+    for (const char* nom : {"Pan_1j", "Pan_7j", "Pan_1m", "Pan_3m", "Pan_1a", "Pan_3a"})
+        EXPECT_FALSE(enfant<TPanneau>(nom)->actif()) << nom;
+    enfant<TPanneau>("Panel_changedate")->clic();
+    EXPECT_EQ(grille()->model()->rowCount(), 3);
+    // A button sets its interval again.
+    enfant<TPanneau>("Pan_7j")->clic();
+    EXPECT_EQ(page->Id_Periode(), 1);
+    EXPECT_TRUE(enfant<TPanneau>("Pan_7j")->actif());
+}
+
+TEST_F(PageStats, ThePressedSwitchStandsOutFromTheRaisedOnes) {
+    // Sampled inside the bevel: the pressed switch is tinted, the raised ones are not.
+    auto fond = [this](const char* nom) {
+        auto* p = enfant<TPanneau>(nom);
+        return p->grab().toImage().pixelColor(3, p->height() / 2);
+    };
+    EXPECT_EQ(fond("Pan_1m"), Vers_QColor(Couleur_Selection));
+    EXPECT_EQ(fond("Pan_7j"), Vers_QColor(Fond_Titres_Grille));
+    EXPECT_EQ(fond("panel_moy"), Vers_QColor(Couleur_Selection));
+    EXPECT_EQ(fond("panel_moy30"), Vers_QColor(Fond_Titres_Grille));
+}
+
+TEST_F(PageStats, AveragesSitUnderTheHeadersThatNameThem) {
+    enfant<TPanneau>("Panel10")->clic();
+    auto* table = enfant<QTableView>("TabMoyenne");
+    const struct {
+        const char* entete;
+        int colonne;
+    } cas[] = {{"Panel6", 2}, {"Panel7", 3}, {"Panel8", 4}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.entete);
+        const int x_colonne = table->x() + table->columnViewportPosition(c.colonne);
+        EXPECT_LE(std::abs(enfant<QWidget>(c.entete)->x() - x_colonne), 1);
+    }
 }
 
 } // namespace

@@ -151,12 +151,115 @@ TEST_F(Cli, CtrlCAgitCommeStop) {
     ::kill(static_cast<pid_t>(p->processId()), SIGINT);
     const Sortie s = fin(p);
     EXPECT_EQ(s.code, 130) << s.err.toStdString();
-    // The keyword in progress ends and is recorded; nothing after it is asked.
-    EXPECT_EQ(s.out, QStringLiteral("searched\t1\nfound\t0\nnot found\t1\nerrors\t0\n"
+    // The page under way is cut and its keyword not recorded; nothing after it is asked.
+    EXPECT_EQ(s.out, QStringLiteral("searched\t0\nfound\t0\nnot found\t0\nerrors\t0\n"
                                     "status\tRecherche non terminée\n"))
         << s.out.toStdString();
     EXPECT_EQ(standin.recherches().size(), 1u);
-    EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 1010);
+    EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 0);
+}
+
+TEST_F(Cli, SearchAvecEchecsSortTroisSansPretendreToutTrouve) {
+    Script erreur;
+    erreur.statut = 500;
+    standin.script(QStringLiteral("deux"), erreur);
+    const Sortie s =
+        cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
+             QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+    EXPECT_EQ(s.code, 3) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("completed with errors: 1 "))) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("errors\t1\n")));
+    EXPECT_FALSE(s.out.contains(QStringLiteral("ont été trouvées"))) << s.out.toStdString();
+    EXPECT_EQ(historique().Position_Du_Jour("deux", "blog.site.test"), 9000);
+}
+
+TEST_F(Cli, SearchDontUneSauvegardeEchoueSortEnErreurEnNommantLeFichier) {
+    struct Cas {
+        const char* fichier;
+        bool positions_ecrites;
+    };
+    for (const Cas& c : std::vector<Cas>{{"positions.csv", false}, {"Concurrence.csv", true}}) {
+        SCOPED_TRACE(c.fichier);
+        QFile::remove(d + QStringLiteral("positions.csv"));
+        ecrit(d + QStringLiteral("positions.csv"), "13/03/2026\t5\tun\tblog.site.test\r\n");
+        ecrit(d + QStringLiteral("Concurrence.csv"), "");
+        const QString chemin = d + QLatin1String(c.fichier);
+        const QByteArray avant = [&] {
+            QFile f(chemin);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner));
+        const Sortie s =
+            cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
+                 QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+        QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(s.code, 1) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("error: could not save"))) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(chemin)) << s.err.toStdString();
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), avant); // untouched
+        EXPECT_EQ(historique().Position_Du_Jour("r\xE9sum\xE9", "www.autre.test"),
+                  c.positions_ecrites ? 40 : 0);
+    }
+}
+
+TEST_F(Cli, SearchElagueLesConcurrentsCommeLaFenetreALaFermeture) {
+    ecrit(d + QStringLiteral("Concurrence.csv"),
+          "01/03\t1\thttp://vieux.test/\tun\t<b>t</b>\tx\r\n"
+          "13/03\t2\thttp://hier.test/\tun\t<b>t</b>\tx\r\n");
+    const Sortie s =
+        cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--site"),
+             QStringLiteral("1"), QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    QFile f(d + QStringLiteral("Concurrence.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = f.readAll().split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes.at(0), "13/03\t2\thttp://hier.test/\tun\t\t\t\t\t\t\r");
+    EXPECT_TRUE(lignes.at(1).startsWith("14/03\t1\t")) << lignes.at(1).constData();
+    EXPECT_EQ(lignes.size(), 1 + 10 + 1); // yesterday's row, today's page of 10, the end
+}
+
+TEST_F(Cli, CaracteresDeControleDesCellulesImprimesEnPointDInterrogation) {
+    // ESC sequences (clear screen, window title), BEL, a C1 control from an unmapped byte.
+    const QByteArray mot = "\x1b[2J\x1b]0;pwn\x07x\x81y";
+    ecrit(d + QStringLiteral("MotClef.csv"), mot + "\tblog.site.test\t3\r\n");
+    ecrit(d + QStringLiteral("positions.csv"), "13/03/2026\t5\t" + mot + "\tblog.site.test\r\n");
+    // A command of another file prints through the same filter.
+    QFile conf(d + QStringLiteral("Conf3.csv"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    const QByteArray reglages = conf.readAll().replace("commande\t0", "commande\t" + mot);
+    conf.close();
+    ecrit(d + QStringLiteral("Conf3.csv"), reglages);
+    const QString attendu = QStringLiteral("?[2J?]0;pwn?x?y");
+    struct Cas {
+        const char* nom;
+        QStringList args;
+        bool sur_stderr;
+    };
+    for (const Cas& c :
+         std::vector<Cas>{{"stats",
+                           {QStringLiteral("stats"), QStringLiteral("--site"), QStringLiteral("1"),
+                            QStringLiteral("--today"), QStringLiteral("14/03/2026")},
+                           false},
+                          {"search progress",
+                           {QStringLiteral("search"), QStringLiteral("--site"), QStringLiteral("1"),
+                            QStringLiteral("--today"), QStringLiteral("14/03/2026")},
+                           true},
+                          {"settings", {QStringLiteral("settings")}, false}}) {
+        SCOPED_TRACE(c.nom);
+        QProcess p;
+        p.start(QStringLiteral(VANTREL_CLI), QStringList{QStringLiteral("--dir"), d} + c.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray sortie = p.readAllStandardOutput();
+        const QByteArray erreurs = p.readAllStandardError();
+        EXPECT_FALSE(sortie.contains('\x1b'));
+        EXPECT_FALSE(erreurs.contains('\x1b'));
+        EXPECT_FALSE(sortie.contains('\x07') || erreurs.contains('\x07'));
+        EXPECT_TRUE(QString::fromUtf8(c.sur_stderr ? erreurs : sortie).contains(attendu))
+            << sortie.constData() << erreurs.constData();
+    }
 }
 
 TEST(Cli_Pages, SerpSurUnePageSauvee) {

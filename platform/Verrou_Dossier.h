@@ -1,0 +1,29 @@
+#pragma once
+// One writer at a time per program folder: a lock file inside the folder, held for the
+// life of this object. The lock left by a process that died is taken over.
+#include <QLockFile>
+#include <QString>
+
+namespace vantrel {
+
+class Verrou_Dossier {
+public:
+    enum class Etat {
+        Pris,      // this process holds the folder
+        Occupe,    // another live program holds it
+        Impossible // the folder cannot hold the lock file (read-only, missing, full)
+    };
+    // What a refused writer says.
+    static constexpr const char* Message_Occupe = "another Vantrel is using this folder";
+    static constexpr const char* Nom_Fichier = "vantrel.lock";
+
+    explicit Verrou_Dossier(const QString& dossier_programme);
+    // Never waits: a second writer is refused at once.
+    Etat Prend();
+    bool Tenu() const { return verrou_.isLocked(); }
+
+private:
+    QLockFile verrou_;
+};
+
+} // namespace vantrel
