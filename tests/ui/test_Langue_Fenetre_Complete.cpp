@@ -123,7 +123,7 @@ protected:
         QApplication::processEvents();
     }
     void photo(const QString& langue) {
-        const QString dir = qEnvironmentVariable("VANTREL_SHOTS");
+        const QString dir = qEnvironmentVariable("VANTREL_CAPTURES");
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);
