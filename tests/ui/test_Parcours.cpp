@@ -8,7 +8,6 @@
 #include "C_Langue.h"
 #include "Editeur_MotsClefs.h"
 #include "Fenetre_Recherche.h"
-#include "Hotes.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Requete_Google.h"
@@ -78,11 +77,6 @@ bool entier(const QWidget* w) {
 
 class Parcours : public Fenetre_Test, public ::testing::WithParamInterface<Cas_Parcours> {
 protected:
-    void TearDown() override {
-        Fenetre_Test::TearDown();
-        Hotes::Vide();
-    }
-
     void ouvre_comme_choisi() {
         ouvre();
         const Cas_Parcours& c = GetParam();
@@ -385,11 +379,6 @@ class Parcours_Long : public Fenetre_Test {
 protected:
     static constexpr int Mots_Par_Site = 250;
     static constexpr int Nb_Sites_Long = 3;
-
-    void TearDown() override {
-        Fenetre_Test::TearDown();
-        Hotes::Vide();
-    }
 
     static QByteArray site(int i) { return "www.site-" + QByteArray::number(i + 1) + ".fr"; }
     static QByteArray mot(int s, int k) {
