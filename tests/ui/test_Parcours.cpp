@@ -79,11 +79,14 @@ class Parcours : public Fenetre_Test, public ::testing::WithParamInterface<Cas_P
 protected:
     void ouvre_comme_choisi() {
         ouvre();
-        const Cas_Parcours& c = GetParam();
-        f->resize(c.taille);
+        f->resize(GetParam().taille);
+        choisit_langue(GetParam().langue);
+    }
+
+    void choisit_langue(const char* langue) {
         QComboBox* combo = f->TabSheet7->combo_langue;
-        const int i = combo->findText(QString::fromLatin1(c.langue));
-        ASSERT_GE(i, 0) << c.langue;
+        const int i = combo->findText(QString::fromLatin1(langue));
+        ASSERT_GE(i, 0) << langue;
         combo->setCurrentIndex(i);
         emit combo->activated(i);
         attend();
@@ -355,6 +358,24 @@ TEST_P(Parcours, TheSearchFromTheSitesPageShowsItsProgressAndEnd) {
     EXPECT_TRUE(entier(f->MotEncours));
     EXPECT_EQ(f->MotEncours->text(), texte("positions found"));
     EXPECT_GE(rangee(QStringLiteral("velo")), 0);
+}
+
+// The run's last word does not stay in the language the user just left.
+TEST_P(Parcours, ALanguageChangeLeavesNoStatusInTheOldLanguage) {
+    s.script(QStringLiteral("velo"),
+             Script::Classement(100, {{7, "http://www.monsite.fr/velo.html"}}));
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.monsite.fr\t1\t12345678\r\n");
+    ecrit(QStringLiteral("MotClef.csv"), "velo\twww.monsite.fr\t3\r\n");
+    ouvre_comme_choisi();
+    const bool francais = GetParam().table == Table_Integree::Francais;
+    choisit_langue(francais ? "english" : "francais");
+    clique(f->bt_Cherche);
+    const QString avant = f->MotEncours->text();
+    ASSERT_EQ(avant, texte("positions found"));
+    choisit_langue(GetParam().langue);
+    EXPECT_NE(f->MotEncours->text(), avant);
+    lit_la_page(QStringLiteral("language changed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
