@@ -20,7 +20,7 @@ struct Contexte {
     QString dossier;  // program folder, ends with '/'
     QStringList args; // the command's own arguments (after its name)
     QTextStream& out; // UTF-8 stdout; control characters of cells print as "?"
-    QTextStream& err; // UTF-8 stderr; pass cells through Affichable
+    QTextStream& err; // UTF-8 stderr, filtered as out; write escapes to stderr itself
     std::shared_ptr<Verrou_Dossier> verrou = {}; // held while a writer runs
 };
 

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace vantrel::cli {
@@ -128,6 +129,7 @@ public:
     void fin_ligne() {
         if (tty_ && ligne_ouverte_) {
             c_.err << "\n";
+            c_.err.flush(); // before the summary on stdout
             ligne_ouverte_ = false;
         }
     }
@@ -137,7 +139,10 @@ public:
 private:
     void affiche(const QString& texte) {
         if (tty_) {
-            c_.err << "\r\033[K" << texte;
+            // The one escape sequence of the program goes round the filter of c_.err.
+            c_.err.flush();
+            std::fputs("\r\033[K", stderr);
+            c_.err << texte;
             ligne_ouverte_ = true;
         } else {
             c_.err << texte << "\n";

@@ -29,8 +29,9 @@ bool controle(char16_t u) {
     return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
 }
 
-// stdout as every command writes it (UTF-8): a control character that a command prints
-// from a cell, a page or a language file comes out as "?"; TAB and LF keep the layout.
+// stdout and stderr as every command writes them (UTF-8): a control character that a
+// command prints from a cell, a page, a language file or an argument (a folder name) comes
+// out as "?"; TAB and LF keep the layout.
 class Sortie_Filtree : public QIODevice {
 public:
     explicit Sortie_Filtree(FILE* f) : f_(f) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
@@ -183,8 +184,9 @@ static void aide(QTextStream& o) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Sortie_Filtree sortie(stdout);
+    Sortie_Filtree erreurs(stderr);
     QTextStream out(&sortie);
-    QTextStream err(stderr);
+    QTextStream err(&erreurs);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
 

@@ -262,6 +262,25 @@ TEST_F(Cli, CaracteresDeControleDesCellulesImprimesEnPointDInterrogation) {
     }
 }
 
+TEST_F(Cli, CaracteresDeControleDesArgumentsRedits) {
+    // Messages repeat what was typed or found: a folder name, an option, a file name.
+    const QString esc = QStringLiteral("\x1b[2J\x07");
+    const QString dossier = d + esc;
+    for (const QStringList& args : std::vector<QStringList>{
+             {QStringLiteral("--dir"), dossier, QStringLiteral("clean")},
+             {QStringLiteral("--dir"), dossier, QStringLiteral("backup")},
+             {QStringLiteral("--dir"), d, esc},
+             {QStringLiteral("--dir"), d, QStringLiteral("dedupe"), esc},
+             {QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--today"), esc},
+             {QStringLiteral("serp"), dossier, QStringLiteral("--pattern"), QStringLiteral("x")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Sortie s = cli(args);
+        EXPECT_NE(s.code, 0);
+        EXPECT_TRUE(s.err.contains(QStringLiteral("?[2J?"))) << s.err.toStdString();
+        EXPECT_FALSE(s.err.contains(QLatin1Char('\x1b')) || s.err.contains(QLatin1Char('\x07')));
+    }
+}
+
 TEST(Cli_Pages, SerpSurUnePageSauvee) {
     const Sortie s = cli({QStringLiteral("serp"), QStringLiteral(VANTREL_PAGES "/fr_10.html"),
                           QStringLiteral("--pattern"), QStringLiteral("www.site.test"),
