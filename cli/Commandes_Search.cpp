@@ -265,12 +265,22 @@ int Search(Contexte& c) {
                       << Affichable(QString::fromUtf8(e.what())) << "\n";
             }
 
+            // A run whose rows could not be written does not end on "all positions found".
+            QString statut = run.Texte_Fin;
+            if (!sauve) {
+                statut = vue.Texte("save failed");
+                if (statut.isEmpty())
+                    statut = QStringLiteral("Could not save: %1");
+                statut = statut.section(QLatin1String("\\n"), 0, 0)
+                             .replace(QLatin1String("%1"),
+                                      run.Erreur_Sauvegarde.section(QLatin1Char('\n'), 0, 0));
+            }
             const auto& b = run.Bilan_Run;
             c.out << "searched\t" << b.cherches << "\n"
                   << "found\t" << b.trouves << "\n"
                   << "not found\t" << b.non_trouves << "\n"
                   << "errors\t" << b.erreurs << "\n"
-                  << "status\t" << run.Texte_Fin << "\n";
+                  << "status\t" << Affichable(statut) << "\n";
             c.out.flush();
             if (!sauve)
                 return 1;

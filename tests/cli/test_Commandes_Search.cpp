@@ -196,6 +196,10 @@ TEST_F(Cli, SearchDontUneSauvegardeEchoueSortEnErreurEnNommantLeFichier) {
         EXPECT_EQ(s.code, 1) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QStringLiteral("error: could not save"))) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(chemin)) << s.err.toStdString();
+        // The summary does not claim success either.
+        EXPECT_FALSE(s.out.contains(QStringLiteral("Toutes les positions"))) << s.out.toStdString();
+        EXPECT_TRUE(s.out.contains(QStringLiteral("status\t")) && s.out.contains(chemin))
+            << s.out.toStdString();
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), avant); // untouched
