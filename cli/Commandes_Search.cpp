@@ -22,6 +22,7 @@
 #include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace vantrel::cli {
@@ -159,25 +160,33 @@ private:
 };
 
 // Ctrl-C presses Stop: the keyword in progress ends (its transfer cut), the rows so far are
-// written. A second Ctrl-C ends the program at once.
+// written. A second Ctrl-C ends the program at once. A closed terminal (SIGHUP) or a polite
+// kill (SIGTERM) does the same, so that hours of a run are not lost with the window.
 class Interruption {
 public:
     Interruption() {
-        drapeau_ = 0;
+        signal_ = 0;
         struct sigaction action {};
-        action.sa_handler = [](int) { drapeau_ = 1; };
+        action.sa_handler = [](int s) { signal_ = s; };
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &ancienne_);
+        for (size_t i = 0; i < std::size(Signaux); ++i)
+            sigaction(Signaux[i], &action, &anciennes_[i]);
     }
-    ~Interruption() { sigaction(SIGINT, &ancienne_, nullptr); }
+    ~Interruption() {
+        for (size_t i = 0; i < std::size(Signaux); ++i)
+            sigaction(Signaux[i], &anciennes_[i], nullptr);
+    }
     Interruption(const Interruption&) = delete;
     Interruption& operator=(const Interruption&) = delete;
-    static bool Demandee() { return drapeau_ != 0; }
+    static bool Demandee() { return signal_ != 0; }
+    // The shell's status of a program ended by that signal: 130 for Ctrl-C.
+    static int Code() { return 128 + signal_; }
 
 private:
-    static inline volatile std::sig_atomic_t drapeau_ = 0;
-    struct sigaction ancienne_ {};
+    static constexpr int Signaux[] = {SIGINT, SIGTERM, SIGHUP};
+    static inline volatile std::sig_atomic_t signal_ = 0;
+    struct sigaction anciennes_[std::size(Signaux)]{};
 };
 
 int Search(Contexte& c) {
@@ -286,7 +295,7 @@ int Search(Contexte& c) {
                 return 1;
         }
         if (arrete)
-            return 130;
+            return Interruption::Code();
         if (run.Bilan_Run.erreurs > 0) {
             c.err << "completed with errors: " << run.Bilan_Run.erreurs
                   << " keywords could not be searched (9000)\n";

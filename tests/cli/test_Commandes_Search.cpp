@@ -159,6 +159,31 @@ TEST_F(Cli, CtrlCAgitCommeStop) {
     EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 0);
 }
 
+TEST_F(Cli, SignalDeFinGardeLesLignesDejaCherchees) {
+    // A closed terminal or a kill during a long run: what was found is written, as for Stop.
+    Script lent = Script::Classement(100, {});
+    lent.delai_ms = 1500;
+    standin.script(QStringLiteral("deux"), lent);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QFile::remove(d + QStringLiteral("positions.csv"));
+        standin.vide_requetes();
+        QProcess* p = demarre_cli({QStringLiteral("--dir"), d, QStringLiteral("search"),
+                                   QStringLiteral("--site"), QStringLiteral("1"),
+                                   QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+        QElapsedTimer t;
+        t.start();
+        while (standin.recherches().size() < 2 && t.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_EQ(standin.recherches().size(), 2u);
+        ::kill(static_cast<pid_t>(p->processId()), sig);
+        const Sortie s = fin(p);
+        EXPECT_EQ(s.code, 128 + sig) << s.err.toStdString();
+        EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 2);
+        EXPECT_FALSE(QFile::exists(d + QStringLiteral("vantrel.lock")));
+    }
+}
+
 TEST_F(Cli, SearchAvecEchecsSortTroisSansPretendreToutTrouve) {
     Script erreur;
     erreur.statut = 500;
