@@ -265,6 +265,10 @@ int Search(Contexte& c) {
                     c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
             }
 
+            if (!m.Erreur_Concurrence.isEmpty())
+                c.err << "error: competitors of this run not saved: "
+                      << Affichable(m.Erreur_Concurrence) << "\n";
+
             try {
                 // As the window does at shutdown; the "bad " marks of this run persist.
                 if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
@@ -291,7 +295,7 @@ int Search(Contexte& c) {
                   << "errors\t" << b.erreurs << "\n"
                   << "status\t" << Affichable(statut) << "\n";
             c.out.flush();
-            if (!sauve)
+            if (!sauve || !m.Erreur_Concurrence.isEmpty())
                 return 1;
         }
         if (arrete)

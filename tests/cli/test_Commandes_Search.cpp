@@ -6,8 +6,10 @@
 #include "Texte.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -231,6 +233,19 @@ TEST_F(Cli, SearchDontUneSauvegardeEchoueSortEnErreurEnNommantLeFichier) {
         EXPECT_EQ(historique().Position_Du_Jour("r\xE9sum\xE9", "www.autre.test"),
                   c.positions_ecrites ? 40 : 0);
     }
+}
+
+TEST_F(Cli, SearchSansConcurrentsLisiblesEnregistreLesPositions) {
+    // Competitors are a by-product: a competitor file that cannot be read never keeps the
+    // positions from being searched and written, and is not written over.
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("Concurrence.csv")));
+    const Sortie s =
+        cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
+             QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+    EXPECT_EQ(s.code, 1) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(d + QStringLiteral("Concurrence.csv"))) << s.err.toStdString();
+    EXPECT_EQ(historique().Position_Du_Jour("r\xE9sum\xE9", "www.autre.test"), 40);
+    EXPECT_TRUE(QFileInfo(d + QStringLiteral("Concurrence.csv")).isDir());
 }
 
 TEST_F(Cli, SearchElagueLesConcurrentsCommeLaFenetreALaFermeture) {
