@@ -182,7 +182,6 @@ int Stats(Contexte& c) {
                 c.err << "no keyword row: no aggregate stored\n";
                 return 1;
             }
-            historique.Sauve_Auto = true;
             historique.Sauve();
         }
         return 0;

@@ -11,7 +11,9 @@ std::function<void()>& crochet() {
 }
 } // namespace
 
-void Pompe::Definit(std::function<void()> c) { crochet() = std::move(c); }
+void Pompe::Definit(std::function<void()> c) {
+    crochet() = std::move(c);
+}
 
 void Pompe::Traite() {
     if (crochet())

@@ -1,11 +1,11 @@
 #include "Statistiques.h"
 
+#include "Garde.h"
 #include "Recherche.h"
 #include "TableauAnsiString.h"
 #include "Texte.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -14,14 +14,7 @@ namespace vantrel {
 namespace {
 
 struct Hache_Vue {
-    std::size_t operator()(QByteArrayView v) const {
-        std::size_t h = 1469598103934665603ull;
-        for (const char c : v) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
-        return h;
-    }
+    std::size_t operator()(QByteArrayView v) const { return qHash(v); }
 };
 
 // A row taken out of use by the deletion convention (date and keyword emptied) is not a
@@ -35,7 +28,8 @@ QByteArray Nombre(qint64 v) {
 }
 
 // Byte equality of the short cells compared on every row (dates, sites, keywords), without
-// a library call for each.
+// a library call for each: with QByteArrayView's == the one-month case of bench_stats took
+// 6.5 ms instead of 3.5 ms.
 inline bool Egal_Octets(QByteArrayView a, QByteArrayView b) {
     const qsizetype n = a.size();
     if (n != b.size())
@@ -56,26 +50,6 @@ inline bool Egal_Octets(QByteArrayView a, QByteArrayView b) {
         if (x[i] != y[i])
             return false;
     return true;
-}
-
-// Vers_Entier with a quick path for plain decimal cells; anything else goes the long way,
-// so the result is the same.
-inline int Entier(QByteArrayView t, int defaut) {
-    const qsizetype n = t.size();
-    if (n == 0 || n > 9)
-        return Vers_Entier(t, defaut);
-    const char* c = t.data();
-    qsizetype i = c[0] == '-' ? 1 : 0;
-    if (i == n)
-        return Vers_Entier(t, defaut);
-    int v = 0;
-    for (; i < n; ++i) {
-        const unsigned d = static_cast<unsigned char>(c[i]) - '0';
-        if (d > 9)
-            return Vers_Entier(t, defaut);
-        v = v * 10 + static_cast<int>(d);
-    }
-    return c[0] == '-' ? -v : v;
 }
 
 // Step C for one keyword, fed its eligible rows in history order. Views point into the
@@ -115,17 +89,17 @@ struct Accumulateur {
         const bool meme_jour = H_pose && Egal_Octets(date, H);
         H = date;
         H_pose = true;
-        const int p = Entier(h.Cellule(i, H_Position), 0);
+        const int p = Vers_Entier(h.Cellule(i, H_Position), 0);
         if (!meme_jour) {
             url_google = h.Cellule(i, H_Requete);
             if (s.points.capacity() == 0)
                 s.points.reserve(static_cast<size_t>(reserve));
-            s.points.push_back({p, Entier(h.Cellule(i, H_Visites), -1), label, Url_Point()});
+            s.points.push_back({p, Vers_Entier(h.Cellule(i, H_Visites), -1), label, Url_Point()});
         } else if (!(p > 1000 || A)) {
             // A further found row of the day replaces the day's point.
             Point_Serie& pt = s.points.back();
             pt.position = p;
-            pt.visites = Entier(h.Cellule(i, H_Visites), -1);
+            pt.visites = Vers_Entier(h.Cellule(i, H_Visites), -1);
             pt.url = Url_Point();
         } else
             return;
@@ -293,13 +267,15 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
 
     const QByteArrayView date_derniere = historique.Cellule(n - 1, H_Date);
     std::unordered_map<QByteArray, int> index_url; // keyed by case-folded URL
+    int cartes = 0;
     for (size_t k = 0; k < accus.size(); ++k) {
         Accumulateur& a = accus[k];
         const int M = static_cast<int>(a.s.points.size());
         if (M == 0)
             continue; // no point in the window: no row, no card, no index
         const int q = Indice_Resume(liste_mots[k]);
-        const int r_ligne = r.Nombre_Lignes;
+        // Cards (keywords and aggregates alike) give the graph indexes.
+        const int carte = cartes++;
         Serie_Mot& s = a.s;
         s.nom = liste_mots[k].toByteArray();
         s.indice_resume = q;
@@ -318,7 +294,7 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
             evolution = Evolution_Inconnue;
 
         // E. Results
-        s.carte = r_ligne;
+        s.carte = carte;
         s.courant = static_cast<int>(dernier);
         s.meilleur = static_cast<int>(a.B);
         s.moyenne = a.N == 0 ? 0 : a.P / a.N;
@@ -333,7 +309,7 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
             l[Stat_Position] = Nombre(dernier);
             l[Stat_Evolution] = Nombre(evolution);
             l[Stat_Meilleur] = Nombre(a.B);
-            l[Stat_Numero] = Nombre(r_ligne);
+            l[Stat_Numero] = Nombre(carte);
             l[Stat_Url_Google] = a.url_google.toByteArray();
             l[Stat_Resultats] = a.R.toByteArray();
             l[Stat_Url] = a.U.toByteArray();
@@ -352,10 +328,9 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
         } else {
             // J.1: the aggregates count for the card indexes but the grid never shows them.
             r.Tableau_Agregats[static_cast<size_t>(q)] = {s.nom, Nombre(dernier), Nombre(evolution),
-                                                          Nombre(a.B), Nombre(r_ligne)};
+                                                          Nombre(a.B), Nombre(carte)};
         }
         r.Series.push_back(std::move(s));
-        ++r.Nombre_Lignes;
     }
     r.Nombre_Lignes = static_cast<int>(r.Tableau_Stats.size());
     return r;
@@ -438,13 +413,20 @@ Agregats_Jour Button2Click(const std::vector<Ligne_Stat>& grille, Recherche& his
     const Agregats_Jour a = Calcule_Agregats(grille);
     if (!a.ecrit)
         return a;
-    historique.Sauve_Auto = false;
-    for (int q = 0; q < 5; ++q) {
-        if (q == 4)
-            historique.Sauve_Auto = true;
-        historique.Ecrit_Resume(a.valeurs[static_cast<size_t>(q)], Resumes[q], site);
-    }
+    Ecrit_Agregats(historique, a.valeurs, site);
     return a;
+}
+
+void Ecrit_Agregats(Recherche& historique, const std::array<int, 5>& valeurs, QByteArrayView site,
+                    const Ecriture_Resume& ecrit) {
+    const Garde sans_sauvegarde(historique.Sauve_Auto, false);
+    for (int q = 0; q < 5; ++q) {
+        const int v = valeurs[static_cast<size_t>(q)];
+        if (ecrit)
+            ecrit(v, Resumes[q]);
+        else
+            historique.Ecrit_Resume(v, Resumes[q], site);
+    }
 }
 
 std::vector<Point_Moyenne> Moyenne_Glissante(const std::vector<int>& valeurs, int fenetre,

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace vantrel {
@@ -107,6 +108,11 @@ struct Agregats_Jour {
 // aggregates of the site with `Ecrit_Resume` (the caller saves the history).
 Agregats_Jour Button2Click(const std::vector<Ligne_Stat>& grille, Recherche& historique,
                            QByteArrayView site);
+// The five writes of step G, with the history's saving held off while they run and restored
+// however they end. `ecrit` replaces `Ecrit_Resume` (a test makes a write fail with it).
+using Ecriture_Resume = std::function<void(int valeur, QByteArrayView nom)>;
+void Ecrit_Agregats(Recherche& historique, const std::array<int, 5>& valeurs, QByteArrayView site,
+                    const Ecriture_Resume& ecrit = {});
 // The values alone, without writing.
 Agregats_Jour Calcule_Agregats(const std::vector<Ligne_Stat>& grille);
 

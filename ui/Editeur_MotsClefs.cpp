@@ -1,6 +1,7 @@
 #include "Editeur_MotsClefs.h"
 
 #include "C_MotClef.h"
+#include "Garde.h"
 #include "Pompe.h"
 #include "Positions_Site.h"
 #include "Recherche.h"
@@ -48,9 +49,9 @@ void Editeur_MotsClefs::Construit_Editeur(const QByteArray& motif) {
     Detruit();
     motif_ = motif;
     nb_vus_ = 0;
-    // Hidden while lines are added: one layout pass instead of one per control.
-    const bool visible = isVisible();
+    // Not painted while lines are added: one layout pass instead of one per control.
     setUpdatesEnabled(false);
+    const A_La_Sortie repeint([this] { setUpdatesEnabled(true); });
     if (!motif.isEmpty()) {
         const Positions_Site positions(historique_, motif);
         for (int i = 0; i < mots_.Nombre(); ++i) {
@@ -64,9 +65,17 @@ void Editeur_MotsClefs::Construit_Editeur(const QByteArray& motif) {
         }
     }
     ajoute_ligne(mots_.Nombre(), {}, Index_Nouveau, 0);
-    setUpdatesEnabled(true);
-    if (visible)
-        update();
+}
+
+void Editeur_MotsClefs::Rafraichit_Positions() {
+    if (motif_.isEmpty())
+        return;
+    const Positions_Site positions(historique_, motif_);
+    // The trailing new-keyword line has no keyword yet.
+    for (int l = 0; l + 1 < Nb_Lignes(); ++l) {
+        const Ligne_Editeur& e = lignes_[static_cast<size_t>(l)];
+        e.position->setText(Texte_Position(positions.Derniere(mots_.Cellule(e.mot, 0))));
+    }
 }
 
 void Editeur_MotsClefs::ajoute_ligne(int mot, const QByteArray& texte, int index, int position) {
@@ -157,6 +166,7 @@ void Editeur_MotsClefs::texte_change(QLineEdit* edit) {
     switch (mots_.Texte_Change(t, s, motif_)) {
     case C_MotClef::Effet_Texte::Refuse:
         edit->clear();
+        emit Adresse_Manquante();
         return;
     case C_MotClef::Effet_Texte::Dernier_Efface: {
         // The emptied line becomes the trailing line: its tag follows, so that typing

@@ -48,11 +48,16 @@ public:
     // Moves the slider of a keyword row (the automatic adjustment); the slider change stores it.
     void Place_Curseur(int mot, int index);
 
+    // The last-value column read again from the history (after a run, after an erase).
+    void Rafraichit_Positions();
+
     static QString Texte_Position(int position);
 
 signals:
     // The keywords table changed in memory.
     void Modifie();
+    // A keyword was typed while the site has no address: the text was refused.
+    void Adresse_Manquante();
 
 private:
     void ajoute_ligne(int mot, const QByteArray& texte, int index, int position);

@@ -16,14 +16,6 @@
 
 namespace vantrel {
 
-namespace {
-// The window's greying of the commands that change what a run walks, once it exists.
-template <class F> void marque_en_cours(F& f, bool en_cours) {
-    if constexpr (requires { f.Marque_Recherche_En_Cours(en_cours); })
-        f.Marque_Recherche_En_Cours(en_cours);
-}
-} // namespace
-
 Fenetre_Recherche::Fenetre_Recherche(TForm1& f)
     : f_(f),
       montage_({*f.ctx.Config, *f.ctx.Sites, *f.ctx.Mots, *f.ctx.Historique, *f.ctx.Concurrence}),
@@ -58,7 +50,7 @@ void Fenetre_Recherche::Sauve_A_La_Fermeture() {
 }
 
 void Fenetre_Recherche::En_Cours(bool en_cours) {
-    marque_en_cours(f_, en_cours);
+    f_.Marque_Recherche_En_Cours(en_cours);
 }
 
 void Fenetre_Recherche::Debut_Site(int a_chercher) {

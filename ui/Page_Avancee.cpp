@@ -3,10 +3,13 @@
 #include "C_Config_avance.h"
 #include "C_MotClef.h"
 #include "Contexte.h"
+#include "Controles.h"
 #include "Couleurs.h"
+#include "Garde.h"
 #include "Libelles.h"
 #include "Messages.h"
-#include "Protege.h"
+#include "Mois.h"
+#include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
 #include "Texte.h"
@@ -17,8 +20,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,61 +31,128 @@
 
 namespace vantrel {
 
-struct Page_Avancee::Interne {};
-
 namespace {
 
-TPanneau* commande(QWidget* parent, int largeur = 300) {
-    auto* p = new TPanneau(QString(), parent);
-    p->setFixedSize(largeur, 26);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, QColor(230, 234, 242));
-    p->setPalette(pal);
-    return p;
-}
+using G = Genre_Controle;
 
-QLabel* note(QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: rgb(90,90,90)"));
-    return l;
-}
+// The row of "Conf3.csv" that keeps `masquemclef`, after the 22 rows of the settings.
+constexpr int Rangee_Masque = Nb_Reglages;
 
-QGroupBox* groupe(const QString& titre, QWidget* parent) {
-    auto* g = new QGroupBox(titre, parent);
-    new QVBoxLayout(g);
-    return g;
-}
+// The page, two columns in a vertical scroll area; "Enregistrer la configuration" stays
+// below it, always in view.
+const Controle Controles_Avancee[] = {
+    {"Colonne_Gauche", nullptr, "", "Panel23", G::Colonne, 0, 0},
+    {"Colonne_Droite", nullptr, "", "Panel23", G::Colonne, 0, 1},
 
-void ajoute(QGroupBox* g, QWidget* w) {
-    static_cast<QVBoxLayout*>(g->layout())->addWidget(w);
-}
+    {"Groupe_Langue", "Language", "Langue / Language", "Colonne_Gauche", G::Groupe},
+    {"combo_langue", nullptr, "", "Groupe_Langue", G::Liste},
 
-void ajoute(QGroupBox* g, QLayout* l) {
-    static_cast<QVBoxLayout*>(g->layout())->addLayout(l);
-}
+    {"Groupe_Historique", "History group", "Historique des positions", "Colonne_Gauche", G::Groupe},
+    {"Panel_eff", "Erase all", "Effacer toutes les positions du jour", "Groupe_Historique",
+     G::Commande},
+    {"Label11", "other research today", "Permet d'effectuer d'autres recherches aujourd'hui.",
+     "Groupe_Historique", G::Note},
+    {"Panel_optimize", "Clean history", "Nettoyer et optimiser la base de données",
+     "Groupe_Historique", G::Commande},
+    {"Label12", "decrease the size",
+     "Pour diminuer la taille des sauvegardes et accélérer le fonctionnement de Vantrel.",
+     "Groupe_Historique", G::Note},
+    {"Refus_Optimise", nullptr, "", "Groupe_Historique", G::Note},
+
+    {"Groupe_Recherche", "Search group", "Recherche", "Colonne_Gauche", G::Groupe},
+    {"Label15", "Delay beetween", "Délais d'attente de recherches entre 2 mots clés (en secondes)",
+     "Groupe_Recherche", G::Libelle},
+    {"Edit_tempo_google", nullptr, "", "Groupe_Recherche", G::Saisie, 0},
+    {"UpDown2_haut", nullptr, "", "Groupe_Recherche", G::Fleche_Haut, 0},
+    {"UpDown2_bas", nullptr, "", "Groupe_Recherche", G::Fleche_Bas, 0},
+    {"delai_conseil", nullptr, "", "Groupe_Recherche", G::Libelle, 0},
+    {"Modelent", "slow search",
+     "Mode de recherche lente : vérifie 10 positions à la fois (utile en cas de discontuité "
+     "d'utilisation de Vantrel ou pour avoir une précision maximale)",
+     "Groupe_Recherche", G::Case},
+    {"Label17", "Maximum number", "Nombre maximum de recherches (configuration globale)",
+     "Groupe_Recherche", G::Libelle},
+    {"Track_max_global", nullptr, "", "Groupe_Recherche", G::Curseur, 1},
+    {"Label_max_global", nullptr, "500", "Groupe_Recherche", G::Libelle, 1},
+    {"RechAuto", "Automatic mode",
+     "Mode automatique : Étend et relance automatiquement les recherches jusqu'au nombre "
+     "maximum configuré",
+     "Groupe_Recherche", G::Case},
+    {"UseIe", "use IE", "Utiliser Internet Explorer pour effectuer la recherche (plus lent)",
+     "Groupe_Recherche", G::Case},
+    {"pws", "disable psw", "Désactiver la personnalisation \"pws=0\"", "Groupe_Recherche", G::Case},
+
+    {"Groupe_Mots", "Keywords", "Mots clés", "Colonne_Gauche", G::Groupe},
+    {"Panel14", "Configure and save", "Configurer et sauver tous les intervalles de recherches",
+     "Groupe_Mots", G::Commande},
+    {"Label16", "decrease queries",
+     "Permet de diminuer le nombre de recherches à effectuer  |  le mode automatique exécute "
+     "cette action",
+     "Groupe_Mots", G::Note},
+    {"Panel15", "Erase doubloons", "Effacer les mots clés en double", "Groupe_Mots", G::Commande},
+    {"Panel18", "Organise all keywords", "Trier les mots clés par ordre alphabétique",
+     "Groupe_Mots", G::Commande},
+
+    {"Groupe_Affichage", "Display group", "Affichage et démarrage", "Colonne_Droite", G::Groupe},
+    {"AutoRun", "Windows start-up",
+     "Au démmarage de Windows : lance Vantrel et met à jour les positions ", "Groupe_Affichage",
+     G::Case},
+    {"CheckBoxClose", "close", "Fermer Vantrel après la recherche", "Groupe_Affichage", G::Case},
+    {"Label32", "shutdown launch", "Execute à la fermeture", "Groupe_Affichage", G::Libelle},
+    {"Load_end", nullptr, "", "Groupe_Affichage", G::Saisie, 0},
+    {"Explore", nullptr, "...", "Groupe_Affichage", G::Bouton, 0},
+    {"CheckBoxNavig", "choix navig", "Utiliser le navigateur interne pour ouvrir les liens ",
+     "Groupe_Affichage", G::Case},
+    {"ColorB", "Color", "Coloriser les résultats", "Groupe_Affichage", G::Case},
+    {"CheckBoxAutoReport", "auto report", "Créer automatiquement les rapports après les recherches",
+     "Groupe_Affichage", G::Case},
+
+    {"Panel12", "igoogle", "Compte iGoogle / Google  Analytics", "Colonne_Droite", G::Groupe},
+    {"Label_Email", "E-mail", "E-mail", "Panel12", G::Libelle, 0},
+    {"edit_email", nullptr, "", "Panel12", G::Saisie, 0},
+    {"Label28", "password", "Mot de passe", "Panel12", G::Libelle, 1},
+    {"MaskEdit1", nullptr, "", "Panel12", G::Mot_De_Passe, 1},
+    {"Check_active_ana", "activate anal", "Activer Analytics ", "Panel12", G::Case},
+    {"autoana", "auto anal", "Mise à jour automatique après les recherches", "Panel12", G::Case},
+    {"testanalytics7", "MAJ7", "Mise à  jour des 7 derniers jours", "Panel12", G::Commande, 2},
+    {"testanalytics31", "MAJ31", "Mise à  jour des 31 derniers jours", "Panel12", G::Commande, 2},
+    {"ComboBoxMois", nullptr, "", "Panel12", G::Liste, 3},
+    {"testanalyticsuser", "MAJ", "Mise à  jour", "Panel12", G::Commande, 3},
+    {"PanelEffAna", "eraseanal", "Efface toutes les données", "Panel12", G::Commande},
+    {"Memo6", "explain anal",
+     "Fonctionnalitée supplémentaire : Google Analytics\nVantrel peut afficher le nombre de "
+     "visiteurs issue de tous les moteurs de recherches\nIl récupere les informations envoyé "
+     "par l' API de Google Analytics",
+     "Panel12", G::Note},
+
+    {"Panel1", "Proxy", "Proxy", "Colonne_Droite", G::Groupe},
+    {"UseProxy", "use proxies", "Utiliser les proxys de la liste", "Panel1", G::Case},
+    {"MProxy", "proxy format", "hote port [utilisateur [mot de passe]]", "Panel1", G::Memo},
+    {"Memo10", "proxy example", "Exemple : 192.168.0.10 8080 utilisateur motdepasse", "Panel1",
+     G::Note},
+    {"Labeluncheckie", "uncheck IE", "Désactivez Internet Explorer : Proxy avec IE en test",
+     "Panel1", G::Note},
+
+    {"Panel26", "Save configuration", "Enregistrer la configuration", "TabSheet7", G::Commande, 0},
+};
 
 } // namespace
 
-Page_Avancee::Page_Avancee(Contexte& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), d(new Interne) {
+Page_Avancee::Page_Avancee(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TabSheet7"));
     construit();
     relie();
     relie_reglages();
 }
 
-Page_Avancee::~Page_Avancee() {
-    delete d;
-}
-
 void Page_Avancee::construit() {
-    Libelles& tx = *ctx_.Textes;
     auto* haut = new QVBoxLayout(this);
-    haut->setContentsMargins(0, 0, 0, 0);
+    haut->setContentsMargins(0, 0, 0, 4);
     auto* defile = new QScrollArea(this);
+    defile->setObjectName(QStringLiteral("Defile_Avancee"));
     defile->setWidgetResizable(true);
     defile->setFrameShape(QFrame::NoFrame);
+    defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     haut->addWidget(defile);
     auto* Panel23 = new QWidget;
     Panel23->setObjectName(QStringLiteral("Panel23"));
@@ -92,302 +160,84 @@ void Page_Avancee::construit() {
     auto* grille = new QGridLayout(Panel23);
     grille->setContentsMargins(10, 10, 10, 10);
     grille->setHorizontalSpacing(16);
-    auto* gauche = new QVBoxLayout;
-    auto* droite = new QVBoxLayout;
-    grille->addLayout(gauche, 0, 0, Qt::AlignTop);
-    grille->addLayout(droite, 0, 1, Qt::AlignTop);
     grille->setColumnStretch(0, 1);
     grille->setColumnStretch(1, 1);
 
-    // Language.
-    auto* g_langue = groupe(QStringLiteral("Langue / Language"), Panel23);
-    combo_langue = new QComboBox(g_langue);
-    combo_langue->setObjectName(QStringLiteral("combo_langue"));
+    const Controles c(Controles_Avancee, *ctx_.Textes, {this, Panel23});
+    combo_langue = c.a<QComboBox>("combo_langue");
+    Panel_eff = c.a<TPanneau>("Panel_eff");
+    Panel_optimize = c.a<TPanneau>("Panel_optimize");
+    Refus_Optimise = c.a<QLabel>("Refus_Optimise");
+    Edit_tempo_google = c.a<QLineEdit>("Edit_tempo_google");
+    UpDown2_haut = c.a<QToolButton>("UpDown2_haut");
+    UpDown2_bas = c.a<QToolButton>("UpDown2_bas");
+    delai_conseil = c.a<QLabel>("delai_conseil");
+    Modelent = c.a<QCheckBox>("Modelent");
+    Track_max_global = c.a<QSlider>("Track_max_global");
+    Label_max_global = c.a<QLabel>("Label_max_global");
+    RechAuto = c.a<QCheckBox>("RechAuto");
+    UseIe = c.a<QCheckBox>("UseIe");
+    pws = c.a<QCheckBox>("pws");
+    Panel14 = c.a<TPanneau>("Panel14");
+    Panel15 = c.a<TPanneau>("Panel15");
+    Panel18 = c.a<TPanneau>("Panel18");
+    AutoRun = c.a<QCheckBox>("AutoRun");
+    CheckBoxClose = c.a<QCheckBox>("CheckBoxClose");
+    Load_end = c.a<QLineEdit>("Load_end");
+    Explore = c.a<QToolButton>("Explore");
+    CheckBoxNavig = c.a<QCheckBox>("CheckBoxNavig");
+    ColorB = c.a<QCheckBox>("ColorB");
+    CheckBoxAutoReport = c.a<QCheckBox>("CheckBoxAutoReport");
+    edit_email = c.a<QLineEdit>("edit_email");
+    MaskEdit1 = c.a<QLineEdit>("MaskEdit1");
+    Check_active_ana = c.a<QCheckBox>("Check_active_ana");
+    autoana = c.a<QCheckBox>("autoana");
+    PanelEffAna = c.a<TPanneau>("PanelEffAna");
+    testanalytics7 = c.a<TPanneau>("testanalytics7");
+    testanalytics31 = c.a<TPanneau>("testanalytics31");
+    testanalyticsuser = c.a<TPanneau>("testanalyticsuser");
+    ComboBoxMois = c.a<QComboBox>("ComboBoxMois");
+    UseProxy = c.a<QCheckBox>("UseProxy");
+    MProxy = c.a<QPlainTextEdit>("MProxy");
+    Panel26 = c.a<TPanneau>("Panel26");
+    groupe_affichage_ = c["Groupe_Affichage"];
+
     combo_langue->setMinimumWidth(200);
-    ajoute(g_langue, combo_langue);
-    gauche->addWidget(g_langue);
-
-    // History maintenance.
-    auto* g_hist = groupe(QStringLiteral("Historique des positions"), Panel23);
-    Panel_eff = commande(g_hist);
-    Panel_eff->setObjectName(QStringLiteral("Panel_eff"));
-    tx.Enregistre(
-        QStringLiteral("Erase all"), QStringLiteral("Effacer toutes les positions du jour"),
-        [this](const QString& t) { Panel_eff->setTexte(t); }, Panel_eff);
-    ajoute(g_hist, Panel_eff);
-    auto* Label11 = note(g_hist);
-    tx.Texte(Label11, QStringLiteral("other research today"),
-             QStringLiteral("Permet d'effectuer d'autres recherches aujourd'hui."));
-    ajoute(g_hist, Label11);
-    Panel_optimize = commande(g_hist);
-    Panel_optimize->setObjectName(QStringLiteral("Panel_optimize"));
-    tx.Enregistre(
-        QStringLiteral("Clean history"), QStringLiteral("Nettoyer et optimiser la base de données"),
-        [this](const QString& t) { Panel_optimize->setTexte(t); }, Panel_optimize);
-    ajoute(g_hist, Panel_optimize);
-    auto* Label12 = note(g_hist);
-    tx.Texte(Label12, QStringLiteral("decrease the size"),
-             QStringLiteral("Pour diminuer la taille des sauvegardes et accélérer le "
-                            "fonctionnement de Vantrel."));
-    ajoute(g_hist, Label12);
-    gauche->addWidget(g_hist);
-
-    // Search settings.
-    auto* g_rech = groupe(QStringLiteral("Recherche"), Panel23);
-    auto* Label15 = new QLabel(g_rech);
-    Label15->setWordWrap(true);
-    tx.Texte(Label15, QStringLiteral("Delay beetween"),
-             QStringLiteral("Délais d'attente de recherches entre 2 mots clés (en secondes)"));
-    ajoute(g_rech, Label15);
-    auto* l_tempo = new QHBoxLayout;
-    Edit_tempo_google = new QLineEdit(g_rech);
-    Edit_tempo_google->setObjectName(QStringLiteral("Edit_tempo_google"));
+    Refus_Optimise->setStyleSheet(QStringLiteral("color: rgb(180,60,0)"));
+    Refus_Optimise->hide();
     Edit_tempo_google->setReadOnly(true);
     Edit_tempo_google->setFixedWidth(44);
     Edit_tempo_google->setAlignment(Qt::AlignRight);
-    UpDown2_haut = new QToolButton(g_rech);
-    UpDown2_haut->setArrowType(Qt::UpArrow);
-    UpDown2_haut->setObjectName(QStringLiteral("UpDown2_haut"));
-    UpDown2_haut->setAutoRepeat(true);
-    UpDown2_bas = new QToolButton(g_rech);
-    UpDown2_bas->setArrowType(Qt::DownArrow);
-    UpDown2_bas->setObjectName(QStringLiteral("UpDown2_bas"));
-    UpDown2_bas->setAutoRepeat(true);
-    delai_conseil = new QLabel(g_rech);
-    delai_conseil->setObjectName(QStringLiteral("delai_conseil"));
+    delai_conseil->setWordWrap(false);
     delai_conseil->setStyleSheet(QStringLiteral("color: rgb(0,120,0)"));
-    l_tempo->addWidget(Edit_tempo_google);
-    l_tempo->addWidget(UpDown2_haut);
-    l_tempo->addWidget(UpDown2_bas);
-    l_tempo->addSpacing(12);
-    l_tempo->addWidget(delai_conseil);
-    l_tempo->addStretch();
-    ajoute(g_rech, l_tempo);
-
-    Modelent = new QCheckBox(g_rech);
-    Modelent->setObjectName(QStringLiteral("Modelent"));
-    tx.Texte(Modelent, QStringLiteral("slow search"),
-             QStringLiteral("Mode de recherche lente : vérifie 10 positions à la fois"));
-    ajoute(g_rech, Modelent);
-
-    auto* Label17 = new QLabel(g_rech);
-    tx.Texte(Label17, QStringLiteral("Maximum number"),
-             QStringLiteral("Nombre maximum de recherches (configuration globale)"));
-    ajoute(g_rech, Label17);
-    auto* l_max = new QHBoxLayout;
-    Track_max_global = new QSlider(Qt::Horizontal, g_rech);
-    Track_max_global->setObjectName(QStringLiteral("Track_max_global"));
     Track_max_global->setRange(1, 5);
-    Track_max_global->setPageStep(1);
-    Track_max_global->setTickPosition(QSlider::TicksBelow);
     Track_max_global->setFixedWidth(200);
-    Label_max_global = new QLabel(QStringLiteral("500"), g_rech);
-    Label_max_global->setObjectName(QStringLiteral("Label_max_global"));
     QFont fm = Label_max_global->font();
     fm.setBold(true);
     fm.setPointSize(fm.pointSize() + 2);
     Label_max_global->setFont(fm);
-    l_max->addWidget(Track_max_global);
-    l_max->addSpacing(10);
-    l_max->addWidget(Label_max_global);
-    l_max->addStretch();
-    ajoute(g_rech, l_max);
-
-    RechAuto = new QCheckBox(g_rech);
-    RechAuto->setObjectName(QStringLiteral("RechAuto"));
-    tx.Texte(RechAuto, QStringLiteral("Automatic mode"),
-             QStringLiteral("Mode automatique : Étend et relance automatiquement les "
-                            "recherches au nombre maximum configuré"));
-    ajoute(g_rech, RechAuto);
-    UseIe = new QCheckBox(g_rech);
-    UseIe->setObjectName(QStringLiteral("UseIe"));
-    tx.Texte(UseIe, QStringLiteral("use IE"),
-             QStringLiteral("Utiliser Internet Explorer pour effectuer la recherche (plus lent)"));
-    ajoute(g_rech, UseIe);
-    pws = new QCheckBox(g_rech);
-    pws->setObjectName(QStringLiteral("pws"));
-    tx.Texte(pws, QStringLiteral("disable psw"),
-             QStringLiteral("Désactiver la personnalisation \"pws=0\""));
-    ajoute(g_rech, pws);
-    for (QCheckBox* c : {Modelent, RechAuto, UseIe, pws})
-        c->setStyleSheet(QStringLiteral("QCheckBox { spacing: 6px }"));
-    gauche->addWidget(g_rech);
-
-    // Keyword maintenance.
-    auto* g_mots = groupe(QStringLiteral("Mots clés"), Panel23);
-    Panel14 = commande(g_mots, 380);
-    Panel14->setObjectName(QStringLiteral("Panel14"));
-    tx.Enregistre(
-        QStringLiteral("Configure and save"),
-        QStringLiteral("Configurer et sauver tout intervalles de recherches"),
-        [this](const QString& t) { Panel14->setTexte(t); }, Panel14);
-    ajoute(g_mots, Panel14);
-    auto* Label16 = note(g_mots);
-    tx.Texte(Label16, QStringLiteral("decrease queries"),
-             QStringLiteral("Permet de diminuer le nombre de recherches à effectuer  |  le "
-                            "mode automatique exécute cette action"));
-    ajoute(g_mots, Label16);
-    Panel15 = commande(g_mots, 380);
-    Panel15->setObjectName(QStringLiteral("Panel15"));
-    tx.Enregistre(
-        QStringLiteral("Erase doubloons"), QStringLiteral("Effacer les mots clef en double"),
-        [this](const QString& t) { Panel15->setTexte(t); }, Panel15);
-    ajoute(g_mots, Panel15);
-    Panel18 = commande(g_mots, 380);
-    Panel18->setObjectName(QStringLiteral("Panel18"));
-    tx.Enregistre(
-        QStringLiteral("Organise all keywords"), QStringLiteral("Trier les "),
-        [this](const QString& t) { Panel18->setTexte(t); }, Panel18);
-    ajoute(g_mots, Panel18);
-    gauche->addWidget(g_mots);
-    gauche->addStretch();
-
-    // Display and after-search behaviour.
-    auto* g_aff = groupe(QStringLiteral("Affichage et démarrage"), Panel23);
-    AutoRun = new QCheckBox(g_aff);
-    AutoRun->setObjectName(QStringLiteral("AutoRun"));
-    tx.Texte(AutoRun, QStringLiteral("Windows start-up"),
-             QStringLiteral("Au démmarage de Windows : lancement de Vantrel et mise à jour "
-                            "des positions "));
-    ajoute(g_aff, AutoRun);
-    CheckBoxClose = new QCheckBox(g_aff);
-    CheckBoxClose->setObjectName(QStringLiteral("CheckBoxClose"));
-    tx.Texte(CheckBoxClose, QStringLiteral("close"),
-             QStringLiteral("Ferme Vantrel après la recherche"));
-    ajoute(g_aff, CheckBoxClose);
-    auto* Label32 = new QLabel(g_aff);
-    tx.Texte(Label32, QStringLiteral("shutdown launch"), QStringLiteral("Execute à la fermeture"));
-    ajoute(g_aff, Label32);
-    auto* l_cmd = new QHBoxLayout;
-    Load_end = new QLineEdit(g_aff);
-    Load_end->setObjectName(QStringLiteral("Load_end"));
-    Explore = new QToolButton(g_aff);
-    Explore->setObjectName(QStringLiteral("Explore"));
-    Explore->setText(QStringLiteral("..."));
-    l_cmd->addWidget(Load_end);
-    l_cmd->addWidget(Explore);
-    ajoute(g_aff, l_cmd);
-    CheckBoxNavig = new QCheckBox(g_aff);
-    CheckBoxNavig->setObjectName(QStringLiteral("CheckBoxNavig"));
-    tx.Texte(CheckBoxNavig, QStringLiteral("choix navig"),
-             QStringLiteral("Utiliser le navigateur interne pour ouvrir les liens "));
-    ajoute(g_aff, CheckBoxNavig);
-    ColorB = new QCheckBox(g_aff);
-    ColorB->setObjectName(QStringLiteral("ColorB"));
-    tx.Texte(ColorB, QStringLiteral("Color"), QStringLiteral("Coloriser les resultats"));
-    ajoute(g_aff, ColorB);
-    CheckBoxAutoReport = new QCheckBox(g_aff);
-    CheckBoxAutoReport->setObjectName(QStringLiteral("CheckBoxAutoReport"));
-    tx.Texte(CheckBoxAutoReport, QStringLiteral("auto report"),
-             QStringLiteral("Créer automatiquement les rapports après les recherches"));
-    ajoute(g_aff, CheckBoxAutoReport);
-    colonne_masque_ = g_aff;
-    droite->addWidget(g_aff);
-
-    // Analytics account.
-    auto* Panel12 = groupe(QString(), Panel23);
-    Panel12->setObjectName(QStringLiteral("Panel12"));
-    tx.Enregistre(
-        QStringLiteral("igoogle"), QStringLiteral("Compte iGoogle / Google  Analytics"),
-        [Panel12](const QString& t) { Panel12->setTitle(t); }, Panel12);
-    auto* f_ana = new QGridLayout;
-    auto* l_mail = new QLabel(QStringLiteral("E-mail"), Panel12);
-    edit_email = new QLineEdit(Panel12);
-    edit_email->setObjectName(QStringLiteral("edit_email"));
-    auto* Label28 = new QLabel(Panel12);
-    tx.Texte(Label28, QStringLiteral("password"), QStringLiteral("Mot de passe"));
-    MaskEdit1 = new QLineEdit(Panel12);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setEchoMode(QLineEdit::Password);
-    f_ana->addWidget(l_mail, 0, 0);
-    f_ana->addWidget(edit_email, 0, 1);
-    f_ana->addWidget(Label28, 1, 0);
-    f_ana->addWidget(MaskEdit1, 1, 1);
-    ajoute(Panel12, f_ana);
-    Check_active_ana = new QCheckBox(Panel12);
-    Check_active_ana->setObjectName(QStringLiteral("Check_active_ana"));
-    tx.Texte(Check_active_ana, QStringLiteral("activate anal"),
-             QStringLiteral("Activer Analytics "));
-    ajoute(Panel12, Check_active_ana);
-    autoana =
-        new QCheckBox(QStringLiteral("Mise à jour automatique après les recherches"), Panel12);
-    autoana->setObjectName(QStringLiteral("autoana"));
-    ajoute(Panel12, autoana);
-    auto* l_maj = new QHBoxLayout;
-    testanalytics7 = commande(Panel12, 200);
-    testanalytics7->setObjectName(QStringLiteral("testanalytics7"));
-    tx.Enregistre(
-        QStringLiteral("MAJ7"), QStringLiteral("Mise à  jour des 7 derniers jours"),
-        [this](const QString& t) { testanalytics7->setTexte(t); }, testanalytics7);
-    testanalytics31 = commande(Panel12, 200);
-    testanalytics31->setObjectName(QStringLiteral("testanalytics31"));
-    tx.Enregistre(
-        QStringLiteral("MAJ31"), QStringLiteral("Mise à  jour des 31 derniers jours"),
-        [this](const QString& t) { testanalytics31->setTexte(t); }, testanalytics31);
-    l_maj->addWidget(testanalytics7);
-    l_maj->addWidget(testanalytics31);
-    l_maj->addStretch();
-    ajoute(Panel12, l_maj);
-    auto* l_mois = new QHBoxLayout;
-    ComboBoxMois = new QComboBox(Panel12);
-    ComboBoxMois->setObjectName(QStringLiteral("ComboBoxMois"));
-    testanalyticsuser = commande(Panel12, 120);
-    testanalyticsuser->setObjectName(QStringLiteral("testanalyticsuser"));
-    tx.Enregistre(
-        QStringLiteral("MAJ"), QStringLiteral("Mise à  jour"),
-        [this](const QString& t) { testanalyticsuser->setTexte(t); }, testanalyticsuser);
-    l_mois->addWidget(ComboBoxMois);
-    l_mois->addWidget(testanalyticsuser);
-    l_mois->addStretch();
-    ajoute(Panel12, l_mois);
-    PanelEffAna = commande(Panel12, 200);
-    PanelEffAna->setObjectName(QStringLiteral("PanelEffAna"));
-    tx.Enregistre(
-        QStringLiteral("eraseanal"), QStringLiteral("Efface toutes les données"),
-        [this](const QString& t) { PanelEffAna->setTexte(t); }, PanelEffAna);
-    ajoute(Panel12, PanelEffAna);
-    auto* Memo6 = note(Panel12);
-    tx.Texte(Memo6, QStringLiteral("explain anal"),
-             QStringLiteral("Fonctionnalitée supplémentaire : Google Analytics\nVantrel peut "
-                            "afficher le nombre de visiteurs issue de tous les moteurs de "
-                            "recherches\nIl récupere les informations envoyé par l' API de "
-                            "Google Analytics"));
-    ajoute(Panel12, Memo6);
+    Label_max_global->setWordWrap(false);
+    for (const char* nom : {"Label_Email", "Label28"})
+        c.a<QLabel>(nom)->setFixedWidth(110);
+    MProxy->setFixedHeight(90);
+    ComboBoxMois->setMinimumWidth(150);
     // The analytics client comes with its own subsystem.
     for (TPanneau* p : {testanalytics7, testanalytics31, testanalyticsuser, PanelEffAna})
         p->setEnabled(false);
-    droite->addWidget(Panel12);
-
-    // Proxy list.
-    auto* Panel1 = groupe(QStringLiteral("Proxy"), Panel23);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    UseProxy = new QCheckBox(QStringLiteral("Utiliser les proxys de la liste"), Panel1);
-    UseProxy->setObjectName(QStringLiteral("UseProxy"));
-    ajoute(Panel1, UseProxy);
-    MProxy = new QPlainTextEdit(Panel1);
-    MProxy->setObjectName(QStringLiteral("MProxy"));
-    MProxy->setFixedHeight(90);
-    MProxy->setPlaceholderText(QStringLiteral("hote port [utilisateur [mot de passe]]"));
-    ajoute(Panel1, MProxy);
-    auto* Memo10 = note(Panel1);
-    Memo10->setText(QStringLiteral("Exemple : 192.168.0.10 8080 utilisateur motdepasse"));
-    ajoute(Panel1, Memo10);
-    auto* Labeluncheckie = note(Panel1);
-    tx.Texte(Labeluncheckie, QStringLiteral("uncheck IE"),
-             QStringLiteral("Désactivez Internet Explorer : Proxy avec IE en test"));
-    ajoute(Panel1, Labeluncheckie);
-    droite->addWidget(Panel1);
-
-    Panel26 = commande(Panel23, 200);
-    Panel26->setObjectName(QStringLiteral("Panel26"));
-    Panel26->setTexte(QStringLiteral("Enregistrer la configuration"));
-    droite->addWidget(Panel26);
-    droite->addStretch();
 }
 
 void Page_Avancee::Place_Masque(QCheckBox* c) {
-    if (c)
-        static_cast<QGroupBox*>(colonne_masque_)->layout()->addWidget(c);
+    masquemclef_ = c;
+    if (!c)
+        return;
+    Q_ASSERT(c->objectName() == QLatin1String("masquemclef"));
+    groupe_affichage_->layout()->addWidget(c);
+    c->show();
+}
+
+bool Page_Avancee::Masque_Sauve() const {
+    // Kept after the settings file's own rows, which are written back unchanged.
+    return ctx_.Config->Cellule(Rangee_Masque, 1) == "1";
 }
 
 void Page_Avancee::Affiche_Proxies(const QByteArrayList& lignes) {
@@ -405,13 +255,17 @@ QByteArrayList Page_Avancee::Lignes_Proxies() const {
 }
 
 void Page_Avancee::Remplit_Mois(QDate jour) {
-    ComboBoxMois->clear();
-    QDate m(jour.year(), jour.month(), 1);
-    for (int i = 0; i < 18; ++i) {
-        m = m.addMonths(-1);
-        ComboBoxMois->addItem(QLocale().toString(m, QStringLiteral("MMMM yyyy")));
-    }
-    ComboBoxMois->setCurrentIndex(0);
+    // Named again in each interface language, keeping the chosen month.
+    ctx_.Textes->Dates(ComboBoxMois, [this, jour](const QLocale& l) {
+        const int choisi = std::max(0, ComboBoxMois->currentIndex());
+        ComboBoxMois->clear();
+        QDate m(jour.year(), jour.month(), 1);
+        for (int i = 0; i < 18; ++i) {
+            m = m.addMonths(-1);
+            ComboBoxMois->addItem(Nom_Mois(m, l));
+        }
+        ComboBoxMois->setCurrentIndex(choisi);
+    });
 }
 
 int Page_Avancee::Max_Global() const {
@@ -467,35 +321,19 @@ void Page_Avancee::trie() {
     emit Mots_Changes();
 }
 
-} // namespace vantrel
-
-namespace vantrel {
-
 void Page_Avancee::relie() {
-    connect(Panel_eff, &TPanneau::clique, this, [this] {
-        Protege(this, [this] {
-            Panel_eff->setEnabled(false);
-            ctx_.Historique->Efface_Jour();
-            Panel_eff->setEnabled(true);
-            emit Historique_Change();
-        });
-        Panel_eff->setEnabled(true);
-    });
+    connect(Panel_eff, &TPanneau::clique, this, [this] { Efface_Jour(); });
     connect(Panel_optimize, &TPanneau::clique, this, &Page_Avancee::Optimise_Demande);
-    // Per-keyword depths are switched off (every search goes to the global maximum), so
-    // the "configure all intervals" command has nothing to do.
-    connect(Panel14, &TPanneau::clique, this, [] {});
-    connect(Panel15, &TPanneau::clique, this,
-            [this] { Protege(this, [this] { efface_doublons(); }); });
-    connect(Panel18, &TPanneau::clique, this, [this] { Protege(this, [this] { trie(); }); });
+    connect(Panel14, &TPanneau::clique, this, &Page_Avancee::Configure_Demande);
+    connect(Panel15, &TPanneau::clique, this, [this] { efface_doublons(); });
+    connect(Panel18, &TPanneau::clique, this, [this] { trie(); });
     connect(Explore, &QToolButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QString(), ctx_.Dossier_Programme);
         if (!f.isEmpty())
             Load_end->setText(QDir::toNativeSeparators(f));
     });
     connect(ColorB, &QCheckBox::toggled, this, &Page_Avancee::Couleurs_Changees);
-    connect(Panel26, &TPanneau::clique, this,
-            [this] { Protege(this, [this] { Sauve_Reglages(); }); });
+    connect(Panel26, &TPanneau::clique, this, [this] { Sauve_Reglages(); });
     connect(UpDown2_haut, &QToolButton::clicked, this, [this] { UpDown2_Haut(); });
     connect(UpDown2_bas, &QToolButton::clicked, this, [this] { UpDown2_Bas(); });
     connect(Track_max_global, &QSlider::valueChanged, this, [this] {
@@ -506,18 +344,35 @@ void Page_Avancee::relie() {
     });
 }
 
-} // namespace vantrel
+void Page_Avancee::Marque_Recherche_En_Cours(bool en_cours, const QString& raison) {
+    recherche_en_cours_ = en_cours;
+    for (TPanneau* p : {Panel_eff, Panel_optimize, Panel14, Panel15, Panel18}) {
+        p->setEnabled(!en_cours);
+        p->setToolTip(en_cours ? raison : QString());
+    }
+}
 
-namespace vantrel {
+void Page_Avancee::Efface_Jour() {
+    const int n = Lignes_Du_Jour(*ctx_.Historique, nullptr);
+    if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day all")).arg(n),
+                         QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Question) != QMessageBox::Yes)
+        return;
+    Panel_eff->setEnabled(false);
+    const A_La_Sortie reactive([this] { Panel_eff->setEnabled(!recherche_en_cours_); });
+    ctx_.Historique->Efface_Jour();
+    emit Historique_Change();
+}
 
 void Page_Avancee::Charge_Reglages() {
     C_Config_avance& c = *ctx_.Config;
     c.Charge_Reglages(ctx_.Dossier_Programme + QStringLiteral("Conf3.csv"));
-    chargement_ = true;
-    Track_max_global->setValue(c.Track_max_global);
-    chargement_ = false;
+    {
+        const Garde g(chargement_, true);
+        Track_max_global->setValue(c.Track_max_global);
+    }
     affiche_max();
-    chargement_ = true;
+    const Garde g(chargement_, true);
     affiche_tempo();
     RechAuto->setChecked(c.Mode_Auto);
     ColorB->setChecked(c.Couleurs);
@@ -533,7 +388,6 @@ void Page_Avancee::Charge_Reglages() {
     CheckBoxNavig->setChecked(c.CheckBoxNavig);
     UseProxy->setChecked(c.UseProxy);
     pws->setChecked(c.pws);
-    chargement_ = false;
     emit Couleurs_Changees(c.Couleurs);
 }
 
@@ -543,6 +397,10 @@ void Page_Avancee::Sauve_Reglages() {
     c.Load_end = Vers_Ansi(Load_end->text());
     c.edit_email = Vers_Ansi(edit_email->text());
     c.MaskEdit1 = MaskEdit1->text();
+    if (masquemclef_) {
+        c.Ecrit("masquemclef", Rangee_Masque, 0);
+        c.Ecrit(masquemclef_->isChecked() ? "1" : "0", Rangee_Masque, 1);
+    }
     c.Sauve_Reglages();
 }
 

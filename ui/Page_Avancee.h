@@ -23,7 +23,6 @@ class Page_Avancee : public QWidget {
     Q_OBJECT
 public:
     explicit Page_Avancee(Contexte& ctx, QWidget* parent = nullptr);
-    ~Page_Avancee() override;
 
     // Loads "Conf3.csv" and applies it to the controls.
     void Charge_Reglages();
@@ -31,10 +30,14 @@ public:
     void Sauve_Reglages();
     // The advised pace beside the delay (from the number of keyword rows).
     void Conseil_Delai(int lignes);
-    // The 18 months before the given day's month, newest first.
+    // The 18 months before the given day's month, newest first, named in the interface
+    // language.
     void Remplit_Mois(QDate jour);
-    // Places the statistics view's own check box (masquemclef) on the page.
+    // Places the statistics page's check box `masquemclef` on the page, under the display
+    // settings; Sauve_Reglages then keeps its state after the settings' own rows.
     void Place_Masque(QCheckBox* c);
+    // Its state as last loaded from "Conf3.csv".
+    bool Masque_Sauve() const;
     // The proxy list as lines of the memo MProxy.
     void Affiche_Proxies(const QByteArrayList& lignes);
     QByteArrayList Lignes_Proxies() const;
@@ -48,6 +51,12 @@ public:
     bool Auto_Report() const;
     bool Auto_Close() const;
 
+    // "Effacer toutes les positions du jour" (Panel_eff).
+    void Efface_Jour();
+    // While a search runs, the commands that rewrite the keywords or the history are greyed,
+    // with the reason as their hint.
+    void Marque_Recherche_En_Cours(bool en_cours, const QString& raison);
+
     // Moves the slider as the user would (1..5).
     void Position_Max(int position);
     void UpDown2_Haut();
@@ -56,6 +65,7 @@ public:
     QComboBox* combo_langue = nullptr;
     TPanneau* Panel_eff = nullptr;
     TPanneau* Panel_optimize = nullptr;
+    QLabel* Refus_Optimise = nullptr; // why the last clean-up did nothing
     QLineEdit* Edit_tempo_google = nullptr;
     QToolButton* UpDown2_haut = nullptr;
     QToolButton* UpDown2_bas = nullptr;
@@ -95,6 +105,8 @@ signals:
     // Today's positions were erased.
     void Historique_Change();
     void Optimise_Demande();
+    // "Configurer et sauver tout intervalles de recherches" (Panel14).
+    void Configure_Demande();
     void Couleurs_Changees(bool on);
     // A setting that the search or the views read changed.
     void Reglage_Change();
@@ -107,11 +119,11 @@ private:
     void affiche_tempo();
     void efface_doublons();
     void trie();
-    struct Interne;
     Contexte& ctx_;
-    Interne* d = nullptr;
-    QWidget* colonne_masque_ = nullptr;
+    QWidget* groupe_affichage_ = nullptr;
+    QCheckBox* masquemclef_ = nullptr;
     bool chargement_ = false;
+    bool recherche_en_cours_ = false;
 };
 
 } // namespace vantrel

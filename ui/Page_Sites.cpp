@@ -3,16 +3,21 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Contexte.h"
+#include "Controles.h"
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
+#include "Garde.h"
 #include "Libelles.h"
-#include "Protege.h"
+#include "Messages.h"
+#include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
 #include "Texte.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,153 +41,142 @@ QString nom_onglet(int i) {
     return (i < 9 ? QStringLiteral(" Url ") : QStringLiteral("Url ")) + QString::number(i + 1);
 }
 
-QLabel* lien(const QString& texte, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,200); text-decoration: underline"));
-    return l;
-}
+using G = Genre_Controle;
 
-TPanneau* commande(const QString& texte, QWidget* parent, QRect g) {
-    auto* p = new TPanneau(texte, parent);
-    p->setGeometry(g);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, QColor(230, 234, 242));
-    p->setPalette(pal);
-    return p;
-}
+// The site panel, moved onto the active site tab; "Recherche" stays on the first tab.
+const Controle Controles_Sites[] = {
+    {"Grille_Site", nullptr, "", "PanelFondUrl", G::Grille},
+    {"Label_URL", nullptr, "URL", "Grille_Site", G::Libelle, 0, 0},
+    {"URL_CONFIG", "example address", "www.exemple.fr", "Grille_Site", G::Saisie, 0, 1, {}, 2},
+    {"Label20", "Example", "Exemple", "Grille_Site", G::Lien, 0, 3},
+    {"Label5", "langue pay", "Territoire (+langue) de la recherche", "Grille_Site", G::Libelle, 1,
+     0},
+    {"ComboGoogleLangue", nullptr, "", "Grille_Site", G::Liste, 1, 1},
+    {"Label_Id_Anal", "Id Analytics", "Id Analytics", "Grille_Site", G::Libelle, 2, 0},
+    {"Id_Anal", nullptr, "", "Grille_Site", G::Saisie, 2, 1},
+    {"Label27", "Example", "Exemple", "Grille_Site", G::Lien, 2, 2},
+
+    // Column titles over the editor's columns (edit, slider, depth, position).
+    {"Entete_Mots", nullptr, "", "PanelFondUrl", G::Zone},
+    {"Label2", "Keywords", "Mots clés", "Entete_Mots", G::Libelle, -1, 0, {2, 0, 250, 18}},
+    {"LabelChercheMax",
+     "Search on",
+     "Cherche dans les premiers",
+     "Entete_Mots",
+     G::Libelle,
+     -1,
+     0,
+     {277, 0, 270, 18}},
+    {"LabelDernierVal",
+     "Last value",
+     "Last value",
+     "Entete_Mots",
+     G::Libelle,
+     -1,
+     0,
+     {551, 0, 80, 18}},
+
+    {"ScrollBox1", nullptr, "", "PanelFondUrl", G::Defile},
+    {"Panel2", "Save", "Sauver", "PanelFondUrl", G::Commande, 0},
+    {"Annuler", "Cancel", "Annuler", "PanelFondUrl", G::Commande, 0},
+    {"Panel4", "Auto adjust", "Auto adjust", "PanelFondUrl", G::Commande, 0},
+    {"Panel_eff_url", "Panel_eff_url", "Effacer les positions du jour", "PanelFondUrl", G::Commande,
+     0},
+    {"Marque", nullptr, "", "PanelFondUrl", G::Note},
+
+    {"Panel11", "Start search", "Recherche", "Site1", G::Commande},
+};
 
 } // namespace
 
 Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TabSheet6"));
-    Libelles& tx = *ctx_.Textes;
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     Config = new QTabWidget(this);
     Config->setObjectName(QStringLiteral("Config"));
     Config->setUsesScrollButtons(true);
-    Config->setDocumentMode(false);
     for (int i = 0; i < Nb_Sites; ++i) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("Site%1").arg(i + 1));
+        auto* l = new QHBoxLayout(page);
+        l->setContentsMargins(6, 6, 6, 6);
         Config->addTab(page, nom_onglet(i));
     }
     lay->addWidget(Config);
 
     PanelFondUrl = new QWidget(Config->widget(0));
     PanelFondUrl->setObjectName(QStringLiteral("PanelFondUrl"));
-    PanelFondUrl->setGeometry(0, 0, 700, 540);
-    QWidget* p = PanelFondUrl;
+    auto* fond = new QVBoxLayout(PanelFondUrl);
+    fond->setContentsMargins(0, 0, 0, 0);
+    static_cast<QBoxLayout*>(Config->widget(0)->layout())->addWidget(PanelFondUrl, 1);
 
-    auto* l_url = new QLabel(QStringLiteral("URL"), p);
-    l_url->setGeometry(10, 12, 60, 20);
-    URL_CONFIG = new QLineEdit(p);
-    URL_CONFIG->setObjectName(QStringLiteral("URL_CONFIG"));
-    URL_CONFIG->setGeometry(70, 10, 330, 24);
-    URL_CONFIG->setPlaceholderText(QStringLiteral("www.exemple.fr"));
-    Label20 = lien(QStringLiteral("Exemple"), p);
-    Label20->setGeometry(410, 14, 80, 18);
-    Label20->installEventFilter(this);
+    const Controles c(Controles_Sites, *ctx_.Textes, {PanelFondUrl, Config->widget(0)});
+    URL_CONFIG = c.a<QLineEdit>("URL_CONFIG");
+    ComboGoogleLangue = c.a<QComboBox>("ComboGoogleLangue");
+    Id_Anal = c.a<QLineEdit>("Id_Anal");
+    Label20 = c.a<QLabel>("Label20");
+    Label27 = c.a<QLabel>("Label27");
+    Panel2 = c.a<TPanneau>("Panel2");
+    Annuler_ = c.a<TPanneau>("Annuler");
+    Panel4 = c.a<TPanneau>("Panel4");
+    Panel_eff_url = c.a<TPanneau>("Panel_eff_url");
+    Marque = c.a<QLabel>("Marque");
+    Panel11 = c.a<TPanneau>("Panel11");
 
-    auto* Label5 = new QLabel(p);
-    Label5->setGeometry(10, 44, 250, 20);
-    tx.Texte(Label5, QStringLiteral("langue pay"),
-             QStringLiteral("Territoire (+langue) de la recherche"));
-    ComboGoogleLangue = new QComboBox(p);
-    ComboGoogleLangue->setObjectName(QStringLiteral("ComboGoogleLangue"));
-    ComboGoogleLangue->setGeometry(270, 42, 130, 24);
+    auto* grille = static_cast<QGridLayout*>(c["Grille_Site"]->layout());
+    grille->setColumnMinimumWidth(0, 250);
+    grille->setColumnStretch(4, 1);
+    URL_CONFIG->setMinimumWidth(330);
+    for (QWidget* w : {static_cast<QWidget*>(ComboGoogleLangue), static_cast<QWidget*>(Id_Anal)})
+        w->setFixedWidth(130);
+    grille->setAlignment(ComboGoogleLangue, Qt::AlignLeft);
+    grille->setAlignment(Id_Anal, Qt::AlignLeft);
     for (const char* n : langues_google)
         ComboGoogleLangue->addItem(QString::fromUtf8(n));
+    c["Entete_Mots"]->setFixedHeight(20);
+    c["Entete_Mots"]->setMinimumWidth(640);
+    c.a<QLabel>("LabelDernierVal")->setAlignment(Qt::AlignRight);
 
-    auto* l_anal = new QLabel(QStringLiteral("Id Analytics"), p);
-    l_anal->setGeometry(10, 76, 250, 20);
-    Id_Anal = new QLineEdit(p);
-    Id_Anal->setObjectName(QStringLiteral("Id_Anal"));
-    Id_Anal->setGeometry(270, 74, 130, 24);
-    Id_Anal->installEventFilter(this);
-    Label27 = lien(QStringLiteral("Exemple"), p);
-    Label27->setGeometry(410, 78, 80, 18);
-    Label27->installEventFilter(this);
-
-    auto* Label2 = new QLabel(p);
-    Label2->setGeometry(12, 110, 250, 18);
-    tx.Texte(Label2, QStringLiteral("Keywords"), QStringLiteral("Mots clés"));
-    auto* LabelChercheMax = new QLabel(p);
-    LabelChercheMax->setGeometry(287, 110, 270, 18);
-    tx.Texte(LabelChercheMax, QStringLiteral("Search on"),
-             QStringLiteral("Cherche dans les premiers"));
-    auto* LabelDernierVal = new QLabel(p);
-    LabelDernierVal->setGeometry(572, 110, 80, 18);
-    LabelDernierVal->setAlignment(Qt::AlignRight);
-    tx.Texte(LabelDernierVal, QStringLiteral("Last value"), QStringLiteral("Last value"));
-
-    ScrollBox1 = new QScrollArea(p);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setGeometry(10, 130, 680, 330);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1 = c.a<QScrollArea>("ScrollBox1");
+    ScrollBox1->setMinimumSize(680, 110);
+    fond->setStretchFactor(ScrollBox1, 1);
     Panel_mot_clef = new Editeur_MotsClefs(*ctx_.Mots, *ctx_.Historique);
     Panel_mot_clef->setBoite(ScrollBox1);
     ScrollBox1->setWidget(Panel_mot_clef);
 
-    Panel2 = commande(QString(), p, {10, 470, 120, 30});
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    tx.Enregistre(
-        QStringLiteral("Save"), QStringLiteral("Enregistre"),
-        [this](const QString& t) { Panel2->setTexte(t); }, Panel2);
-    Annuler_ = commande(QString(), p, {140, 470, 120, 30});
-    Annuler_->setObjectName(QStringLiteral("Annuler"));
-    tx.Enregistre(
-        QStringLiteral("Cancel"), QStringLiteral("Annuler"),
-        [this](const QString& t) { Annuler_->setTexte(t); }, Annuler_);
-    Panel4 = commande(QString(), p, {270, 470, 140, 30});
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    tx.Enregistre(
-        QStringLiteral("Auto adjust"), QStringLiteral("Ajustement auto"),
-        [this](const QString& t) { Panel4->setTexte(t); }, Panel4);
-    Panel_eff_url = commande(QString(), p, {420, 470, 220, 30});
-    Panel_eff_url->setObjectName(QStringLiteral("Panel_eff_url"));
-    tx.Enregistre(
-        QStringLiteral("Panel_eff_url"), QStringLiteral("Efface les positions du jour"),
-        [this](const QString& t) { Panel_eff_url->setTexte(t); }, Panel_eff_url);
-
-    Marque = new QLabel(p);
-    Marque->setObjectName(QStringLiteral("Marque"));
-    Marque->setGeometry(10, 506, 640, 20);
     Marque->setStyleSheet(QStringLiteral("color: rgb(180,60,0)"));
-    // Our own text: keep the French one when a language table lacks it.
-    tx.Enregistre(
+    ctx_.Textes->Enregistre(
         QStringLiteral("unsaved changes"),
-        QStringLiteral("\u25CF Modifications non enregistrées : elles seront perdues à la "
-                       "fermeture"),
-        [this](const QString& t) {
-            Marque->setText(t.isEmpty() ? QStringLiteral("\u25CF Modifications non "
-                                                         "enregistrées : elles seront "
-                                                         "perdues à la fermeture")
-                                        : t);
-        },
-        Marque);
+        QStringLiteral("Modifications non enregistrées : elles seront perdues à la fermeture"),
+        [this](const QString& t) { Marque->setText(QStringLiteral("\u25CF ") + t); }, Marque);
     Marque->hide();
 
-    pRich = new QTextBrowser(p);
-    pRich->setObjectName(QStringLiteral("pRich"));
+    // The example text floats over the panel until it is clicked.
+    pRich = new QTextBrowser(PanelFondUrl);
     pRich->setGeometry(70, 36, 560, 230);
+    pRich->setObjectName(QStringLiteral("pRich"));
     pRich->viewport()->installEventFilter(this);
     pRich->hide();
 
-    Panel11 = new TPanneau(QString(), Config->widget(0));
-    Panel11->setObjectName(QStringLiteral("Panel11"));
-    Panel11->setGeometry(710, 10, 120, 40);
     QFont f = Panel11->font();
     f.setBold(true);
     Panel11->setFont(f);
+    Panel11->setFixedSize(120, 40);
     Panel11->setCouleurTexte(QColor(0, 0, 79));
     QPalette pal = Panel11->palette();
     pal.setColor(QPalette::Window, QColor(215, 225, 245));
     Panel11->setPalette(pal);
-    Panel11->setTexte(QStringLiteral("Recherche"));
+    Config->widget(0)->layout()->setAlignment(Panel11, Qt::AlignTop);
 
+    for (QWidget* w : {static_cast<QWidget*>(Label20), static_cast<QWidget*>(Label27),
+                       static_cast<QWidget*>(Id_Anal)})
+        w->installEventFilter(this);
+
+    relie();
+}
+
+void Page_Sites::relie() {
     connect(Config, &QTabWidget::currentChanged, this, [this] { Affiche_Site(); });
     connect(URL_CONFIG, &QLineEdit::textEdited, this, [this](const QString& t) {
         ctx_.Sites->Change_URL(Onglet(), Vers_Ansi(t));
@@ -204,11 +198,15 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         marque(true);
     });
     connect(Panel_mot_clef, &Editeur_MotsClefs::Modifie, this, [this] { marque(true); });
-    connect(Panel2, &TPanneau::clique, this, [this] { Protege(this, [this] { Enregistre(); }); });
-    connect(Annuler_, &TPanneau::clique, this, [this] { Protege(this, [this] { Annuler(); }); });
+    connect(Panel_mot_clef, &Editeur_MotsClefs::Adresse_Manquante, this, [this] {
+        Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("address first")),
+                         QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Information);
+        URL_CONFIG->setFocus();
+    });
+    connect(Panel2, &TPanneau::clique, this, [this] { Enregistre(); });
+    connect(Annuler_, &TPanneau::clique, this, [this] { Annuler(); });
     connect(Panel4, &TPanneau::clique, this, [this] { Ajustement_Auto(); });
-    connect(Panel_eff_url, &TPanneau::clique, this,
-            [this] { Protege(this, [this] { Efface_Positions_Jour(); }); });
+    connect(Panel_eff_url, &TPanneau::clique, this, [this] { Efface_Positions_Jour(); });
     connect(Panel11, &TPanneau::clique, this, &Page_Sites::Recherche_Demandee);
 }
 
@@ -226,10 +224,9 @@ int Page_Sites::langue_defaut() const {
 
 void Page_Sites::Attache_Sites() {
     ctx_.Sites->Attache_Sites();
-    chargement_ = true;
+    const Garde g(chargement_, true);
     URL_CONFIG->setText(Vers_Unicode(ctx_.Sites->Cellule(Onglet(), 0)));
     ComboGoogleLangue->setCurrentIndex(ctx_.Sites->Langue(Onglet(), 1));
-    chargement_ = false;
 }
 
 void Page_Sites::Affiche_Site() {
@@ -237,18 +234,17 @@ void Page_Sites::Affiche_Site() {
     QWidget* page = Config->widget(i);
     if (PanelFondUrl->parentWidget() != page) {
         PanelFondUrl->setParent(page);
-        PanelFondUrl->move(0, 0);
+        static_cast<QBoxLayout*>(page->layout())->insertWidget(0, PanelFondUrl, 1);
         PanelFondUrl->show();
     }
     pRich->hide();
-    chargement_ = true;
+    const Garde g(chargement_, true);
     const QByteArray motif = ctx_.Sites->Lit(i, 0);
     URL_CONFIG->setText(Vers_Unicode(motif));
     Panel_mot_clef->Construit_Editeur(motif);
     ComboGoogleLangue->setCurrentIndex(ctx_.Sites->Langue(i, langue_defaut()));
     Id_Anal->setText(Vers_Unicode(ctx_.Sites->Id_Anal(i)));
     couleur_id_anal();
-    chargement_ = false;
 }
 
 void Page_Sites::couleur_id_anal() {
@@ -269,20 +265,25 @@ void Page_Sites::Enregistre() {
     if (ctx_.Sites->Sauve_Auto)
         ctx_.Sites->Sauve();
     Attache_Sites();
-    chargement_ = true;
-    ComboGoogleLangue->setCurrentIndex(langue);
-    chargement_ = false;
+    {
+        const Garde g(chargement_, true);
+        ComboGoogleLangue->setCurrentIndex(langue);
+    }
     marque(false);
     emit Sites_Changes();
 }
 
 void Page_Sites::Annuler() {
+    // A file that cannot be read leaves its table empty: the editor must not keep lines
+    // for rows that are gone, so the page shows the tables as they are in every case.
+    const A_La_Sortie affiche([this] {
+        ctx_.Sites->Attache_Sites();
+        Affiche_Site();
+        marque(false);
+        emit Sites_Changes();
+    });
     ctx_.Sites->Charge(ctx_.Dossier_Programme + QStringLiteral("URL.csv"));
     ctx_.Mots->Charge(ctx_.Dossier_Programme + QStringLiteral("MotClef.csv"));
-    ctx_.Sites->Attache_Sites();
-    Affiche_Site();
-    marque(false);
-    emit Sites_Changes();
 }
 
 void Page_Sites::Ajustement_Auto() {
@@ -293,17 +294,49 @@ void Page_Sites::Ajustement_Auto() {
 }
 
 void Page_Sites::Efface_Positions_Jour() {
-    Panel_eff_url->setEnabled(false);
     const QByteArray site = Vers_Ansi(URL_CONFIG->text());
-    struct Reactive {
-        TPanneau* p;
-        ~Reactive() {
-            p->setEnabled(true);
-            p->setBiseau(TPanneau::Biseau::Releve);
-        }
-    } reactive{Panel_eff_url};
+    const QByteArrayView vue(site);
+    const int n = Lignes_Du_Jour(*ctx_.Historique, &vue);
+    if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day site")).arg(n),
+                         QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Question) != QMessageBox::Yes)
+        return;
+    Panel_eff_url->setEnabled(false);
+    const A_La_Sortie reactive([this] {
+        Panel_eff_url->setEnabled(!recherche_en_cours_);
+        Panel_eff_url->setBiseau(TPanneau::Biseau::Releve);
+    });
     ctx_.Historique->Efface_Jour_Site(site);
+    Panel_mot_clef->Rafraichit_Positions();
     emit Historique_Change();
+}
+
+void Page_Sites::Configure_Tout() {
+    // Per-keyword depths are switched off while Profondeur_Globale is set, which it always
+    // is once the keywords are attached: then there is nothing to configure.
+    if (ctx_.Mots->Profondeur_Globale)
+        return;
+    const int onglet = Onglet();
+    for (int i = 0; i < 10; ++i) {
+        Choisit_Onglet(i);
+        Affiche_Site();
+        Ajustement_Auto();
+    }
+    if (ctx_.Mots->Sauve_Auto)
+        ctx_.Mots->Sauve();
+    if (ctx_.Sites->Sauve_Auto)
+        ctx_.Sites->Sauve();
+    Choisit_Onglet(onglet);
+}
+
+void Page_Sites::Marque_Recherche_En_Cours(bool en_cours, const QString& raison) {
+    recherche_en_cours_ = en_cours;
+    for (QWidget* w :
+         {static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Annuler_),
+          static_cast<QWidget*>(Panel_eff_url), static_cast<QWidget*>(Panel_mot_clef)}) {
+        w->setEnabled(!en_cours);
+        w->setToolTip(en_cours ? raison : QString());
+    }
 }
 
 void Page_Sites::Exemple() {

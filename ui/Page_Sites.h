@@ -39,6 +39,12 @@ public:
     void Ajustement_Auto();
     void Efface_Positions_Jour();
     void Exemple();
+    // "Configurer et sauver tout intervalles de recherches": the automatic adjustment of the
+    // first ten sites, then both tables saved.
+    void Configure_Tout();
+    // While a search runs, saving, reloading, erasing and keyword editing are greyed, with
+    // the reason as their hint.
+    void Marque_Recherche_En_Cours(bool en_cours, const QString& raison);
 
     // The global maximum as the advanced page shows it (Label_max_global).
     std::function<int()> Max_Global;
@@ -78,12 +84,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void relie();
     void marque(bool modifie);
     void couleur_id_anal();
     int langue_defaut() const;
     Contexte& ctx_;
     bool modifie_ = false;
     bool chargement_ = false;
+    bool recherche_en_cours_ = false;
 };
 
 } // namespace vantrel

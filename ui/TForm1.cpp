@@ -1,8 +1,11 @@
 #include "TForm1.h"
 
-#include "Couleurs.h"
+#include "Controles.h"
+#include "Dossier.h"
+#include "Editeur_MotsClefs.h"
 #include "Exemple.h"
 #include "Fenetre_Recherche.h"
+#include "Horloge.h"
 #include "Hotes.h"
 #include "Images.h"
 #include "Langue_Fenetre.h"
@@ -11,36 +14,31 @@
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Pompe.h"
-#include "Protege.h"
+#include "TApplication.h"
 #include "TForm2.h"
 #include "TForm3.h"
 #include "TPanneau.h"
 #include "Texte.h"
 #include "Version.h"
+#include "stats/Onglet_Stats.h"
+#include "stats/TPie2.h"
 
-#include "Dossier.h"
-
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStandardItemModel>
+#include <QScrollArea>
 #include <QTabWidget>
-#include <QTableView>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#if VANTREL_AVEC_ONGLET_STATS
-#include "stats/Onglet_Stats.h"
-#include "stats/TPie2.h"
-#endif
 
 namespace vantrel {
 
@@ -73,11 +71,32 @@ QPixmap image_bouton(bool loupe) {
     return p;
 }
 
-QLabel* etiquette(const QString& t, QWidget* parent, QRect r) {
-    auto* l = new QLabel(t, parent);
-    l->setGeometry(r);
-    return l;
-}
+using G = Genre_Controle;
+
+// The window's own controls in the left column of the statistics page, at their design
+// places; the resize rule moves the bottom ones.
+const Controle Controles_Gauche[] = {
+    {"PanelRaport", "Report", "Rapport", "PanelMain", G::Image, -1, 0, {3, 3, 54, 46}},
+    {"Label21", "Report", "Rapport", "PanelMain", G::Libelle, -1, 0, {3, 49, 54, 14}},
+    {"bt_Cherche", "Start search", "Recherche", "PanelMain", G::Image, -1, 0, {60, 3, 54, 46}},
+    {"Label22", "Search", "Cherche", "PanelMain", G::Libelle, -1, 0, {60, 49, 54, 14}},
+    {"MotEncours", nullptr, "", "PanelMain", G::Libelle, -1, 0, {4, 63, 345, 18}},
+    {"BtAnnul", nullptr, "Stop", "PanelMain", G::Panneau, -1, 0, {2, 82, 75, 20}},
+    {"CGauge", nullptr, "", "PanelMain", G::Jauge, -1, 0, {81, 84, 240, 16}},
+    {"testanalytics", "MAJ", "Mise à  jour", "PanelMain", G::Panneau, -1, 0, {120, 190, 100, 22}},
+    {"Paneldessous", nullptr, "", "PanelMain", G::Cadre, -1, 0, {0, 222, 354, 386}},
+    {"MonSite",
+     "Improvement suggestions",
+     "Proposer vos améliorations",
+     "PanelMain",
+     G::Lien,
+     -1,
+     0,
+     {4, 624, 200, 16}},
+    {"Labelcopp", nullptr, "", "PanelMain", G::Libelle, -1, 0, {210, 624, 144, 16}},
+    {"Labelgoogleconnect", nullptr, "", "PanelMain", G::Libelle, -1, 0, {4, 638, 300, 16}},
+    {"StatusBar", nullptr, " StatusBar", "PanelMain", G::Libelle, -1, 0, {1, 654, 354, 18}},
+};
 
 } // namespace
 
@@ -87,14 +106,29 @@ TForm1::TForm1(const QString& dossier, const QStringList& args, TForm2* splash)
     cree(splash);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The pump processed this window's events; nothing is left to pump for once it is gone.
+    Pompe::Definit({});
+}
 
-void TForm1::protege(const std::function<void()>& f) {
-    Protege(this, f);
+void TForm1::etapes(std::initializer_list<std::function<void()>> liste) {
+    for (const auto& f : liste) {
+        try {
+            f();
+        } catch (...) {
+            TApplication::Montre_Exception(this);
+        }
+    }
 }
 
 void TForm1::Statut(const QString& t) {
     StatusBar->setText(t);
+}
+
+QSize TForm1::Taille_Pour(const QRect& d) {
+    if (d.width() < 1015 || d.height() < 725)
+        return {d.width() - 4, d.height() - 4};
+    return {1015, 731};
 }
 
 void TForm1::cree(TForm2* splash) {
@@ -118,60 +152,63 @@ void TForm1::cree(TForm2* splash) {
         return Langues ? Langues->LookupText(cle) : Textes.Texte_De(cle);
     };
     ctx.Statut = [this](const QString& t) { Statut(t); };
-    ctx.OpenLink = [](const QString& a) { QDesktopServices::openUrl(QUrl(a)); };
+    Ouvre_Url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    ctx.OpenLink = [this](const QString& a) {
+        if (!Ouvre_Url(QUrl(a)))
+            Messages::Montre(
+                this, ctx.LookupText(QStringLiteral("cannot open link")) + QLatin1Char(' ') + a,
+                QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+    };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel"));
-    setToolTip(QString());
     setCursor(Images::Curseur());
 
     Statistiques = new QTabWidget(this);
     Statistiques->setObjectName(QStringLiteral("Statistiques"));
-    TabSheet1 = cree_page_statistiques();
+    cree_page_statistiques();
     Statistiques->addTab(TabSheet1, QString());
     Textes.Enregistre(
-        QStringLiteral("Statistic"), QStringLiteral("Statistiques des positionements"),
+        QStringLiteral("Statistic"), QStringLiteral("Statistiques des positionnements"),
         [this](const QString& t) { Statistiques->setTabText(0, t); }, Statistiques);
     cree_page_configuration();
-    Statistiques->addTab(TabSheet2, QStringLiteral("Configuration"));
+    Statistiques->addTab(TabSheet2, QString());
     cree_page_site();
-    Statistiques->addTab(TabSheet3, QStringLiteral("Site"));
-    // The pages fill the window; the resize rule then places the bottom controls.
+    Statistiques->addTab(TabSheet3, QString());
+    for (auto [onglet, cle] : {std::pair{1, "Configuration"}, {2, "Site"}})
+        Textes.Enregistre(
+            QString::fromLatin1(cle), QString::fromLatin1(cle),
+            [this, onglet](const QString& t) { Statistiques->setTabText(onglet, t); },
+            Statistiques);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(Statistiques);
-    for (auto [page, contenu] :
-         {std::pair<QWidget*, QWidget*>{TabSheet1, PanelMain}, {TabSheet2, Page_sous_config}}) {
-        auto* lp = new QVBoxLayout(page);
-        lp->setContentsMargins(0, 0, 0, 0);
-        lp->addWidget(contenu);
-    }
-    PanelMain->installEventFilter(this);
 
-    // 7. An unattended start keeps the window hidden.
     // 8.
     Statistiques->setCurrentWidget(TabSheet1);
     Page_sous_config->setCurrentIndex(0);
-    Labelcopp->setText(QStringLiteral("Vantrel - version ") + Version_Texte);
+    Textes.Enregistre(
+        QStringLiteral("version"), QStringLiteral("version"),
+        [this](const QString& t) {
+            Labelcopp->setText(QStringLiteral("Vantrel - ") + t + QLatin1Char(' ') + Version_Texte);
+        },
+        Labelcopp);
 
     // 9-12: update check, news settings, usage ping and the built-in browser come with
-    // their subsystems.
-    // 13. Window size.
+    // their subsystems. 13. Window size.
     const QScreen* ecran = QApplication::primaryScreen();
     const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
-    if (dispo.width() < 1015 || dispo.height() < 725)
-        resize(dispo.width() - 4, dispo.height() - 4);
-    else
-        resize(1015, 731);
+    resize(Taille_Pour(dispo));
     move(dispo.center() - rect().center());
 
-    // 15-16.
-    TabSheet7->Remplit_Mois(QDate::currentDate());
-    // 15. Competitors.
-    protege([this] { Concurrence.Charge(ctx.Dossier_Programme); });
-    // 18-19. Settings, then the interface language.
-    protege([this] { TabSheet7->Charge_Reglages(); });
-    Panel_anal->setActif(Config.Panel_anal == Biseau::bvLowered);
+    // 15-19. Competitors, settings, then the interface language; a file that cannot be read
+    // is shown and the start goes on with an empty table that is never written back.
+    TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
+    etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
+            [this] { TabSheet7->Charge_Reglages(); }});
+    Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
+    TabSheet7->Place_Masque(Onglet->masquemclef());
+    Onglet->Masque_Mots(TabSheet7->Masque_Sauve());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
     Langues->Apres_Changement = [this] { Rafraichit_Statistiques(); };
     Langues->Demarre(Vers_Unicode(Config.Langue), Langue_News(ctx.Dossier_Programme));
@@ -184,13 +221,10 @@ void TForm1::cree(TForm2* splash) {
     // 21. Proxies, and the host overrides of a test or demo folder.
     Hotes::Charge(ctx.Dossier_Programme);
     recherche_ = std::make_unique<Fenetre_Recherche>(*this);
-    protege([this] { recherche_->Proxies.Charge(ctx.Dossier_Programme); });
+    etapes({[this] { recherche_->Proxies.Charge(ctx.Dossier_Programme); }});
     TabSheet7->Affiche_Proxies(recherche_->Proxies.Lignes_Proxy);
     connect(TabSheet7->MProxy, &QPlainTextEdit::textChanged, this,
             [this] { recherche_->Proxies.Lignes_Proxy = TabSheet7->Lignes_Proxies(); });
-#if VANTREL_AVEC_ONGLET_STATS
-    TabSheet7->Place_Masque(Onglet->masquemclef());
-#endif
     // 22. Auxiliary files, never overwritten.
     Ecrit_Exemples_Manquants(ctx.Dossier_Programme);
 
@@ -200,26 +234,24 @@ void TForm1::cree(TForm2* splash) {
         splash->Texte(Textes.Texte_De(QStringLiteral("load data")));
         splash->Double_Intervalle();
     }
-    protege([this] {
+    etapes({[this] {
         Historique.Charge_Historique(ctx.Dossier_Programme + QStringLiteral("positions.csv"));
-    });
+    }});
     if (splash) {
         splash->Progres_Min(160);
         splash->Divise_Intervalle();
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("."));
     }
     // 27. Sites and keywords.
-    protege([this] {
-        Sites.Charge(ctx.Dossier_Programme + QStringLiteral("URL.csv"));
-        Sites.Attache_Sites();
-        Mots.Charge(ctx.Dossier_Programme + QStringLiteral("MotClef.csv"));
-        Mots.Profondeur_Globale = true;
-    });
+    etapes({[this] {
+                Sites.Charge(ctx.Dossier_Programme + QStringLiteral("URL.csv"));
+                Sites.Attache_Sites();
+            },
+            [this] { Mots.Charge(ctx.Dossier_Programme + QStringLiteral("MotClef.csv")); }});
+    Mots.Profondeur_Globale = true;
     TabSheet6->Attache_Sites();
     Remplit_UrlBox();
-#if VANTREL_AVEC_ONGLET_STATS
     Onglet->Date_Fin_Aujourdhui();
-#endif
     if (splash)
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("..."));
     // 29.
@@ -228,160 +260,104 @@ void TForm1::cree(TForm2* splash) {
         splash->Progres(240);
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("......"));
     }
-    // 30-31.
+    // 30-32.
     Rafraichit_Statistiques();
     TabSheet6->Affiche_Site();
-    // 32. Advised delay.
     TabSheet7->Conseil_Delai(Mots.Nombre());
     // 34.
     ctx.Pret = true;
     // 36. The stored interval (this computes the statistics of the selected site).
-#if VANTREL_AVEC_ONGLET_STATS
     Onglet->Choisit_Periode(Config.Periode);
-#endif
     // 37-39: visit counts, news load and the browser session come with their subsystems.
     // 40.
     redimensionne();
 
     optimize.setInterval(500000);
     connect(&optimize, &QTimer::timeout, this, [this] {
-        if (recherche_ && recherche_->En_Cours())
+        if (recherche_en_cours_)
             return;
         optimize.stop();
         Optimise();
     });
     optimize.start();
-    // Intervals of the timers whose subsystems arm them.
-    Timerloadrss.setInterval(50);
-    Timeraccount.setInterval(1500);
-    TimerRefreshRss.setInterval(1730);
-    Timer_lance_browser.setInterval(15000);
-    TimerRSS.setInterval(13000);
-    Timer1.setInterval(500);
-    timeAnnulecmd.setInterval(1000);
-    Timer_maj.setInterval(1000);
-    timerterminate.setInterval(1000);
-    Timer_defer_anal.setInterval(1000);
-    Timer_1_min_rss.setInterval(15000);
 
     Form3 = new TForm3(this);
     Form3->hide();
+    Textes.Enregistre(
+        QStringLiteral("help picture"), QStringLiteral("Exemple : numéro de profil Analytics"),
+        [this](const QString& t) { Form3->setWindowTitle(t); }, Form3);
+    Textes.Enregistre(
+        QStringLiteral("profile number"),
+        QStringLiteral("Le numéro de profil est le nombre qui suit \"id=\" dans l'adresse des "
+                       "rapports de votre compte Analytics."),
+        [this](const QString& t) { Form3->Explication(t); }, Form3);
 }
 
-QWidget* TForm1::cree_page_statistiques() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet1"));
-#if VANTREL_AVEC_ONGLET_STATS
-    Onglet = new Onglet_Stats(ctx, page);
+void TForm1::cree_page_statistiques() {
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    Onglet = new Onglet_Stats(ctx);
     PanelMain = Onglet;
-#else
-    PanelMain = new QWidget(page);
-#endif
     PanelMain->setObjectName(QStringLiteral("PanelMain"));
-    QWidget* m = PanelMain;
+    // On a screen smaller than the page, the page scrolls instead of being cut.
+    auto* defile = new QScrollArea(TabSheet1);
+    defile->setObjectName(QStringLiteral("Defile_Stats"));
+    defile->setWidgetResizable(true);
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setWidget(PanelMain);
+    auto* lp = new QVBoxLayout(TabSheet1);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(defile);
+    PanelMain->installEventFilter(this);
 
-    PanelRaport = new TPanneau(QString(), m, TPanneau::Genre::Survol);
-    PanelRaport->setObjectName(QStringLiteral("PanelRaport"));
-    PanelRaport->setGeometry(3, 3, 54, 46);
+    const Controles c(Controles_Gauche, Textes, {PanelMain});
+    PanelRaport = c.a<TPanneau>("PanelRaport");
+    bt_Cherche = c.a<TPanneau>("bt_Cherche");
+    Label21 = c.a<QLabel>("Label21");
+    Label22 = c.a<QLabel>("Label22");
+    MotEncours = c.a<QLabel>("MotEncours");
+    BtAnnul = c.a<TPanneau>("BtAnnul");
+    CGauge = c.a<QProgressBar>("CGauge");
+    testanalytics = c.a<TPanneau>("testanalytics");
+    Paneldessous = c["Paneldessous"];
+    MonSite = c.a<QLabel>("MonSite");
+    Labelcopp = c.a<QLabel>("Labelcopp");
+    Labelgoogleconnect = c.a<QLabel>("Labelgoogleconnect");
+    StatusBar = c.a<QLabel>("StatusBar");
+
     PanelRaport->setImage(image_bouton(false));
-    PanelRaport->setToolTip(QStringLiteral("Rapport"));
-    Label21 = etiquette(QString(), m, {3, 49, 54, 14});
-    Label21->setAlignment(Qt::AlignCenter);
-    Textes.Texte(Label21, QStringLiteral("Report"), QStringLiteral("Rapport"));
-
-    bt_Cherche = new TPanneau(QString(), m, TPanneau::Genre::Survol);
-    bt_Cherche->setObjectName(QStringLiteral("bt_Cherche"));
-    bt_Cherche->setGeometry(60, 3, 54, 46);
     bt_Cherche->setImage(image_bouton(true));
-    bt_Cherche->setToolTip(QStringLiteral("Recherche"));
-    Label22 = etiquette(QString(), m, {60, 49, 54, 14});
-    Label22->setAlignment(Qt::AlignCenter);
-    Textes.Texte(Label22, QStringLiteral("Search"), QStringLiteral("Cherche"));
+    for (QLabel* e : {Label21, Label22})
+        e->setAlignment(Qt::AlignCenter);
     connect(bt_Cherche, &TPanneau::clique, this, [this] { bt_ChercheClick(); });
-
-    MotEncours = etiquette(QString(), m, {4, 63, 345, 18});
-    MotEncours->setObjectName(QStringLiteral("MotEncours"));
     MotEncours->setTextFormat(Qt::PlainText);
     QFont f = MotEncours->font();
     f.setBold(true);
     MotEncours->setFont(f);
     MotEncours->setStyleSheet(QStringLiteral("color: rgb(0,0,79)"));
-
-    BtAnnul = new TPanneau(QStringLiteral("Stop"), m);
-    BtAnnul->setObjectName(QStringLiteral("BtAnnul"));
-    BtAnnul->setGeometry(2, 82, 75, 20);
     BtAnnul->setCouleurTexte(QColor(170, 0, 0));
     BtAnnul->hide();
     connect(BtAnnul, &TPanneau::clique, this, [this] { BtAnnulClick(); });
-
-    CGauge = new QProgressBar(m);
-    CGauge->setObjectName(QStringLiteral("CGauge"));
-    CGauge->setGeometry(81, 84, 240, 16);
     CGauge->setTextVisible(true);
     CGauge->hide();
-
-#if VANTREL_AVEC_ONGLET_STATS
-    auto* pie = new TPie2(m);
-    pie->setBrush(QColor(0, 0, 79));
-    pie->setPen(QPen(QColor(0, 0, 79)));
-    pie->setAngles(-271, -269);
-    Pie = pie;
-#else
-    Pie = new QWidget(m);
-#endif
-    Pie->setObjectName(QStringLiteral("Pie"));
-    Pie->setGeometry(326, 80, 24, 24);
-    Pie->hide();
-
-    // The statistics controls of the left column (dates, intervals, averages) are part of
-    // the statistics view.
-    Panel_anal = new TPanneau(QStringLiteral("     Analytics"), m, TPanneau::Genre::Bascule);
-    Panel_anal->setObjectName(QStringLiteral("Panel_anal"));
-    Panel_anal->setGeometry(4, 190, 110, 22);
-    Panel_anal->setToolTip(QStringLiteral("unique visitors"));
-    Panel_anal->setAlignement(Qt::AlignLeft | Qt::AlignVCenter);
-    testanalytics = new TPanneau(QStringLiteral("Mise à jour"), m, TPanneau::Genre::Survol);
-    testanalytics->setObjectName(QStringLiteral("testanalytics"));
-    testanalytics->setGeometry(120, 190, 100, 22);
-
-    Paneldessous = new QFrame(m);
-    Paneldessous->setObjectName(QStringLiteral("Paneldessous"));
-    Paneldessous->setGeometry(0, 222, 354, 386);
-    static_cast<QFrame*>(Paneldessous)->setFrameShape(QFrame::StyledPanel);
-
-    MonSite = etiquette(QString(), m, {4, 624, 200, 16});
-    MonSite->setCursor(Qt::PointingHandCursor);
-    MonSite->setStyleSheet(QStringLiteral("color: rgb(0,0,200); text-decoration: underline"));
-    Textes.Texte(MonSite, QStringLiteral("Improvement suggestions"),
-                 QStringLiteral("Improvement suggestions"));
-    Labelcopp = etiquette(QString(), m, {210, 624, 144, 16});
+    // The visit counts come with the analytics subsystem.
+    testanalytics->setEnabled(false);
     Labelcopp->setAlignment(Qt::AlignRight);
-    Labelgoogleconnect = etiquette(QString(), m, {4, 638, 300, 16});
-    StatusBar = etiquette(QStringLiteral(" StatusBar"), m, {1, 654, 354, 18});
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFrameShape(QFrame::StyledPanel);
     StatusBar->setTextFormat(Qt::PlainText);
 
-#if VANTREL_AVEC_ONGLET_STATS
+    auto* pie = new TPie2(PanelMain);
+    pie->setObjectName(QStringLiteral("Pie"));
+    pie->setBrush(QColor(0, 0, 79));
+    pie->setPen(QPen(QColor(0, 0, 79)));
+    pie->setAngles(-271, -269);
+    pie->setGeometry(326, 80, 24, 24);
+    pie->hide();
+    Pie = pie;
+
     GridStat = Onglet->findChild<QAbstractItemView*>(QStringLiteral("GridStat"));
     PanelAllStats = Onglet->findChild<QWidget*>(QStringLiteral("PanelAllStats"));
     connect(Onglet, &Onglet_Stats::Periode_Change, this, [this](int p) { Config.Periode = p; });
-#else
-    // Without the statistics view: a site list and an empty grid in their places.
-    UrlBox = new QComboBox(m);
-    UrlBox->setObjectName(QStringLiteral("UrlBox"));
-    UrlBox->setGeometry(120, 6, 225, 26);
-    PanelAllStats = new QWidget(m);
-    PanelAllStats->setObjectName(QStringLiteral("PanelAllStats"));
-    PanelAllStats->setGeometry(357, 1, 649, 844);
-    auto* vue = new QTableView(PanelAllStats);
-    vue->setObjectName(QStringLiteral("GridStat"));
-    vue->setGeometry(6, 23, 604, 175);
-    vue->setModel(new QStandardItemModel(0, 7, vue));
-    vue->verticalHeader()->hide();
-    GridStat = vue;
-#endif
-    return page;
 }
 
 void TForm1::cree_page_configuration() {
@@ -389,15 +365,18 @@ void TForm1::cree_page_configuration() {
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     Page_sous_config = new QTabWidget(TabSheet2);
     Page_sous_config->setObjectName(QStringLiteral("Page_sous_config"));
+    auto* lp = new QVBoxLayout(TabSheet2);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(Page_sous_config);
     TabSheet6 = new Page_Sites(ctx);
     Page_sous_config->addTab(TabSheet6, QString());
     Textes.Enregistre(
-        QStringLiteral("Keywords positions"), QStringLiteral("Positions de mots clefs"),
+        QStringLiteral("Keywords positions"), QStringLiteral("Configuration des mots Clés"),
         [this](const QString& t) { Page_sous_config->setTabText(0, t); }, Page_sous_config);
     TabSheet7 = new Page_Avancee(ctx);
     Page_sous_config->addTab(TabSheet7, QString());
     Textes.Enregistre(
-        QStringLiteral("Advanced configurations"), QStringLiteral("Configurations Avancées"),
+        QStringLiteral("Advanced configurations"), QStringLiteral("Configuration Avancée"),
         [this](const QString& t) { Page_sous_config->setTabText(1, t); }, Page_sous_config);
 
     TabSheet6->Max_Global = [this] { return TabSheet7->Max_Global(); };
@@ -418,14 +397,14 @@ void TForm1::cree_page_configuration() {
         Rafraichit_Statistiques();
     });
     connect(TabSheet7, &Page_Avancee::Optimise_Demande, this, [this] { Optimise(); });
-    connect(TabSheet7, &Page_Avancee::Historique_Change, this,
-            [this] { Rafraichit_Statistiques(); });
-#if VANTREL_AVEC_ONGLET_STATS
-    connect(TabSheet7, &Page_Avancee::Couleurs_Changees, this, [this](bool on) {
-        if (Onglet)
-            Onglet->Colorier(on);
+    connect(TabSheet7, &Page_Avancee::Configure_Demande, this,
+            [this] { TabSheet6->Configure_Tout(); });
+    connect(TabSheet7, &Page_Avancee::Historique_Change, this, [this] {
+        TabSheet6->Panel_mot_clef->Rafraichit_Positions();
+        Rafraichit_Statistiques();
     });
-#endif
+    connect(TabSheet7, &Page_Avancee::Couleurs_Changees, this,
+            [this](bool on) { Onglet->Colorier(on); });
 }
 
 void TForm1::cree_page_site() {
@@ -434,9 +413,10 @@ void TForm1::cree_page_site() {
     auto* l = new QLabel(TabSheet3);
     l->setObjectName(QStringLiteral("Navigateur_Absent"));
     l->setGeometry(20, 20, 600, 40);
-    l->setText(QStringLiteral("Le navigateur intégré n'est pas encore disponible : les liens "
-                              "s'ouvrent dans votre navigateur."));
     l->setWordWrap(true);
+    Textes.Texte(l, QStringLiteral("no browser"),
+                 QStringLiteral("Le navigateur intégré n'est pas encore disponible : les liens "
+                                "s'ouvrent dans votre navigateur."));
 }
 
 void TForm1::resizeEvent(QResizeEvent* e) {
@@ -459,51 +439,27 @@ void TForm1::redimensionne() {
     Labelgoogleconnect->move(Labelgoogleconnect->x(), H - 34);
     StatusBar->move(StatusBar->x(), H - 18);
     Paneldessous->resize(Paneldessous->width(), std::max(40, H - 53 - 4 - Paneldessous->y()));
-#if !VANTREL_AVEC_ONGLET_STATS
-    PanelAllStats->resize(std::max(100, PanelMain->width() - PanelAllStats->x() - 2),
-                          std::max(100, H - 2));
-    GridStat->resize(PanelAllStats->width() - 12, GridStat->height());
-#endif
 }
 
 int TForm1::Site_Choisi() const {
-#if VANTREL_AVEC_ONGLET_STATS
     return Onglet->Site_Courant();
-#else
-    return UrlBox->currentIndex();
-#endif
 }
 
 void TForm1::Choisit_Site(int i) {
-#if VANTREL_AVEC_ONGLET_STATS
     Onglet->Affiche(i);
-#else
-    UrlBox->setCurrentIndex(i);
-#endif
 }
 
 void TForm1::Remplit_UrlBox() {
-#if VANTREL_AVEC_ONGLET_STATS
     Onglet->Remplit_Sites();
-#else
-    const int choisi = std::max(0, UrlBox->currentIndex());
-    const QSignalBlocker b(UrlBox);
-    UrlBox->clear();
-    for (const QByteArray& e : Sites.Elements_UrlBox())
-        UrlBox->addItem(Vers_Unicode(e));
-    UrlBox->setCurrentIndex(std::min(choisi, UrlBox->count() - 1));
-#endif
 }
 
 void TForm1::Rafraichit_Statistiques() {
-#if VANTREL_AVEC_ONGLET_STATS
     Onglet->Rafraichit();
-#endif
 }
 
 void TForm1::bt_ChercheClick() {
     if (recherche_)
-        protege([this] { recherche_->bt_ChercheClick(); });
+        recherche_->bt_ChercheClick();
 }
 
 void TForm1::BtAnnulClick() {
@@ -511,15 +467,37 @@ void TForm1::BtAnnulClick() {
         recherche_->BtAnnulClick();
 }
 
+void TForm1::Marque_Recherche_En_Cours(bool en_cours) {
+    recherche_en_cours_ = en_cours;
+    const QString raison = ctx.LookupText(QStringLiteral("search in progress"));
+    TabSheet6->Marque_Recherche_En_Cours(en_cours, raison);
+    TabSheet7->Marque_Recherche_En_Cours(en_cours, raison);
+    // The run's records are in the history: the editor's last values follow.
+    if (!en_cours)
+        TabSheet6->Panel_mot_clef->Rafraichit_Positions();
+}
+
 void TForm1::Optimise() {
-    // A running search refuses the clean-up.
-    if (CGauge->isVisible() || (recherche_ && recherche_->En_Cours()))
+    // The run walks the keywords and the history by row number.
+    if (recherche_en_cours_ || (recherche_ && recherche_->En_Cours()))
         return;
-    protege([this] {
-        Historique.Optimise(Mots, Sites);
-        TabSheet6->Affiche_Site();
-        Rafraichit_Statistiques();
-    });
+    TabSheet7->Refus_Optimise->hide();
+    const Recherche::Bilan_Optimise bilan = Historique.Optimise(Mots, Sites);
+    if (!bilan.Fait()) {
+        // Nothing was removed: say why beside the command and on the status line.
+        QString t = bilan.refus == Recherche::Refus_Optimise::Copie_Impossible
+                        ? bilan.fichier
+                        : ctx.LookupText(QStringLiteral("clean refused"))
+                              .arg(QFileInfo(bilan.fichier).fileName());
+        if (!bilan.cause.isEmpty())
+            t += QStringLiteral(" (") + bilan.cause + QLatin1Char(')');
+        TabSheet7->Refus_Optimise->setText(t);
+        TabSheet7->Refus_Optimise->show();
+        Statut(t);
+        return;
+    }
+    TabSheet6->Affiche_Site();
+    Rafraichit_Statistiques();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -529,10 +507,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     }
     ctx.Pret = false;
     ctx.Fermeture = true;
-    for (QTimer* t : {&Timerloadrss, &Timeraccount, &TimerRefreshRss, &Timer_lance_browser,
-                      &TimerRSS, &Timer1, &timeAnnulecmd, &Timer_maj, &timerterminate, &optimize,
-                      &Timer_defer_anal, &Timer_1_min_rss})
-        t->stop();
+    optimize.stop();
     if (!ferme_) {
         ferme_ = true;
         // The proxy list is saved first; a failure there is not reported.
@@ -541,12 +516,13 @@ void TForm1::closeEvent(QCloseEvent* e) {
                 recherche_->Proxies.Sauve();
         } catch (const std::exception&) {
         }
-        protege([this] {
-            Config.Panel_anal = Panel_anal->actif() ? Biseau::bvLowered : Biseau::bvRaised;
-            TabSheet7->Sauve_Reglages();
-        });
-        protege([this] { recherche_->Sauve_A_La_Fermeture(); });
-        protege([this] { Recherche::Sauvegarde(ctx.Dossier_Programme); });
+        etapes({[this] {
+                    Config.Panel_anal =
+                        Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
+                    TabSheet7->Sauve_Reglages();
+                },
+                [this] { recherche_->Sauve_A_La_Fermeture(); },
+                [this] { Recherche::Sauvegarde(ctx.Dossier_Programme); }});
     }
     e->accept();
 }

@@ -13,13 +13,15 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QTabWidget;
 class QLabel;
 class QProgressBar;
-class QComboBox;
 class QAbstractItemView;
+class QUrl;
 
 namespace vantrel {
 
@@ -55,7 +57,7 @@ public:
     QWidget* TabSheet2 = nullptr;
     QWidget* TabSheet3 = nullptr;
     QWidget* PanelMain = nullptr;
-    // The statistics view (PanelMain itself when it is part of the build).
+    // The statistics page (PanelMain itself).
     Onglet_Stats* Onglet = nullptr;
     Langue_Fenetre* Langues = nullptr;
     QWidget* PanelAllStats = nullptr;
@@ -68,12 +70,10 @@ public:
     TPanneau* bt_Cherche = nullptr;
     QLabel* Label21 = nullptr;
     QLabel* Label22 = nullptr;
-    QComboBox* UrlBox = nullptr; // placeholder site list without the statistics view
     TPanneau* BtAnnul = nullptr;
     QProgressBar* CGauge = nullptr;
     QLabel* MotEncours = nullptr;
     QWidget* Pie = nullptr; // the countdown pie, hidden until a wait
-    TPanneau* Panel_anal = nullptr;
     TPanneau* testanalytics = nullptr;
     QWidget* Paneldessous = nullptr;
     QLabel* MonSite = nullptr;
@@ -82,11 +82,13 @@ public:
     QLabel* StatusBar = nullptr;
     QAbstractItemView* GridStat = nullptr;
 
-    // Timers as designed; each is driven by the subsystem that owns it.
-    QTimer Timerloadrss, Timeraccount, TimerRefreshRss, Timer_lance_browser, TimerRSS, Timer1,
-        timeAnnulecmd, Timer_maj, timerterminate, optimize, Timer_defer_anal, Timer_1_min_rss;
+    // The delayed database clean-up.
+    QTimer optimize;
 
     TForm3* Form3 = nullptr;
+
+    // Hands an address to the user's browser; false when none could take it.
+    std::function<bool(const QUrl&)> Ouvre_Url;
 
     // Site list helpers over UrlBox.
     int Site_Choisi() const;
@@ -101,9 +103,20 @@ public:
     void BtAnnulClick();
     Fenetre_Recherche* Recherche_Fenetre() const { return recherche_.get(); }
 
-    // The database clean-up (panel and timer); does nothing during a search.
+    // The database clean-up (panel and timer); refused during a search.
     void Optimise();
     void Statut(const QString& t);
+
+    // Set by the search run for its whole duration: greys the commands that rewrite the
+    // keywords or the history it walks ("Effacer les mots clés en double", the sort,
+    // "Enregistre"/"Annuler", keyword editing, the erase commands, the clean-up), each with
+    // the reason as its hint, and holds the clean-up timer back.
+    void Marque_Recherche_En_Cours(bool en_cours);
+    bool Recherche_En_Cours() const { return recherche_en_cours_; }
+
+    // The window size for a screen's available area: the design size, or the whole area
+    // less 4 pixels when the screen is smaller.
+    static QSize Taille_Pour(const QRect& disponible);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -112,15 +125,18 @@ protected:
 
 private:
     void cree(TForm2* splash);
-    QWidget* cree_page_statistiques();
+    void cree_page_statistiques();
     void cree_page_configuration();
     void cree_page_site();
     void redimensionne();
-    void protege(const std::function<void()>& f);
+    // Runs steps that do not depend on one another: a step that fails is shown and the
+    // next ones still run (start-up loads, the closing saves).
+    void etapes(std::initializer_list<std::function<void()>> liste);
 
     QStringList args_;
     std::unique_ptr<Fenetre_Recherche> recherche_;
     bool ferme_ = false;
+    bool recherche_en_cours_ = false;
 };
 
 } // namespace vantrel

@@ -11,10 +11,14 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFixedSize(928, 390);
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 928, 390);
-    Image1->setPixmap(Image_Aide());
+    Image1->setPixmap(Image_Aide(QString()));
 }
 
-QPixmap TForm3::Image_Aide() {
+void TForm3::Explication(const QString& texte) {
+    Image1->setPixmap(Image_Aide(texte));
+}
+
+QPixmap TForm3::Image_Aide(const QString& explication) {
     QPixmap p(928, 390);
     p.fill(QColor(246, 247, 250));
     QPainter g(&p);
@@ -73,9 +77,7 @@ QPixmap TForm3::Image_Aide() {
     f.setPointSize(10);
     g.setFont(f);
     g.setPen(QColor(90, 90, 90));
-    g.drawText(QRectF(30, 350, 868, 24), Qt::AlignHCenter,
-               QStringLiteral("Le numéro de profil est le nombre qui suit \"id=\" dans "
-                              "l'adresse des rapports de votre compte Analytics."));
+    g.drawText(QRectF(30, 350, 868, 24), Qt::AlignHCenter, explication);
     return p;
 }
 

@@ -13,7 +13,10 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
     QLabel* Image1 = nullptr;
 
-    static QPixmap Image_Aide();
+    // Draws the picture again with the explanation in the interface language.
+    void Explication(const QString& texte);
+
+    static QPixmap Image_Aide(const QString& explication);
 };
 
 } // namespace vantrel

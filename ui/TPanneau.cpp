@@ -27,6 +27,8 @@ TPanneau::Biseau TPanneau::repos() const {
 
 void TPanneau::setTexte(const QString& t) {
     texte_ = t;
+    // A layout sizes the panel from its caption.
+    updateGeometry();
     update();
 }
 
@@ -53,6 +55,7 @@ void TPanneau::setActif(bool on) {
 
 void TPanneau::setImage(const QPixmap& p) {
     image_ = p;
+    updateGeometry();
     update();
 }
 

@@ -6,6 +6,7 @@
 #include "Langues.h"
 #include "Messages.h"
 #include "Pompe.h"
+#include "TApplication.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "Texte.h"
@@ -38,7 +39,7 @@ QString texte_dossier_occupe(const QString& dossier) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("close"))

@@ -1,11 +1,12 @@
-// The statistics of the largest site over a history of about 600,000 rows, against a bare
-// pass over the same rows that only compares each row's site cell.
+// The statistics of the largest site over a history of about 600,000 rows, and of 2,000,000
+// rows, against a bare pass over the same rows that only compares each row's site cell.
 #include "C_MotClef.h"
 #include "Recherche.h"
 #include "Statistiques.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <exception>
 
 using namespace vantrel;
 
@@ -14,14 +15,24 @@ namespace {
 const QByteArray Site_Principal = "www.site-principal.fr";
 const QDate Aujourdhui(2026, 12, 14);
 
+// Three years of daily runs: `mots` keywords of the site, 49 other sites, the aggregates.
 struct Jeu {
     Recherche h;
     C_MotClef m;
     int debut_mois = 0; // first row of the window of the one-month interval
+    QByteArray refus;   // why the history could not be built (a table smaller than the case)
 
-    Jeu() {
+    explicit Jeu(int mots) {
+        try {
+            remplit(mots);
+        } catch (const std::exception& e) {
+            refus = e.what();
+            h.Vide();
+        }
+    }
+    void remplit(int mots) {
         QRandomGenerator g(7);
-        for (int k = 0; k < 500; ++k)
+        for (int k = 0; k < mots; ++k)
             m.Ajoute(Ligne{"mot clef " + QByteArray::number(k), Site_Principal, "3"});
         for (int s = 1; s < 50; ++s)
             m.Ajoute(Ligne{"autre mot", "www.site" + QByteArray::number(s) + ".com", "3"});
@@ -30,7 +41,7 @@ struct Jeu {
             const QByteArray date = j.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
             if (j == Aujourdhui.addMonths(-1))
                 debut_mois = std::max(0, (h.Nombre() + 9) / 10 * 10 - 10);
-            for (int k = 0; k < 500; ++k) {
+            for (int k = 0; k < mots; ++k) {
                 const QByteArray mot = "mot clef " + QByteArray::number(k);
                 const int p = 1 + static_cast<int>(g.bounded(1100));
                 h.Ajoute(Ligne{date, QByteArray::number(p), mot, Site_Principal,
@@ -51,34 +62,45 @@ struct Jeu {
     }
 };
 
-const Jeu& jeu() {
-    static const Jeu j;
+// About 600,000 rows, and 2,000,000.
+const Jeu& jeu(int taille) {
+    if (taille == 0) {
+        static const Jeu j(500);
+        return j;
+    }
+    static const Jeu j(1800);
     return j;
 }
 
-void BM_Stats_Trois_Ans(benchmark::State& st) {
-    const Jeu& j = jeu();
+bool Pret(benchmark::State& st, const Jeu& j) {
+    if (!j.refus.isEmpty())
+        st.SkipWithError(j.refus.constData());
+    return j.refus.isEmpty();
+}
+
+void BM_Stats(benchmark::State& st, int periode) {
+    const Jeu& j = jeu(static_cast<int>(st.range(0)));
+    if (!Pret(st, j))
+        return;
     for (auto _ : st) {
         Resultat_Stats r =
-            UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(5, Aujourdhui), Aujourdhui);
+            UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(periode, Aujourdhui), Aujourdhui);
         benchmark::DoNotOptimize(r);
     }
     st.counters["rows"] = j.h.Nombre();
 }
-
+void BM_Stats_Trois_Ans(benchmark::State& st) {
+    BM_Stats(st, 5);
+}
 void BM_Stats_Un_Mois(benchmark::State& st) {
-    const Jeu& j = jeu();
-    for (auto _ : st) {
-        Resultat_Stats r =
-            UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(2, Aujourdhui), Aujourdhui);
-        benchmark::DoNotOptimize(r);
-    }
+    BM_Stats(st, 2);
 }
 
 // The floor: one pass comparing each row's site cell, over the rows each interval reads
 // (every tenth row before the window, found by sampling, then every row of the window).
-void Passe_Site(benchmark::State& st, int debut) {
-    const Jeu& j = jeu();
+void Passe_Site(benchmark::State& st, const Jeu& j, int debut) {
+    if (!Pret(st, j))
+        return;
     for (auto _ : st) {
         int n = 0;
         for (int i = 0; i < debut; i += 10)
@@ -89,16 +111,18 @@ void Passe_Site(benchmark::State& st, int debut) {
     }
 }
 void BM_Passe_Site_Trois_Ans(benchmark::State& st) {
-    Passe_Site(st, 0);
+    Passe_Site(st, jeu(static_cast<int>(st.range(0))), 0);
 }
 void BM_Passe_Site_Un_Mois(benchmark::State& st) {
-    Passe_Site(st, jeu().debut_mois);
+    const Jeu& j = jeu(static_cast<int>(st.range(0)));
+    Passe_Site(st, j, j.debut_mois);
 }
 
 } // namespace
 
-BENCHMARK(BM_Stats_Trois_Ans)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Passe_Site_Trois_Ans)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stats_Un_Mois)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Passe_Site_Un_Mois)->Unit(benchmark::kMillisecond);
+// Argument 0: about 600,000 rows; 1: 2,000,000 rows.
+BENCHMARK(BM_Stats_Trois_Ans)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passe_Site_Trois_Ans)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stats_Un_Mois)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passe_Site_Un_Mois)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 #include "Historique_Test.h"
 
-#include "Horloge.h"
+#include "Garde_Horloge.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -362,7 +363,7 @@ TEST(Button2Click, AgregatsDuJour) {
 }
 
 TEST(Button2Click, EcritUneLigneParJour) {
-    Horloge::Fixe(QDate(2026, 3, 5));
+    const Garde_Horloge jour(QDate(2026, 3, 5));
     Recherche h;
     h.Ajoute(Ligne{"04/03/2026", "10", "[Total_position]", "s.com"});
     const std::vector<Ligne_Stat> grille = {Rangee("a", "5", "2")};
@@ -381,12 +382,45 @@ TEST(Button2Click, EcritUneLigneParJour) {
     const Agregats_Jour rien = Button2Click({}, h, "s.com");
     EXPECT_FALSE(rien.ecrit) << "no keyword row: nothing to average";
     EXPECT_EQ(h.Nombre(), 6);
-    Horloge::Fixe({});
+}
+
+// Saving is held off during the five writes and comes back as it was, even when a write
+// fails half way (a later save would otherwise silently write nothing).
+TEST(Button2Click, SauvegardeRetablieApresLesEcritures) {
+    const Garde_Horloge jour(QDate(2026, 3, 5));
+    struct Cas {
+        const char* nom;
+        bool avant;
+        int echec; // aggregate whose write throws, -1 for none
+    };
+    const Cas cas[] = {{"saving on, all written", true, -1},
+                       {"saving on, third write fails", true, 2},
+                       {"saving off stays off", false, -1},
+                       {"saving off, first write fails", false, 0}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Recherche h;
+        h.Sauve_Auto = c.avant;
+        std::vector<bool> pendant;
+        const auto ecrit = [&](int valeur, QByteArrayView nom) {
+            pendant.push_back(h.Sauve_Auto);
+            if (static_cast<int>(pendant.size()) - 1 == c.echec)
+                throw std::runtime_error("disk full");
+            h.Ecrit_Resume(valeur, nom, "s.com");
+        };
+        if (c.echec >= 0)
+            EXPECT_THROW(Ecrit_Agregats(h, {1, 2, 3, 4, 5}, "s.com", ecrit), std::runtime_error);
+        else
+            Ecrit_Agregats(h, {1, 2, 3, 4, 5}, "s.com", ecrit);
+        EXPECT_EQ(h.Sauve_Auto, c.avant);
+        EXPECT_EQ(pendant, std::vector<bool>(c.echec >= 0 ? c.echec + 1 : 5, false));
+        EXPECT_EQ(h.Nombre(), c.echec >= 0 ? c.echec : 5);
+    }
 }
 
 // Stored aggregates come back on the next computation as the aggregates' history.
 TEST(Button2Click, RelusParLeCalculSuivant) {
-    Horloge::Fixe(Date(1));
+    const Garde_Horloge jour(Date(1));
     Donnees d;
     d.mot("a", "s.com").mot("b", "s.com");
     d.pos(Jour(0), "12", "a", "s.com").pos(Jour(1), "9", "a", "s.com");
@@ -398,7 +432,6 @@ TEST(Button2Click, RelusParLeCalculSuivant) {
     EXPECT_EQ(r.Tableau_Agregats[0], (Ligne_Agregat{"[Total_position]", "49", "3333", "49", "2"}));
     EXPECT_EQ(r.Tableau_Agregats[4][1], "125") << "3 x 1000 / 12 over 2 rows";
     EXPECT_EQ(r.Tableau_Agregats[4][4], "6");
-    Horloge::Fixe({});
 }
 
 TEST(Moyenne_Glissante, FenetresPleinesEtPartielles) {

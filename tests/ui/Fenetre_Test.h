@@ -1,7 +1,8 @@
 #pragma once
 // A main window over a fresh temporary program folder, for the window tests.
-#include "Horloge.h"
-#include "Messages.h"
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
+#include "Garde_Messages.h"
 #include "TForm1.h"
 
 #include <QByteArray>
@@ -19,19 +20,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         dossier = dir.path() + QStringLiteral("/");
-        Horloge::Fixe(QDate(2024, 3, 15));
-        Messages::Remplace([this](const Message_Boite& m) {
-            boites.push_back(m);
-            return reponse;
-        });
     }
     void TearDown() override {
         if (f) {
             f->close();
             f.reset();
         }
-        Messages::Remplace({});
-        Horloge::Fixe(QDate());
     }
     void ecrit(const QString& nom, const QByteArray& contenu) {
         QFile fichier(dossier + nom);
@@ -49,9 +43,17 @@ protected:
 
     QTemporaryDir dir;
     QString dossier;
-    std::unique_ptr<TForm1> f;
     std::vector<Message_Boite> boites;
     QMessageBox::StandardButton reponse = QMessageBox::Ok;
+    // Whatever a test does, the clock, the message boxes and the host table the window
+    // loads from its folder come back for the next one.
+    Garde_Horloge horloge{QDate(2024, 3, 15)};
+    Garde_Messages messages{[this](const Message_Boite& m) {
+        boites.push_back(m);
+        return reponse;
+    }};
+    Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
+    std::unique_ptr<TForm1> f;
 };
 
 } // namespace vantrel::test

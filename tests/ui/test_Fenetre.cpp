@@ -4,17 +4,24 @@
 #include "Editeur_MotsClefs.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
+#include "Pompe.h"
 #include "TPanneau.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <stdexcept>
 
 using namespace vantrel;
 using vantrel::test::Fenetre_Test;
@@ -159,10 +166,13 @@ TEST_F(Fenetre_Test, SiteTabShowsItsRowAndRefusesKeywordsWithoutPattern) {
     EXPECT_EQ(p->Id_Anal->text(), QStringLiteral("42"));
     EXPECT_EQ(f->Sites.Lit(1, 2), QByteArray("42"));
 
-    // No pattern: the keyword is refused.
+    // No pattern: the keyword is refused, and the user is told why.
     QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("x"));
     EXPECT_TRUE(p->Panel_mot_clef->Ligne(0).edit->text().isEmpty());
     EXPECT_EQ(f->Mots.Nombre(), 0);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QStringLiteral("address first")));
+    EXPECT_FALSE(boites[0].texte.isEmpty());
 
     // A new pattern, saved: the site list gains it.
     QTest::keyClicks(p->URL_CONFIG, QStringLiteral("b.fr"));
@@ -228,17 +238,221 @@ TEST_F(Fenetre_Test, DuplicateKeywordsAreErasedAndCounted) {
     EXPECT_EQ(boites.back().titre, QStringLiteral("! Attention"));
 }
 
-TEST_F(Fenetre_Test, ErasingTodaysPositionsOfTheSiteKeepsOthers) {
+TEST_F(Fenetre_Test, ErasingTodaysPositionsAsksFirstAndTheEditorFollows) {
     ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
     ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3", "deux\tb.fr\t3"}));
-    ecrit(QStringLiteral("positions.csv"),
-          lignes(
-              {"14/03/2024\t4\tun\ta.fr", "15/03/2024\t5\tun\ta.fr", "15/03/2024\t6\tdeux\tb.fr"}));
+    const QByteArray historique =
+        lignes({"14/03/2024\t4\tun\ta.fr", "15/03/2024\t5\tun\ta.fr", "15/03/2024\t6\tdeux\tb.fr",
+                "15/03/2024\t9\ttrois\tb.fr"});
+    struct Cas {
+        const char* nom;
+        bool tous; // Panel_eff (every site) rather than Panel_eff_url (the site of the tab)
+        QMessageBox::StandardButton reponse;
+        const char* question;           // the key of the question, asked with the count
+        int lignes;                     // today's rows it names
+        std::vector<const char*> reste; // records left in the file
+    };
+    const std::vector<Cas> cas{
+        {"site, No",
+         false,
+         QMessageBox::No,
+         "erase day site",
+         1,
+         {"15/03/2024\t5\tun", "15/03/2024\t6\tdeux"}},
+        {"site, Yes",
+         false,
+         QMessageBox::Yes,
+         "erase day site",
+         1,
+         {"14/03/2024\t4\tun", "15/03/2024\t6\tdeux", "15/03/2024\t9\ttrois"}},
+        {"all, No", true, QMessageBox::No, "erase day all", 3, {"15/03/2024\t9\ttrois"}},
+        {"all, Yes", true, QMessageBox::Yes, "erase day all", 3, {"14/03/2024\t4\tun"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecrit(QStringLiteral("positions.csv"), historique);
+        ouvre();
+        Editeur_MotsClefs* e = f->TabSheet6->Panel_mot_clef;
+        ASSERT_EQ(e->Ligne(0).position->text(), QStringLiteral("5"));
+        boites.clear();
+        reponse = c.reponse;
+        (c.tous ? f->TabSheet7->Panel_eff : f->TabSheet6->Panel_eff_url)->clic();
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QLatin1String(c.question)).arg(c.lignes));
+        EXPECT_EQ(boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        const QByteArray h = lit(QStringLiteral("positions.csv"));
+        for (const char* r : c.reste)
+            EXPECT_NE(h.indexOf(r), -1) << r;
+        if (c.reponse == QMessageBox::Yes) {
+            EXPECT_EQ(h.indexOf("15/03/2024\t5"), -1);
+            // Yesterday's value is the last one now, without leaving the tab.
+            EXPECT_EQ(e->Ligne(0).position->text(), QStringLiteral("4"));
+        } else {
+            EXPECT_EQ(e->Ligne(0).position->text(), QStringLiteral("5"));
+        }
+        EXPECT_TRUE(f->TabSheet6->Panel_eff_url->isEnabled());
+        EXPECT_TRUE(f->TabSheet7->Panel_eff->isEnabled());
+        f->close();
+        f.reset();
+    }
+}
+
+TEST_F(Fenetre_Test, HideKeywordsBoxIsOnTheAdvancedPageAndSaved) {
     ouvre();
-    f->TabSheet6->Panel_eff_url->clic();
-    const QByteArray h = lit(QStringLiteral("positions.csv"));
-    EXPECT_NE(h.indexOf("14/03/2024\t4\tun\ta.fr"), -1);
-    EXPECT_EQ(h.indexOf("15/03/2024\t5"), -1);
-    EXPECT_NE(h.indexOf("15/03/2024\t6\tdeux\tb.fr"), -1);
-    EXPECT_TRUE(f->TabSheet6->Panel_eff_url->isEnabled());
+    auto* c = f->TabSheet7->findChild<QCheckBox*>(QStringLiteral("masquemclef"));
+    ASSERT_NE(c, nullptr);
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(c->isChecked());
+    c->click();
+    f->TabSheet7->Panel26->clic();
+    const QByteArray conf = lit(QStringLiteral("Conf3.csv"));
+    EXPECT_NE(conf.indexOf("\r\nmasquemclef\t1\t"), -1) << conf.constData();
+    // The settings' own rows stay where they are.
+    EXPECT_NE(conf.indexOf("\r\npws\t0\t"), -1);
+    f->close();
+    f.reset();
+    ouvre();
+    EXPECT_TRUE(f->findChild<QCheckBox*>(QStringLiteral("masquemclef"))->isChecked());
+}
+
+TEST_F(Fenetre_Test, LinkWithoutBrowserSaysSo) {
+    ouvre();
+    QStringList ouvertes;
+    bool navigateur = true;
+    f->Ouvre_Url = [&](const QUrl& u) {
+        ouvertes << u.toString();
+        return navigateur;
+    };
+    QTest::mouseClick(f->MonSite, Qt::LeftButton);
+    ASSERT_EQ(ouvertes.size(), 1);
+    EXPECT_TRUE(boites.empty());
+    navigateur = false;
+    QTest::mouseClick(f->MonSite, Qt::LeftButton);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites[0].texte.startsWith(f->ctx.LookupText(QStringLiteral("cannot open link"))));
+    EXPECT_TRUE(boites[0].texte.endsWith(ouvertes.last()));
+}
+
+TEST_F(Fenetre_Test, ThrowingHandlerLeavesTheWindowAliveWithTheMessageShown) {
+    ouvre();
+    // A settings file that cannot be written: the save command's handler throws.
+    ASSERT_TRUE(QDir(dossier).mkdir(QStringLiteral("Conf3.csv")));
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    QCoreApplication::processEvents();
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> declenche;
+        const char* texte;
+    };
+    const std::vector<Cas> cas{
+        {"a click", [&] { QTest::mouseClick(f->TabSheet7->Panel26, Qt::LeftButton); }, "Conf3.csv"},
+        {"a timer",
+         [&] {
+             QTimer::singleShot(0, f.get(), [] { throw std::runtime_error("minuterie"); });
+             QTest::qWait(20);
+         },
+         "minuterie"},
+        {"a call inside a pumping wait",
+         [&] {
+             QMetaObject::invokeMethod(
+                 f.get(), [] { throw 42; }, Qt::QueuedConnection);
+             Pompe::Pause(20);
+         },
+         "Exception"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        c.declenche();
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_EQ(boites[0].titre, QStringLiteral("Vantrel"));
+        EXPECT_TRUE(boites[0].texte.contains(QLatin1String(c.texte)))
+            << boites[0].texte.toStdString();
+        EXPECT_TRUE(f->isVisible());
+    }
+    // The window still answers: the next command runs.
+    f->TabSheet7->Position_Max(1);
+    EXPECT_EQ(f->TabSheet7->Label_max_global->text(), QStringLiteral("100"));
+}
+
+TEST_F(Fenetre_Test, NoObjectNameAppearsTwiceInTheWindow) {
+    ouvre();
+    QHash<QString, int> vus;
+    for (const QObject* o : f->findChildren<QObject*>()) {
+        const QString n = o->objectName();
+        // Qt names the parts of its own composite widgets (tab bar arrows, viewports...).
+        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")) &&
+            !qobject_cast<const QTabBar*>(o->parent()))
+            ++vus[n];
+    }
+    for (auto it = vus.cbegin(); it != vus.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    for (const char* nom : {"Panel_anal", "masquemclef", "UrlBox", "GridStat", "Panel26"})
+        EXPECT_EQ(vus.value(QString::fromLatin1(nom)), 1) << nom;
+}
+
+TEST_F(Fenetre_Test, ConfigureAllIntervalsOnlyActsWithPerKeywordDepths) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1", "b.fr\t1"}));
+    const QByteArray mots = lignes({"un\ta.fr\t5", "deux\tb.fr\t5"});
+    ecrit(QStringLiteral("MotClef.csv"), mots);
+    ecrit(QStringLiteral("positions.csv"),
+          lignes({"14/03/2024\t7\tun\ta.fr", "14/03/2024\t1050\tdeux\tb.fr"}));
+    ouvre();
+    f->TabSheet6->Choisit_Onglet(4);
+    // Every search goes to the global maximum: nothing to configure.
+    f->TabSheet7->Panel14->clic();
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")), mots);
+    f->Mots.Profondeur_Globale = false;
+    f->TabSheet7->Panel14->clic();
+    EXPECT_EQ(lit(QStringLiteral("MotClef.csv")),
+              lignes({"un\ta.fr\t0\t\t\t\t\t\t\t", "deux\tb.fr\t4\t\t\t\t\t\t\t"}));
+    EXPECT_EQ(f->TabSheet6->Onglet(), 4);
+}
+
+TEST_F(Fenetre_Test, CancelWithAnUnreadableKeywordsFileShowsTheErrorAndAnEmptyEditor) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3", "deux\ta.fr\t3"}));
+    ouvre();
+    Page_Sites* p = f->TabSheet6;
+    ASSERT_EQ(p->Panel_mot_clef->Nb_Lignes(), 3);
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::remove(dossier + QStringLiteral("MotClef.csv")));
+    ASSERT_TRUE(QDir(dossier).mkdir(QStringLiteral("MotClef.csv")));
+    QTest::mouseClick(p->Annuler_, Qt::LeftButton);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites[0].texte.contains(QStringLiteral("MotClef.csv")));
+    // No line is left for the rows that are gone; typing appends a fresh row.
+    EXPECT_EQ(f->Mots.Nombre(), 0);
+    ASSERT_EQ(p->Panel_mot_clef->Nb_Lignes(), 1);
+    QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("trois"));
+    EXPECT_EQ(f->Mots.Lit(0, 0), QByteArray("trois"));
+}
+
+TEST_F(Fenetre_Test, RefusedCleanUpSaysWhy) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3"}));
+    const QByteArray historique = lignes({"14/03/2024\t4\tun\ta.fr"});
+    ecrit(QStringLiteral("positions.csv"), historique);
+    ouvre();
+    QLabel* refus = f->TabSheet7->Refus_Optimise;
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    // Without the sites file every record would look orphaned.
+    ASSERT_TRUE(QFile::remove(dossier + QStringLiteral("URL.csv")));
+    f->TabSheet7->Panel_optimize->clic();
+    EXPECT_TRUE(refus->isVisible());
+    EXPECT_EQ(refus->text(),
+              f->ctx.LookupText(QStringLiteral("clean refused")).arg(QStringLiteral("URL.csv")));
+    EXPECT_EQ(f->StatusBar->text(), refus->text());
+    EXPECT_EQ(lit(QStringLiteral("positions.csv")), historique);
+    // Once the file is back the clean-up runs and the reason goes.
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    f->TabSheet7->Panel_optimize->clic();
+    EXPECT_FALSE(refus->isVisible());
 }

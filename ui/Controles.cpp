@@ -1,0 +1,210 @@
+#include "Controles.h"
+
+#include "Libelles.h"
+#include "TCase.h"
+#include "TPanneau.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+using G = Genre_Controle;
+
+QWidget* cree(const Controle& c, QWidget* parent) {
+    switch (c.genre) {
+    case G::Groupe: {
+        auto* g = new QGroupBox(parent);
+        new QVBoxLayout(g);
+        return g;
+    }
+    case G::Colonne: {
+        auto* w = new QWidget(parent);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        return w;
+    }
+    case G::Grille: {
+        auto* w = new QWidget(parent);
+        auto* l = new QGridLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        return w;
+    }
+    case G::Zone:
+        return new QWidget(parent);
+    case G::Defile: {
+        auto* d = new QScrollArea(parent);
+        d->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return d;
+    }
+    case G::Case:
+        return new TCase(parent);
+    case G::Commande: {
+        auto* p = new TPanneau(QString(), parent);
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, QColor(230, 234, 242));
+        p->setPalette(pal);
+        return p;
+    }
+    case G::Image:
+    case G::Panneau:
+        return new TPanneau(QString(), parent, TPanneau::Genre::Survol);
+    case G::Libelle:
+    case G::Note:
+    case G::Lien: {
+        auto* l = new QLabel(parent);
+        l->setWordWrap(c.genre != G::Lien);
+        if (c.genre == G::Note)
+            l->setStyleSheet(QStringLiteral("color: rgb(90,90,90)"));
+        if (c.genre == G::Lien) {
+            l->setCursor(Qt::PointingHandCursor);
+            l->setStyleSheet(QStringLiteral("color: rgb(0,0,200); text-decoration: underline"));
+        }
+        return l;
+    }
+    case G::Saisie:
+    case G::Mot_De_Passe: {
+        auto* e = new QLineEdit(parent);
+        if (c.genre == G::Mot_De_Passe)
+            e->setEchoMode(QLineEdit::Password);
+        return e;
+    }
+    case G::Liste:
+        return new QComboBox(parent);
+    case G::Memo:
+        return new QPlainTextEdit(parent);
+    case G::Curseur: {
+        auto* s = new QSlider(Qt::Horizontal, parent);
+        s->setPageStep(1);
+        s->setTickPosition(QSlider::TicksBelow);
+        return s;
+    }
+    case G::Fleche_Haut:
+    case G::Fleche_Bas: {
+        auto* b = new QToolButton(parent);
+        b->setArrowType(c.genre == G::Fleche_Haut ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        return b;
+    }
+    case G::Bouton:
+        return new QToolButton(parent);
+    case G::Jauge:
+        return new QProgressBar(parent);
+    case G::Cadre: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::StyledPanel);
+        return f;
+    }
+    }
+    return new QWidget(parent);
+}
+
+// Where a row's text goes; null for kinds without one.
+std::function<void(const QString&)> legende(G genre, QWidget* w) {
+    switch (genre) {
+    case G::Groupe:
+        return [g = static_cast<QGroupBox*>(w)](const QString& t) { g->setTitle(t); };
+    case G::Case:
+    case G::Bouton:
+        return [b = static_cast<QAbstractButton*>(w)](const QString& t) { b->setText(t); };
+    case G::Commande:
+    case G::Panneau:
+        return [p = static_cast<TPanneau*>(w)](const QString& t) { p->setTexte(t); };
+    case G::Image:
+        return [w](const QString& t) { w->setToolTip(t); };
+    case G::Libelle:
+    case G::Note:
+    case G::Lien:
+        return [l = static_cast<QLabel*>(w)](const QString& t) { l->setText(t); };
+    case G::Saisie:
+    case G::Mot_De_Passe:
+        return [e = static_cast<QLineEdit*>(w)](const QString& t) { e->setPlaceholderText(t); };
+    case G::Memo:
+        return
+            [e = static_cast<QPlainTextEdit*>(w)](const QString& t) { e->setPlaceholderText(t); };
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+Controles::Controles(std::span<const Controle> lignes, Libelles& textes,
+                     std::initializer_list<QWidget*> racines) {
+    for (QWidget* r : racines)
+        w_.insert(r->objectName(), r);
+    QHash<QString, QHBoxLayout*> rangs; // parent name and line -> the line's layout
+    std::vector<QVBoxLayout*> colonnes;
+    for (const Controle& c : lignes) {
+        const QString nom = QString::fromLatin1(c.nom);
+        QWidget* parent = w_.value(QString::fromLatin1(c.parent));
+        Q_ASSERT_X(parent, "Controles", c.nom);
+        Q_ASSERT_X(!w_.contains(nom), "Controles: name used twice", c.nom);
+        QWidget* w = cree(c, parent);
+        w->setObjectName(nom);
+        w_.insert(nom, w);
+        if (c.genre == G::Colonne)
+            colonnes.push_back(static_cast<QVBoxLayout*>(w->layout()));
+
+        if (const auto pose = legende(c.genre, w)) {
+            const QString francais = QString::fromUtf8(c.francais);
+            if (c.cle)
+                textes.Enregistre(QString::fromLatin1(c.cle), francais, pose, w);
+            else if (!francais.isEmpty())
+                pose(francais);
+        }
+
+        if (!c.place.isNull()) {
+            w->setGeometry(c.place);
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->setWordWrap(false);
+            continue;
+        }
+        if (c.genre == G::Commande) {
+            w->setFixedHeight(26);
+            w->setMinimumWidth(120);
+            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        }
+        if (auto* grille = qobject_cast<QGridLayout*>(parent->layout())) {
+            grille->addWidget(w, c.ligne, c.colonne, 1, c.etendue);
+        } else if (auto* pile = qobject_cast<QBoxLayout*>(parent->layout())) {
+            if (c.ligne < 0) {
+                pile->addWidget(w);
+                continue;
+            }
+            const QString cle =
+                QString::fromLatin1(c.parent) + QLatin1Char('/') + QString::number(c.ligne);
+            QHBoxLayout* rang = rangs.value(cle);
+            if (!rang) {
+                rang = new QHBoxLayout;
+                rang->addStretch();
+                pile->addLayout(rang);
+                rangs.insert(cle, rang);
+            }
+            rang->insertWidget(rang->count() - 1, w);
+        }
+    }
+    // Columns keep their rows at the top.
+    for (QVBoxLayout* l : colonnes)
+        l->addStretch();
+}
+
+QWidget* Controles::operator[](const char* nom) const {
+    return w_.value(QString::fromLatin1(nom));
+}
+
+} // namespace vantrel
