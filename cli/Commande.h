@@ -54,6 +54,9 @@ QString Option(QStringList& args, const QString& nom, const QString& def, bool& 
 bool Drapeau(QStringList& args, const QString& nom);
 // Applies "--today dd/mm/yyyy" when present; false (message printed) when malformed.
 bool Applique_Today(Contexte& c);
+// False, with the message printed, when the program folder does not exist: a mistyped
+// --dir must not read as an empty folder.
+bool Dossier_Present(Contexte& c);
 // Runs f, turning store exceptions into a message and exit status 1.
 int Protege(Contexte& c, const std::function<int()>& f);
 

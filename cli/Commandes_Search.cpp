@@ -202,6 +202,8 @@ int Search(Contexte& c) {
         c.err << "usage: search [--site N|PATTERN | --all] [--today dd/mm/yyyy]\n";
         return 2;
     }
+    if (!Dossier_Present(c))
+        return 2;
     return Protege(c, [&] {
         const QString& d = c.dossier;
         Montage_Recherche m(d);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QIODevice>
 #include <cstdio>
 #include <map>
@@ -152,6 +153,13 @@ bool Applique_Today(Contexte& c) {
     }
     Horloge::Fixe(d);
     return true;
+}
+
+bool Dossier_Present(Contexte& c) {
+    if (QFileInfo(c.dossier).isDir())
+        return true;
+    c.err << "error: " << c.dossier << ": no such folder\n";
+    return false;
 }
 
 int Protege(Contexte& c, const std::function<int()>& f) {
