@@ -117,7 +117,10 @@ void Libelles::Applique(Cherche lookup, const QLocale& locale) {
 
 void Libelles::Applique_Defauts() {
     const QHash<QString, QString> d = defauts_;
-    Applique([d](const QString& cle) { return d.value(plie(cle)); });
+    Applique([d](const QString& cle) {
+        const auto i = d.constFind(plie(cle));
+        return i != d.cend() ? *i : Francais(cle);
+    });
 }
 
 QString Libelles::Texte_De(const QString& cle) const {

@@ -35,9 +35,6 @@ namespace {
 
 using G = Genre_Controle;
 
-// The row of "Conf3.csv" that keeps `masquemclef`, after the 22 rows of the settings.
-constexpr int Rangee_Masque = Nb_Reglages;
-
 // The page, two columns in a vertical scroll area; "Enregistrer la configuration" stays
 // below it, always in view.
 const Controle Controles_Avancee[] = {
@@ -235,11 +232,6 @@ void Page_Avancee::Place_Masque(QCheckBox* c) {
     c->show();
 }
 
-bool Page_Avancee::Masque_Sauve() const {
-    // Kept after the settings file's own rows, which are written back unchanged.
-    return ctx_.Config->Cellule(Rangee_Masque, 1) == "1";
-}
-
 void Page_Avancee::Affiche_Proxies(const QByteArrayList& lignes) {
     QStringList l;
     for (const QByteArray& b : lignes)
@@ -397,10 +389,6 @@ void Page_Avancee::Sauve_Reglages() {
     c.Load_end = Vers_Ansi(Load_end->text());
     c.edit_email = Vers_Ansi(edit_email->text());
     c.MaskEdit1 = MaskEdit1->text();
-    if (masquemclef_) {
-        c.Ecrit("masquemclef", Rangee_Masque, 0);
-        c.Ecrit(masquemclef_->isChecked() ? "1" : "0", Rangee_Masque, 1);
-    }
     c.Sauve_Reglages();
 }
 

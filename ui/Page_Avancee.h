@@ -36,8 +36,6 @@ public:
     // Places the statistics page's check box `masquemclef` on the page, under the display
     // settings; Sauve_Reglages then keeps its state after the settings' own rows.
     void Place_Masque(QCheckBox* c);
-    // Its state as last loaded from "Conf3.csv".
-    bool Masque_Sauve() const;
     // The proxy list as lines of the memo MProxy.
     void Affiche_Proxies(const QByteArrayList& lignes);
     QByteArrayList Lignes_Proxies() const;

@@ -208,7 +208,6 @@ void TForm1::cree(TForm2* splash) {
             [this] { TabSheet7->Charge_Reglages(); }});
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
-    Onglet->Masque_Mots(TabSheet7->Masque_Sauve());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
     Langues->Apres_Changement = [this] { Rafraichit_Statistiques(); };
     Langues->Demarre(Vers_Unicode(Config.Langue), Langue_News(ctx.Dossier_Programme));

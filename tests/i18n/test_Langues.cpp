@@ -1,5 +1,5 @@
 #include "C_Langue.h"
-#include "Hotes.h"
+#include "Garde_Hotes.h"
 #include "Impression.h"
 #include "Langues.h"
 #include "Liens.h"
@@ -339,9 +339,11 @@ TEST_F(Dossier_Lang, HostsFileRedirectsTheLinksWhenOpened) {
     const QByteArray page = Adresse_Lien(Table_Integree::Anglais, Lien::Faq);
     const QByteArray hote = QUrl(QString::fromLatin1(page)).host().toLatin1();
     ecrit(dossier + "hosts.csv", hote + "\thttp://127.0.0.1:8099\r\n");
-    Hotes::Charge(dossier);
-    const QString ouverte = Adresse_A_Ouvrir(QString::fromLatin1(page));
-    Hotes::Vide();
+    QString ouverte;
+    {
+        const Garde_Hotes hotes(dossier);
+        ouverte = Adresse_A_Ouvrir(QString::fromLatin1(page));
+    }
     EXPECT_EQ(QUrl(ouverte).host(), "127.0.0.1");
     EXPECT_EQ(QUrl(ouverte).port(), 8099);
     EXPECT_EQ(QUrl(ouverte).path(), QUrl(QString::fromLatin1(page)).path());

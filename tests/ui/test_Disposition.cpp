@@ -2,7 +2,7 @@
 // a 1024 x 600 screen, in the three built-in languages, each named control lies inside the
 // visible area of its page (or inside the area its scroll box scrolls through, never
 // sideways) and inside its parent, and no two named controls of one parent overlap.
-// VANTREL_SHOTS=<folder> also saves a picture of each page.
+// VANTREL_CAPTURES=<folder> also saves a picture of each page.
 #include "Fenetre_Test.h"
 
 #include "Editeur_MotsClefs.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     void photo(const QString& nom) {
-        const QString dir = qEnvironmentVariable("VANTREL_SHOTS");
+        const QString dir = qEnvironmentVariable("VANTREL_CAPTURES");
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);

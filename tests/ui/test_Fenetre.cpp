@@ -297,7 +297,7 @@ TEST_F(Fenetre_Test, ErasingTodaysPositionsAsksFirstAndTheEditorFollows) {
     }
 }
 
-TEST_F(Fenetre_Test, HideKeywordsBoxIsOnTheAdvancedPageAndSaved) {
+TEST_F(Fenetre_Test, HideKeywordsBoxIsOnTheAdvancedPageAndLeavesTheSettingsFileAsItIs) {
     ouvre();
     auto* c = f->TabSheet7->findChild<QCheckBox*>(QStringLiteral("masquemclef"));
     ASSERT_NE(c, nullptr);
@@ -307,15 +307,12 @@ TEST_F(Fenetre_Test, HideKeywordsBoxIsOnTheAdvancedPageAndSaved) {
     EXPECT_TRUE(c->isVisible());
     EXPECT_FALSE(c->isChecked());
     c->click();
+    EXPECT_TRUE(c->isChecked());
     f->TabSheet7->Panel26->clic();
+    // The settings file keeps its own rows only: readers count them by position.
     const QByteArray conf = lit(QStringLiteral("Conf3.csv"));
-    EXPECT_NE(conf.indexOf("\r\nmasquemclef\t1\t"), -1) << conf.constData();
-    // The settings' own rows stay where they are.
+    EXPECT_EQ(conf.indexOf("masquemclef"), -1) << conf.constData();
     EXPECT_NE(conf.indexOf("\r\npws\t0\t"), -1);
-    f->close();
-    f.reset();
-    ouvre();
-    EXPECT_TRUE(f->findChild<QCheckBox*>(QStringLiteral("masquemclef"))->isChecked());
 }
 
 TEST_F(Fenetre_Test, LinkWithoutBrowserSaysSo) {

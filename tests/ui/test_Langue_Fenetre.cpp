@@ -240,6 +240,11 @@ TEST_F(Langue_Fenetre_Test, TextsTheFileLacksComeFromTheTableOfTheSameName) {
     choisit("portugues");
     EXPECT_EQ(Panel2->text(), "Guardar");
     EXPECT_EQ(Panel10->toolTip(), "") << "keys of the first rows: absent means empty";
+
+    textes.Applique_Defauts();
+    EXPECT_EQ(groupe.title(), "Historique des positions");
+    EXPECT_EQ(textes.Texte_De("nothing to search"),
+              QString::fromUtf8("Rien à rechercher : aucun site ou aucun mot clé"));
 }
 
 TEST_F(Langue_Fenetre_Test, MonthsFollowTheInterfaceLanguage) {

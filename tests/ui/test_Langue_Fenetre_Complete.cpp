@@ -1,6 +1,7 @@
 // The whole window switching languages: every caption re-labelled, nothing stale left.
-#include "Horloge.h"
-#include "Hotes.h"
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
+#include "Garde_Messages.h"
 #include "Impression.h"
 #include "Langue_Fenetre.h"
 #include "Langues.h"
@@ -82,14 +83,16 @@ QStringList textes(QWidget* racine) {
 
 class Langue_Fenetre_Complete : public ::testing::Test {
 protected:
+    // Restored however a test ends, so that a failure cannot leak into later tests.
+    Garde_Horloge horloge{QDate::currentDate()};
+    Garde_Messages messages{[](const Message_Boite&) { return QMessageBox::Ok; }};
+    Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
     QTemporaryDir tmp;
     QString dossier = tmp.path() + '/';
     test::Standin standin;
     std::unique_ptr<TForm1> f;
 
     void SetUp() override {
-        Horloge::Fixe(QDate::currentDate());
-        Messages::Remplace([](const Message_Boite&) { return QMessageBox::Ok; });
         test::Monde::Demo().Prepare_Dossier(dossier, standin, 60);
         // A language whose every text is its key between double brackets.
         ASSERT_TRUE(QDir().mkpath(Dossier_Langues(dossier)));
@@ -104,9 +107,6 @@ protected:
         if (f)
             f->close();
         f.reset();
-        Messages::Remplace({});
-        Hotes::Vide();
-        Horloge::Fixe(QDate());
     }
     void ouvre() {
         f = std::make_unique<TForm1>(dossier, QStringList());
@@ -123,7 +123,7 @@ protected:
         QApplication::processEvents();
     }
     void photo(const QString& langue) {
-        const QString dir = qEnvironmentVariable("VANTREL_SHOTS");
+        const QString dir = qEnvironmentVariable("VANTREL_CAPTURES");
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);

@@ -1,8 +1,9 @@
 // A user's walk through the whole window in English and in Spanish: every text a visible
 // control shows must have left French behind.
 #include "C_Langue.h"
-#include "Horloge.h"
-#include "Hotes.h"
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
+#include "Garde_Messages.h"
 #include "Impression.h"
 #include "Langue_Fenetre.h"
 #include "Messages.h"
@@ -108,6 +109,10 @@ const std::set<QString> Neutres = {"Vantrel", "Analytics", "StatusBar", "PageRan
 
 class Langue_Parcours : public ::testing::Test {
 protected:
+    // Restored however a test ends, so that a failure cannot leak into later tests.
+    Garde_Horloge horloge{QDate(2026, 11, 14)};
+    Garde_Messages messages{[](const Message_Boite&) { return QMessageBox::Ok; }};
+    Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
     QTemporaryDir tmp;
     QString dossier = tmp.path() + '/';
     test::Standin standin;
@@ -115,8 +120,6 @@ protected:
     std::unique_ptr<TForm1> f;
 
     void SetUp() override {
-        Horloge::Fixe(QDate(2026, 11, 14));
-        Messages::Remplace([](const Message_Boite&) { return QMessageBox::Ok; });
         monde.Prepare_Dossier(dossier, standin, 60);
         f = std::make_unique<TForm1>(dossier, QStringList());
         f->resize(1015, 731);
@@ -132,9 +135,6 @@ protected:
         if (f)
             f->close();
         f.reset();
-        Messages::Remplace({});
-        Hotes::Vide();
-        Horloge::Fixe(QDate());
     }
 
     void choisit(const QString& langue) {
@@ -203,6 +203,17 @@ bool neutre(const QString& t) {
     return Neutres.count(QString(t).remove(QRegularExpression(QStringLiteral("[0-9]"))).trimmed());
 }
 
+// A caption composed with a number ("Vantrel - version 3.1", "7 days") whose every word is a
+// neutral word or a whole text of the language's own table.
+bool compose(const QString& t, const std::set<QString>& siens) {
+    if (!t.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return false;
+    const QStringList mots =
+        t.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
+    return std::all_of(mots.begin(), mots.end(),
+                       [&](const QString& m) { return Neutres.count(m) || siens.count(m); });
+}
+
 bool a_des_lettres(const QString& t) {
     return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); });
 }
@@ -229,7 +240,7 @@ TEST_F(Langue_Parcours, NoVisibleTextLeftFromFrench) {
         std::set<QString> restes;
         for (const Vu& v : parcours()) {
             if (!francais.count(v.texte) || siens.count(v.texte) || neutre(v.texte) ||
-                !a_des_lettres(v.texte) || donnee(v.texte))
+                compose(v.texte, siens) || !a_des_lettres(v.texte) || donnee(v.texte))
                 continue;
             restes.insert(v.ou + QStringLiteral(": \"") + v.texte + QLatin1Char('"'));
         }
