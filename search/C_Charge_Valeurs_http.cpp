@@ -19,8 +19,8 @@ constexpr int Paires_Nombre[][2] = {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28,
 // A page may hold anything: an entry keeps at most this much of each part (far beyond a
 // real address, title or extract), so that the rows of a run stay small in memory.
 constexpr qsizetype Long_Adresse = 1024;
-constexpr qsizetype Long_Titre = 512;
-constexpr qsizetype Long_Extrait = 1024;
+constexpr qsizetype Long_Titre = 256;
+constexpr qsizetype Long_Extrait = 512;
 
 QByteArray borne(QByteArray t, qsizetype n) {
     if (t.size() <= n)
