@@ -20,7 +20,7 @@ struct Contexte {
     QString dossier;  // program folder, ends with '/'
     QStringList args; // the command's own arguments (after its name)
     QTextStream& out; // UTF-8 stdout; control characters of cells print as "?"
-    QTextStream& err; // UTF-8 stderr; pass cells through Affichable
+    QTextStream& err; // UTF-8 stderr, filtered as out; write escapes to stderr itself
     std::shared_ptr<Verrou_Dossier> verrou = {}; // held while a writer runs
 };
 
@@ -54,6 +54,9 @@ QString Option(QStringList& args, const QString& nom, const QString& def, bool& 
 bool Drapeau(QStringList& args, const QString& nom);
 // Applies "--today dd/mm/yyyy" when present; false (message printed) when malformed.
 bool Applique_Today(Contexte& c);
+// False, with the message printed, when the program folder does not exist: a mistyped
+// --dir must not read as an empty folder.
+bool Dossier_Present(Contexte& c);
 // Runs f, turning store exceptions into a message and exit status 1.
 int Protege(Contexte& c, const std::function<int()>& f);
 

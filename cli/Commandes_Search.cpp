@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <csignal>
+#include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace vantrel::cli {
@@ -128,6 +130,7 @@ public:
     void fin_ligne() {
         if (tty_ && ligne_ouverte_) {
             c_.err << "\n";
+            c_.err.flush(); // before the summary on stdout
             ligne_ouverte_ = false;
         }
     }
@@ -137,7 +140,10 @@ public:
 private:
     void affiche(const QString& texte) {
         if (tty_) {
-            c_.err << "\r\033[K" << texte;
+            // The one escape sequence of the program goes round the filter of c_.err.
+            c_.err.flush();
+            std::fputs("\r\033[K", stderr);
+            c_.err << texte;
             ligne_ouverte_ = true;
         } else {
             c_.err << texte << "\n";
@@ -154,25 +160,33 @@ private:
 };
 
 // Ctrl-C presses Stop: the keyword in progress ends (its transfer cut), the rows so far are
-// written. A second Ctrl-C ends the program at once.
+// written. A second Ctrl-C ends the program at once. A closed terminal (SIGHUP) or a polite
+// kill (SIGTERM) does the same, so that hours of a run are not lost with the window.
 class Interruption {
 public:
     Interruption() {
-        drapeau_ = 0;
+        signal_ = 0;
         struct sigaction action {};
-        action.sa_handler = [](int) { drapeau_ = 1; };
+        action.sa_handler = [](int s) { signal_ = s; };
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &ancienne_);
+        for (size_t i = 0; i < std::size(Signaux); ++i)
+            sigaction(Signaux[i], &action, &anciennes_[i]);
     }
-    ~Interruption() { sigaction(SIGINT, &ancienne_, nullptr); }
+    ~Interruption() {
+        for (size_t i = 0; i < std::size(Signaux); ++i)
+            sigaction(Signaux[i], &anciennes_[i], nullptr);
+    }
     Interruption(const Interruption&) = delete;
     Interruption& operator=(const Interruption&) = delete;
-    static bool Demandee() { return drapeau_ != 0; }
+    static bool Demandee() { return signal_ != 0; }
+    // The shell's status of a program ended by that signal: 130 for Ctrl-C.
+    static int Code() { return 128 + signal_; }
 
 private:
-    static inline volatile std::sig_atomic_t drapeau_ = 0;
-    struct sigaction ancienne_ {};
+    static constexpr int Signaux[] = {SIGINT, SIGTERM, SIGHUP};
+    static inline volatile std::sig_atomic_t signal_ = 0;
+    struct sigaction anciennes_[std::size(Signaux)]{};
 };
 
 int Search(Contexte& c) {
@@ -188,6 +202,8 @@ int Search(Contexte& c) {
         c.err << "usage: search [--site N|PATTERN | --all] [--today dd/mm/yyyy]\n";
         return 2;
     }
+    if (!Dossier_Present(c))
+        return 2;
     return Protege(c, [&] {
         const QString& d = c.dossier;
         Montage_Recherche m(d);
@@ -251,6 +267,10 @@ int Search(Contexte& c) {
                     c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
             }
 
+            if (!m.Erreur_Concurrence.isEmpty())
+                c.err << "error: competitors of this run not saved: "
+                      << Affichable(m.Erreur_Concurrence) << "\n";
+
             try {
                 // As the window does at shutdown; the "bad " marks of this run persist.
                 if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
@@ -260,18 +280,28 @@ int Search(Contexte& c) {
                       << Affichable(QString::fromUtf8(e.what())) << "\n";
             }
 
+            // A run whose rows could not be written does not end on "all positions found".
+            QString statut = run.Texte_Fin;
+            if (!sauve) {
+                statut = vue.Texte("save failed");
+                if (statut.isEmpty())
+                    statut = QStringLiteral("Could not save: %1");
+                statut = statut.section(QLatin1String("\\n"), 0, 0)
+                             .replace(QLatin1String("%1"),
+                                      run.Erreur_Sauvegarde.section(QLatin1Char('\n'), 0, 0));
+            }
             const auto& b = run.Bilan_Run;
             c.out << "searched\t" << b.cherches << "\n"
                   << "found\t" << b.trouves << "\n"
                   << "not found\t" << b.non_trouves << "\n"
                   << "errors\t" << b.erreurs << "\n"
-                  << "status\t" << run.Texte_Fin << "\n";
+                  << "status\t" << Affichable(statut) << "\n";
             c.out.flush();
-            if (!sauve)
+            if (!sauve || !m.Erreur_Concurrence.isEmpty())
                 return 1;
         }
         if (arrete)
-            return 130;
+            return Interruption::Code();
         if (run.Bilan_Run.erreurs > 0) {
             c.err << "completed with errors: " << run.Bilan_Run.erreurs
                   << " keywords could not be searched (9000)\n";

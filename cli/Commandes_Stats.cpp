@@ -109,6 +109,8 @@ int Stats(Contexte& c) {
     }
 
     // Storing the day's aggregates writes the history: a writer for that call.
+    if (!Dossier_Present(c))
+        return 2;
     if (stocke && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
     return Protege(c, [&]() -> int {

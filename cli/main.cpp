@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QIODevice>
 #include <cstdio>
 #include <map>
@@ -29,8 +30,9 @@ bool controle(char16_t u) {
     return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
 }
 
-// stdout as every command writes it (UTF-8): a control character that a command prints
-// from a cell, a page or a language file comes out as "?"; TAB and LF keep the layout.
+// stdout and stderr as every command writes them (UTF-8): a control character that a
+// command prints from a cell, a page, a language file or an argument (a folder name) comes
+// out as "?"; TAB and LF keep the layout.
 class Sortie_Filtree : public QIODevice {
 public:
     explicit Sortie_Filtree(FILE* f) : f_(f) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
@@ -153,6 +155,13 @@ bool Applique_Today(Contexte& c) {
     return true;
 }
 
+bool Dossier_Present(Contexte& c) {
+    if (QFileInfo(c.dossier).isDir())
+        return true;
+    c.err << "error: " << c.dossier << ": no such folder\n";
+    return false;
+}
+
 int Protege(Contexte& c, const std::function<int()>& f) {
     try {
         return f();
@@ -177,14 +186,16 @@ static void aide(QTextStream& o) {
         o << "  " << e.usage << "\n";
     o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
          "  3 search completed with errors, 4 another Vantrel is using this folder,\n"
-         "  130 search interrupted (Ctrl-C; the rows so far are saved)\n";
+         "  130 search interrupted (Ctrl-C; the rows so far are saved; 143 for SIGTERM,\n"
+         "  129 for SIGHUP)\n";
 }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Sortie_Filtree sortie(stdout);
+    Sortie_Filtree erreurs(stderr);
     QTextStream out(&sortie);
-    QTextStream err(stderr);
+    QTextStream err(&erreurs);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
 

@@ -1,6 +1,7 @@
 #pragma once
 // One writer at a time per program folder: a lock file inside the folder, held for the
-// life of this object. The lock left by a process that died is taken over.
+// life of this object. The lock left by a process that died is taken over, and so is a
+// lock file that names no holder (cut to nothing by a crash as it was written).
 #include <QLockFile>
 #include <QString>
 
@@ -23,6 +24,7 @@ public:
     bool Tenu() const { return verrou_.isLocked(); }
 
 private:
+    QString fichier_;
     QLockFile verrou_;
 };
 

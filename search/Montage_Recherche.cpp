@@ -3,6 +3,7 @@
 #include "C_Config_avance.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "Erreurs.h"
 #include "Hotes.h"
 #include "Recherche.h"
 #include "c_Concurrence.h"
@@ -28,7 +29,14 @@ Montage_Recherche::Montage_Recherche(const QString& dossier)
     Proxies.Charge(dossier);
     Hotes::Charge(dossier);
     Historique.Charge_Historique(dossier + QStringLiteral("positions.csv"));
-    Concurrence.Charge(dossier);
+    try {
+        Concurrence.Charge(dossier);
+    } catch (const ErreurFichier& e) {
+        // Competitors are a by-product: the positions are searched and written all the same,
+        // and a file that could not be read is never written over.
+        Concurrence.Table_Conc.Sauve_Auto = false;
+        Erreur_Concurrence = e.texte();
+    }
     Sites.Charge(dossier + QStringLiteral("URL.csv"));
     Sites.Attache_Sites();
     Mots.Charge(dossier + QStringLiteral("MotClef.csv"));

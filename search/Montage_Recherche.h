@@ -49,6 +49,8 @@ public:
     c_Concurrence& Concurrence;
     C_Charge_Valeurs_http Page;
     C_proxy Proxies;
+    // Why "Concurrence.csv" could not be read (then it is never written); empty when it was.
+    QString Erreur_Concurrence;
 
     // What a run controller over this set-up shows its progress to.
     c_Lance_recherche::Liens Liens(Affichage_Recherche& vue);

@@ -2,12 +2,14 @@
 
 #include "Erreurs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,24 @@ namespace {
 
 [[noreturn]] void echec(const QString& cible, int erreur) {
     throw ErreurFichier(cible, qt_error_string(erreur));
+}
+
+// Temporaries of a target left by a writer that was killed before it could remove them
+// (kill -9, a power cut) would pile up beside the file, each the size of a history.
+void retire_orphelins(const QString& vraie) {
+    const QFileInfo info(vraie);
+    const QString prefixe = info.fileName() + QLatin1Char('.');
+    const QDir dossier = info.absoluteDir();
+    for (const QString& nom :
+         dossier.entryList({prefixe + QStringLiteral("*-*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const QStringView milieu =
+            QStringView(nom).sliced(prefixe.size(), nom.size() - prefixe.size() - 4);
+        bool ok = false;
+        const qsizetype tiret = milieu.indexOf(QLatin1Char('-'));
+        const qint64 pid = tiret > 0 ? milieu.first(tiret).toLongLong(&ok) : 0;
+        if (ok && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(QFile::encodeName(dossier.filePath(nom)).constData());
+    }
 }
 
 } // namespace
@@ -70,6 +90,7 @@ Ecriture_Groupee::Temporaire& Ecriture_Groupee::Ouvre(const QString& cible) {
     if (existe && !(ancien.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
         echec(cible, EACCES);
 
+    retire_orphelins(vraie);
     auto t = std::make_unique<Temporaire>();
     t->cible_ = cible;
     t->vraie_ = vraie;

@@ -142,6 +142,9 @@ QString Recherche::Bilan_Optimise::Raison() const {
     case Refus_Optimise::Fichier_Manquant:
         return QStringLiteral("clean-up not done: %1 is missing, every record would look orphaned")
             .arg(nom);
+    case Refus_Optimise::Fichier_Vide:
+        return QStringLiteral("clean-up not done: %1 is empty, every record would look orphaned")
+            .arg(nom);
     case Refus_Optimise::Fichier_Illisible:
         return QStringLiteral("clean-up not done: %1 cannot be read (%2)").arg(nom, cause);
     case Refus_Optimise::Copie_Impossible:
@@ -180,6 +183,11 @@ bool fichier_sur(const TableauAnsiString& t, const char* nom, const QString& dos
     if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
         b.refus = R::Fichier_Illisible;
         b.cause = info.isDir() ? qt_error_string(EISDIR) : f.errorString();
+        return false;
+    }
+    // A file cut to nothing (a failed copy, a crash elsewhere) says no more than a missing one.
+    if (lignes_vivantes(t) == 0) {
+        b.refus = R::Fichier_Vide;
         return false;
     }
     b.fichier.clear();

@@ -48,6 +48,7 @@ public:
         Aucun,             // it ran
         Fichier_Manquant,  // "URL.csv" or "MotClef.csv" is missing: all would look orphaned
         Fichier_Illisible, // that file cannot be read (or its table could not be loaded)
+        Fichier_Vide,      // it holds no row (emptied, cut to nothing): as missing
         Copie_Impossible   // the backup copies could not be made
     };
     struct Bilan_Optimise {

@@ -6,8 +6,10 @@
 #include "Texte.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -159,6 +161,31 @@ TEST_F(Cli, CtrlCAgitCommeStop) {
     EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 0);
 }
 
+TEST_F(Cli, SignalDeFinGardeLesLignesDejaCherchees) {
+    // A closed terminal or a kill during a long run: what was found is written, as for Stop.
+    Script lent = Script::Classement(100, {});
+    lent.delai_ms = 1500;
+    standin.script(QStringLiteral("deux"), lent);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QFile::remove(d + QStringLiteral("positions.csv"));
+        standin.vide_requetes();
+        QProcess* p = demarre_cli({QStringLiteral("--dir"), d, QStringLiteral("search"),
+                                   QStringLiteral("--site"), QStringLiteral("1"),
+                                   QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+        QElapsedTimer t;
+        t.start();
+        while (standin.recherches().size() < 2 && t.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_EQ(standin.recherches().size(), 2u);
+        ::kill(static_cast<pid_t>(p->processId()), sig);
+        const Sortie s = fin(p);
+        EXPECT_EQ(s.code, 128 + sig) << s.err.toStdString();
+        EXPECT_EQ(historique().Position_Du_Jour("un", "blog.site.test"), 2);
+        EXPECT_FALSE(QFile::exists(d + QStringLiteral("vantrel.lock")));
+    }
+}
+
 TEST_F(Cli, SearchAvecEchecsSortTroisSansPretendreToutTrouve) {
     Script erreur;
     erreur.statut = 500;
@@ -196,12 +223,29 @@ TEST_F(Cli, SearchDontUneSauvegardeEchoueSortEnErreurEnNommantLeFichier) {
         EXPECT_EQ(s.code, 1) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QStringLiteral("error: could not save"))) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(chemin)) << s.err.toStdString();
+        // The summary does not claim success either.
+        EXPECT_FALSE(s.out.contains(QStringLiteral("Toutes les positions"))) << s.out.toStdString();
+        EXPECT_TRUE(s.out.contains(QStringLiteral("status\t")) && s.out.contains(chemin))
+            << s.out.toStdString();
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), avant); // untouched
         EXPECT_EQ(historique().Position_Du_Jour("r\xE9sum\xE9", "www.autre.test"),
                   c.positions_ecrites ? 40 : 0);
     }
+}
+
+TEST_F(Cli, SearchSansConcurrentsLisiblesEnregistreLesPositions) {
+    // Competitors are a by-product: a competitor file that cannot be read never keeps the
+    // positions from being searched and written, and is not written over.
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("Concurrence.csv")));
+    const Sortie s =
+        cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
+             QStringLiteral("--today"), QStringLiteral("14/03/2026")});
+    EXPECT_EQ(s.code, 1) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(d + QStringLiteral("Concurrence.csv"))) << s.err.toStdString();
+    EXPECT_EQ(historique().Position_Du_Jour("r\xE9sum\xE9", "www.autre.test"), 40);
+    EXPECT_TRUE(QFileInfo(d + QStringLiteral("Concurrence.csv")).isDir());
 }
 
 TEST_F(Cli, SearchElagueLesConcurrentsCommeLaFenetreALaFermeture) {
@@ -259,6 +303,25 @@ TEST_F(Cli, CaracteresDeControleDesCellulesImprimesEnPointDInterrogation) {
         EXPECT_FALSE(sortie.contains('\x07') || erreurs.contains('\x07'));
         EXPECT_TRUE(QString::fromUtf8(c.sur_stderr ? erreurs : sortie).contains(attendu))
             << sortie.constData() << erreurs.constData();
+    }
+}
+
+TEST_F(Cli, CaracteresDeControleDesArgumentsRedits) {
+    // Messages repeat what was typed or found: a folder name, an option, a file name.
+    const QString esc = QStringLiteral("\x1b[2J\x07");
+    const QString dossier = d + esc;
+    for (const QStringList& args : std::vector<QStringList>{
+             {QStringLiteral("--dir"), dossier, QStringLiteral("clean")},
+             {QStringLiteral("--dir"), dossier, QStringLiteral("backup")},
+             {QStringLiteral("--dir"), d, esc},
+             {QStringLiteral("--dir"), d, QStringLiteral("dedupe"), esc},
+             {QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--today"), esc},
+             {QStringLiteral("serp"), dossier, QStringLiteral("--pattern"), QStringLiteral("x")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Sortie s = cli(args);
+        EXPECT_NE(s.code, 0);
+        EXPECT_TRUE(s.err.contains(QStringLiteral("?[2J?"))) << s.err.toStdString();
+        EXPECT_FALSE(s.err.contains(QLatin1Char('\x1b')) || s.err.contains(QLatin1Char('\x07')));
     }
 }
 

@@ -176,10 +176,16 @@ TEST_F(Cli, Errors_go_to_stderr_with_a_non_zero_status_and_leave_files_alone) {
     }
     EXPECT_EQ(d.Lit("positions.csv"), "14/06/2024\t1\tk\tgone.fr\r\n");
 
-    r = d.Lance_Brut({"--dir", d.chemin("absent"), "backup"});
-    EXPECT_NE(r.code, 0);
-    EXPECT_TRUE(r.erreurs.contains("absent"));
-    EXPECT_FALSE(d.Existe("absent"));
+    // A mistyped folder is an error for every command, never an empty folder searched.
+    for (const QStringList& args :
+         std::vector<QStringList>{{"backup"}, {"search", "--all"}, {"stats", "--site", "1"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        r = d.Lance_Brut(QStringList{"--dir", d.chemin("absent")} + args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_TRUE(r.erreurs.contains("absent"));
+        EXPECT_TRUE(r.sortie.isEmpty()) << r.sortie.toStdString();
+        EXPECT_FALSE(d.Existe("absent"));
+    }
 }
 
 TEST_F(Cli, Clean_without_the_sites_file_does_nothing_and_says_why) {

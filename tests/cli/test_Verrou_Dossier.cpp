@@ -107,6 +107,34 @@ TEST_F(Verrou, LeVerrouDUnProcessusTueEstRepris) {
     EXPECT_FALSE(dossier.Existe(QString::fromLatin1(Verrou_Dossier::Nom_Fichier)));
 }
 
+TEST_F(Verrou, UnFichierDeVerrouQuiNeNommePersonneEstRepris) {
+    // A crash as the lock was written leaves it empty or garbled: no holder to wait for.
+    // Only a fresh one may be a holder still writing its name.
+    struct Cas {
+        const char* nom;
+        QByteArray contenu;
+        int age_s;
+        int code;
+    };
+    const QString nom = QString::fromLatin1(Verrou_Dossier::Nom_Fichier);
+    for (const Cas& c : std::vector<Cas>{{"empty, an hour old", "", 3600, 0},
+                                         {"garbled, an hour old", "\x01\x02 x\n", 3600, 0},
+                                         {"empty, just created", "", 0, 4}}) {
+        SCOPED_TRACE(c.nom);
+        dossier.Ecrit(nom, c.contenu);
+        {
+            QFile f(dossier.chemin(nom));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.age_s),
+                                      QFileDevice::FileModificationTime));
+        }
+        const Resultat_Cli r = dossier.Lance({QStringLiteral("dedupe")});
+        EXPECT_EQ(r.code, c.code) << r.erreurs.toStdString();
+        EXPECT_EQ(dossier.Existe(nom), c.code != 0);
+        QFile::remove(dossier.chemin(nom));
+    }
+}
+
 TEST_F(Verrou, DeuxRecherchesEnMemeTempsLaSecondeRefuseeLaPremiereComplete) {
     Script lent = Script::Classement(10, {{2, "http://blog.site.test/"}});
     lent.delai_ms = 1500;

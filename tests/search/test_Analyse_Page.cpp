@@ -185,6 +185,29 @@ TEST_F(AnalysePage, PageDeDixMegaOctets) {
     EXPECT_EQ(page.Analyse_Page(m, "site.test", "k", 0), 0);
 }
 
+TEST_F(AnalysePage, EntreesDemesureesRetenuesEnPartie) {
+    // A server fills a page of the size limit with 100 entries of giant parts: a run of many
+    // keywords would keep all of it as competitors and history rows.
+    const QByteArray geant(50 * 1024, 'x');
+    QByteArray p = "<div id=\"ires\"><ol>\n";
+    p += Entree("http://blog.site.test/" + geant, "\xC3\xA9" + geant, "\xC3\xA9" + geant);
+    for (int i = 2; i <= 100; ++i)
+        p += Entree("http://www.r" + QByteArray::number(i) + ".test/" + geant,
+                    "a" + QByteArray("\xC3\xA9").repeated(25 * 1024), geant);
+    ASSERT_EQ(page.Analyse_Page(p, "site.test", "k", 0), 1);
+    ASSERT_EQ(conc.Table_Conc.Nombre(), 100);
+    EXPECT_TRUE(page.URL_Trouvee.startsWith("http://blog.site.test/"));
+    qsizetype total = page.URL_Trouvee.size();
+    for (int i = 0; i < conc.Table_Conc.Nombre(); ++i)
+        for (int c : {Conc_Adresse, Conc_Titre, Conc_Texte})
+            total += conc.Table_Conc.Cellule(i, c).size();
+    EXPECT_LT(total, 400 * 1024);
+    // A cut never splits a UTF-8 character.
+    for (int i = 0; i < conc.Table_Conc.Nombre(); ++i)
+        EXPECT_FALSE(QString::fromUtf8(conc.Table_Conc.Cellule(i, Conc_Titre).toByteArray())
+                         .contains(QChar::ReplacementCharacter));
+}
+
 TEST(Nettoie_Nombre, Table) {
     struct Cas {
         QByteArray texte;

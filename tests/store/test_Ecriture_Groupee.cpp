@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -72,6 +74,33 @@ TEST(Ecriture_Groupee, A_target_refused_midway_or_a_group_dropped_replaces_nothi
     EXPECT_EQ(Lit_Fichier(a), "old a");
     EXPECT_EQ(Lit_Fichier(ro), "old ro");
     EXPECT_EQ(Fichiers(dir.path()), (QStringList{"a.csv", "ro.csv"}));
+}
+
+TEST(Ecriture_Groupee, Temporaries_of_a_killed_writer_are_removed_at_the_next_write) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.csv");
+    Ecrit_Fichier(a, "old a");
+    // A pid that is free: a process that has ended.
+    const pid_t fini = ::fork();
+    if (fini == 0)
+        ::_exit(0);
+    ASSERT_GT(fini, 0);
+    ::waitpid(fini, nullptr, 0);
+    const QString mort = QStringLiteral("a.csv.%1-0.tmp").arg(fini);
+    // A live writer's temporary, and files that only look alike, stay.
+    const QString vivant = QStringLiteral("a.csv.%1-3.tmp").arg(::getpid());
+    for (const QString& n : {mort, vivant, QStringLiteral("a.csv.x-0.tmp"),
+                             QStringLiteral("b.csv.%1-0.tmp").arg(fini)})
+        Ecrit_Fichier(dir.filePath(n), "left");
+    Ecriture_Groupee g;
+    g.Ouvre(a).Ecrit("new a");
+    g.Valide();
+    const QStringList restent = Fichiers(dir.path());
+    EXPECT_FALSE(restent.contains(mort)) << restent.join(' ').toStdString();
+    EXPECT_TRUE(restent.contains(vivant));
+    EXPECT_TRUE(restent.contains(QStringLiteral("a.csv.x-0.tmp")));
+    EXPECT_EQ(restent.size(), 4) << restent.join(' ').toStdString();
+    EXPECT_EQ(Lit_Fichier(a), "new a");
 }
 
 TEST(Ecriture_Groupee, A_full_disk_leaves_every_file_as_it_was) {

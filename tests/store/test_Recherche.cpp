@@ -248,7 +248,17 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
             r.Ajoute(l);
             ref.Ajoute(l);
         }
-        ASSERT_TRUE(r.Optimise(m, u).Fait());
+        bool un_mot = false;
+        for (int k = 0; k < m.Nombre(); ++k)
+            un_mot = un_mot || !m.Cellule(k, 0).isEmpty();
+        const auto b = r.Optimise(m, u);
+        if (!un_mot) {
+            // Not one keyword left: the file says nothing, the records stay.
+            EXPECT_EQ(b.refus, Recherche::Refus_Optimise::Fichier_Vide);
+            EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
+            continue;
+        }
+        ASSERT_TRUE(b.Fait());
         Sans_Mot_Litteral(ref, m);
         EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
     }
@@ -335,6 +345,19 @@ TEST(Nettoyage, Refused_without_trustworthy_sites_or_keywords_files_and_nothing_
         {"keywords file removed", "MotClef.csv",
          [](Dossier_Nettoyage& d, Tables_Chargees&) { QFile::remove(d.chemin("MotClef.csv")); },
          R::Fichier_Manquant},
+        {"sites file cut to nothing", "URL.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees& t) {
+             Ecrit_Fichier(d.chemin("URL.csv"), "");
+             t.sites.Charge(d.chemin("URL.csv"));
+             t.sites.Attache_Sites();
+         },
+         R::Fichier_Vide},
+        {"keywords file holding only blank lines", "MotClef.csv",
+         [](Dossier_Nettoyage& d, Tables_Chargees& t) {
+             Ecrit_Fichier(d.chemin("MotClef.csv"), "\r\n\t\t3\r\n");
+             t.mots.Charge(d.chemin("MotClef.csv"));
+         },
+         R::Fichier_Vide},
         {"sites file replaced by a folder", "URL.csv",
          [](Dossier_Nettoyage& d, Tables_Chargees&) {
              QFile::remove(d.chemin("URL.csv"));
