@@ -179,7 +179,12 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
 void Page_Sites::relie() {
     connect(Config, &QTabWidget::currentChanged, this, [this] { Affiche_Site(); });
     connect(URL_CONFIG, &QLineEdit::textEdited, this, [this](const QString& t) {
-        ctx_.Sites->Change_URL(Onglet(), Vers_Ansi(t));
+        const int i = Onglet();
+        ctx_.Sites->Change_URL(i, Vers_Ansi(t));
+        // A new site is searched in the language and country the page shows for it; left
+        // empty, the run would take a default of its own.
+        if (ctx_.Sites->Cellule(i, 1).isEmpty())
+            ctx_.Sites->Change_Langue(i, ComboGoogleLangue->currentIndex());
         ctx_.Sites->Vers_Liste();
         Panel_mot_clef->Construit_Editeur(Vers_Ansi(t));
         marque(true);
