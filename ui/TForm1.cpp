@@ -330,6 +330,10 @@ void TForm1::cree_page_statistiques() {
         e->setAlignment(Qt::AlignCenter);
     connect(bt_Cherche, &TPanneau::clique, this, [this] { bt_ChercheClick(); });
     MotEncours->setTextFormat(Qt::PlainText);
+    // A status longer than the line takes a second one, free between runs.
+    MotEncours->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MotEncours->setWordWrap(true);
+    MotEncours->resize(MotEncours->width(), 36);
     QFont f = MotEncours->font();
     f.setBold(true);
     MotEncours->setFont(f);
@@ -468,6 +472,9 @@ void TForm1::BtAnnulClick() {
 
 void TForm1::Marque_Recherche_En_Cours(bool en_cours) {
     recherche_en_cours_ = en_cours;
+    // During a run the Stop button and the gauge take the status label's second line.
+    MotEncours->setWordWrap(!en_cours);
+    MotEncours->resize(MotEncours->width(), en_cours ? 18 : 36);
     const QString raison = ctx.LookupText(QStringLiteral("search in progress"));
     TabSheet6->Marque_Recherche_En_Cours(en_cours, raison);
     TabSheet7->Marque_Recherche_En_Cours(en_cours, raison);
