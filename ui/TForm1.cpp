@@ -209,7 +209,11 @@ void TForm1::cree(TForm2* splash) {
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
-    Langues->Apres_Changement = [this] { Rafraichit_Statistiques(); };
+    Langues->Apres_Changement = [this] {
+        // The last run's word was in the language just left.
+        efface_statut();
+        Rafraichit_Statistiques();
+    };
     Langues->Demarre(Vers_Unicode(Config.Langue), Langue_News(ctx.Dossier_Programme));
     Langues->Lie_Liens(PanelAllStats, MonSite, Labelcopp,
                        [this](const QString& a) { ctx.OpenLink(a); });
@@ -390,6 +394,8 @@ void TForm1::cree_page_configuration() {
         Form3->raise();
     };
     connect(TabSheet6, &Page_Sites::Sites_Changes, this, [this] {
+        // The last run's word was about the sites as they were.
+        efface_statut();
         Remplit_UrlBox();
         Rafraichit_Statistiques();
     });
@@ -468,6 +474,13 @@ void TForm1::bt_ChercheClick() {
 void TForm1::BtAnnulClick() {
     if (recherche_)
         recherche_->BtAnnulClick();
+}
+
+void TForm1::efface_statut() {
+    if (recherche_en_cours_)
+        return;
+    MotEncours->clear();
+    MotEncours->setToolTip({});
 }
 
 void TForm1::Marque_Recherche_En_Cours(bool en_cours) {

@@ -129,6 +129,8 @@ private:
     void cree_page_configuration();
     void cree_page_site();
     void redimensionne();
+    // Clears the run's status line, unless a run is writing it.
+    void efface_statut();
     // Runs steps that do not depend on one another: a step that fails is shown and the
     // next ones still run (start-up loads, the closing saves).
     void etapes(std::initializer_list<std::function<void()>> liste);
