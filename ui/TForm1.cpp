@@ -183,6 +183,14 @@ void TForm1::cree(TForm2* splash) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(Statistiques);
+    // "Cherche" searches the sites as they are in memory, saved or not: the statistics page
+    // lists the same ones.
+    connect(Statistiques, &QTabWidget::currentChanged, this, [this](int i) {
+        if (Statistiques->widget(i) == TabSheet1 && TabSheet6->Modifie()) {
+            Remplit_UrlBox();
+            Rafraichit_Statistiques();
+        }
+    });
 
     // 8.
     Statistiques->setCurrentWidget(TabSheet1);
