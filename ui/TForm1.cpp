@@ -408,7 +408,11 @@ void TForm1::cree_page_configuration() {
         Rafraichit_Statistiques();
     });
     connect(TabSheet6, &Page_Sites::Historique_Change, this, [this] { Rafraichit_Statistiques(); });
-    connect(TabSheet6, &Page_Sites::Recherche_Demandee, this, [this] { bt_ChercheClick(); });
+    // The run shows its progress and its end on the statistics page.
+    connect(TabSheet6, &Page_Sites::Recherche_Demandee, this, [this] {
+        Statistiques->setCurrentWidget(TabSheet1);
+        bt_ChercheClick();
+    });
     connect(TabSheet7, &Page_Avancee::Mots_Changes, this, [this] {
         TabSheet6->Affiche_Site();
         Rafraichit_Statistiques();
