@@ -29,7 +29,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextBrowser>
 #include <iostream>
 #include <set>
 
