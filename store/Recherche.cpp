@@ -95,9 +95,17 @@ int Recherche::Efface_Jour() {
     return efface_jour(nullptr);
 }
 
-int Recherche::efface_jour(const QByteArrayView* site) {
+int Recherche::Nombre_Jour_Site(QByteArrayView site) const {
+    return static_cast<int>(lignes_jour(&site).size());
+}
+
+int Recherche::Nombre_Jour() const {
+    return static_cast<int>(lignes_jour(nullptr).size());
+}
+
+QList<int> Recherche::lignes_jour(const QByteArrayView* site) const {
     const QByteArray jour = Date_Jour();
-    int n = 0;
+    QList<int> lignes;
     for (int i = Nombre() - 1; i >= 0; --i) {
         const QByteArrayView date = Cellule(i, H_Date);
         // Rows deleted earlier today sit among today's records: pass over them.
@@ -105,14 +113,19 @@ int Recherche::efface_jour(const QByteArrayView* site) {
             continue;
         if (!Egal_Sans_Casse(date, jour))
             break;
-        if (!site || Cellule(i, H_Site) == *site) {
-            Efface_Ligne(i, 7);
-            ++n;
-        }
+        if (!site || Cellule(i, H_Site) == *site)
+            lignes.append(i);
     }
+    return lignes;
+}
+
+int Recherche::efface_jour(const QByteArrayView* site) {
+    const QList<int> lignes = lignes_jour(site);
+    for (int i : lignes)
+        Efface_Ligne(i, 7);
     Sauve_Auto = true;
     Sauve();
-    return n;
+    return static_cast<int>(lignes.size());
 }
 
 namespace {

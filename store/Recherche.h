@@ -3,6 +3,7 @@
 #include "TableauAnsiString.h"
 
 #include <QDate>
+#include <QList>
 
 namespace vantrel {
 
@@ -42,6 +43,9 @@ public:
     // Today's records of a site (exact case) emptied, then saved. Returns rows emptied.
     int Efface_Jour_Site(QByteArrayView site);
     int Efface_Jour();
+    // The rows those two would empty, for a question asked first.
+    int Nombre_Jour_Site(QByteArrayView site) const;
+    int Nombre_Jour() const;
 
     // Why a clean-up did nothing.
     enum class Refus_Optimise {
@@ -78,6 +82,8 @@ public:
 
 private:
     int efface_jour(const QByteArrayView* site);
+    // Today's records of one site (every site when null), newest first.
+    QList<int> lignes_jour(const QByteArrayView* site) const;
 };
 
 // "dd/mm/yyyy" to a date; invalid when the text is not such a date.

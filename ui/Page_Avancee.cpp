@@ -9,7 +9,6 @@
 #include "Libelles.h"
 #include "Messages.h"
 #include "Mois.h"
-#include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
 #include "Texte.h"
@@ -345,7 +344,7 @@ void Page_Avancee::Marque_Recherche_En_Cours(bool en_cours, const QString& raiso
 }
 
 void Page_Avancee::Efface_Jour() {
-    const int n = Lignes_Du_Jour(*ctx_.Historique, nullptr);
+    const int n = ctx_.Historique->Nombre_Jour();
     if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day all")).arg(n),
                          QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::Question) != QMessageBox::Yes)

@@ -9,7 +9,6 @@
 #include "Garde.h"
 #include "Libelles.h"
 #include "Messages.h"
-#include "Positions_Site.h"
 #include "Recherche.h"
 #include "TPanneau.h"
 #include "Texte.h"
@@ -300,8 +299,7 @@ void Page_Sites::Ajustement_Auto() {
 
 void Page_Sites::Efface_Positions_Jour() {
     const QByteArray site = Vers_Ansi(URL_CONFIG->text());
-    const QByteArrayView vue(site);
-    const int n = Lignes_Du_Jour(*ctx_.Historique, &vue);
+    const int n = ctx_.Historique->Nombre_Jour_Site(site);
     if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day site")).arg(n),
                          QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::Question) != QMessageBox::Yes)

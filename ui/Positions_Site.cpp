@@ -28,20 +28,4 @@ int Positions_Site::Derniere(QByteArrayView mot) const {
     return it == dernieres_.end() ? 0 : it->second;
 }
 
-int Lignes_Du_Jour(const Recherche& h, const QByteArrayView* site) {
-    const QByteArray jour = Recherche::Date_Jour();
-    int n = 0;
-    for (int i = h.Nombre() - 1; i >= 0; --i) {
-        const QByteArrayView date = h.Cellule(i, H_Date);
-        // Records emptied earlier today sit among today's.
-        if (date.isEmpty())
-            continue;
-        if (!Egal_Sans_Casse(date, jour))
-            break;
-        if (!site || h.Cellule(i, H_Site) == *site)
-            ++n;
-    }
-    return n;
-}
-
 } // namespace vantrel

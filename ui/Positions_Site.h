@@ -25,8 +25,4 @@ private:
     std::unordered_map<QByteArray, int, Hache, Egal> dernieres_;
 };
 
-// Today's records, of one site (exact case) or of every site when site is null: the rows
-// that "Effacer les positions du jour" would empty.
-int Lignes_Du_Jour(const Recherche& historique, const QByteArrayView* site);
-
 } // namespace vantrel
