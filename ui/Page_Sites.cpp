@@ -4,6 +4,7 @@
 #include "C_URL.h"
 #include "Contexte.h"
 #include "Controles.h"
+#include "Ecriture_Groupee.h"
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
 #include "Garde.h"
@@ -264,10 +265,7 @@ void Page_Sites::marque(bool m) {
 
 void Page_Sites::Enregistre() {
     const int langue = ComboGoogleLangue->currentIndex();
-    if (ctx_.Mots->Sauve_Auto)
-        ctx_.Mots->Sauve();
-    if (ctx_.Sites->Sauve_Auto)
-        ctx_.Sites->Sauve();
+    sauve_tables();
     Attache_Sites();
     {
         const Garde g(chargement_, true);
@@ -325,11 +323,16 @@ void Page_Sites::Configure_Tout() {
         Affiche_Site();
         Ajustement_Auto();
     }
-    if (ctx_.Mots->Sauve_Auto)
-        ctx_.Mots->Sauve();
-    if (ctx_.Sites->Sauve_Auto)
-        ctx_.Sites->Sauve();
+    sauve_tables();
     Choisit_Onglet(onglet);
+}
+
+void Page_Sites::sauve_tables() {
+    // Both files or neither: a full disk must not leave keywords without their sites.
+    Ecriture_Groupee groupe;
+    ctx_.Mots->Sauve(groupe);
+    ctx_.Sites->Sauve(groupe);
+    groupe.Valide();
 }
 
 void Page_Sites::Marque_Recherche_En_Cours(bool en_cours, const QString& raison) {

@@ -86,6 +86,8 @@ protected:
 private:
     void relie();
     void marque(bool modifie);
+    // Writes "MotClef.csv" and "URL.csv" together.
+    void sauve_tables();
     void couleur_id_anal();
     int langue_defaut() const;
     Contexte& ctx_;
