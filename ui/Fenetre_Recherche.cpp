@@ -136,6 +136,14 @@ void Fenetre_Recherche::Selectionne(int item) {
     f_.Choisit_Site(item);
 }
 
+void Fenetre_Recherche::Rapport(int item) {
+    f_.Rapport_Site(item);
+}
+
+void Fenetre_Recherche::Arme_Visites() {
+    emit f_.Visites_A_Armer();
+}
+
 void Fenetre_Recherche::Ferme() {
     // Closed once the controller has unwound.
     QTimer::singleShot(0, &f_, [f = &f_] { f->close(); });

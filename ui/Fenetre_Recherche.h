@@ -45,7 +45,9 @@ public:
     void Fin_Recherche(Fin fin) override;
     void Message(const QString& titre, const QString& texte) override;
     void Selectionne(int item) override;
+    void Rapport(int item) override;
     void Ferme() override;
+    void Arme_Visites() override;
     QString Texte(const char* cle) override;
     bool Fermeture() const override;
 

@@ -539,6 +539,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     ctx.Pret = false;
     ctx.Fermeture = true;
     optimize.stop();
+    emit Fermeture_Commence();
     if (!ferme_) {
         ferme_ = true;
         // The proxy list is saved first; a failure there is not reported.

@@ -118,6 +118,16 @@ public:
     // less 4 pixels when the screen is smaller.
     static QSize Taille_Pour(const QRect& disponible);
 
+    // Writes the report of a site item: Panel13's click, "Tous" and the reports after a run
+    // all come here.
+    void Rapport_Site(int item);
+
+signals:
+    // The close sequence has begun (Fermeture is set): every timer of the window stops.
+    void Fermeture_Commence();
+    // A search run asks for the delayed visit count update.
+    void Visites_A_Armer();
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
