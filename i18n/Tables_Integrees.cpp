@@ -390,6 +390,14 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      Lien::Aucun},
     {"folder in use", "Un autre Vantrel utilise ce dossier", "another Vantrel is using this folder",
      "Otro Vantrel está usando esta carpeta", Lien::Aucun},
+    // Position report.
+    {"make report", "Créer un rapport de positionnement", "Make a position report",
+     "Crear un informe de posiciones", Lien::Aucun},
+    {"report making", "Création du rapport", "Making the report", "Creando el informe",
+     Lien::Aucun},
+    {"report made", "Rapport crée", "Report made", "Informe creado", Lien::Aucun},
+    {"report failed", "Le rapport n'a pas pu être écrit :", "The report could not be written:",
+     "No se pudo escribir el informe:", Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

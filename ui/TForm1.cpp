@@ -14,6 +14,7 @@
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Pompe.h"
+#include "Rapport_Fenetre.h"
 #include "TApplication.h"
 #include "TForm2.h"
 #include "TForm3.h"
@@ -277,6 +278,8 @@ void TForm1::cree(TForm2* splash) {
     TabSheet7->Conseil_Delai(Mots.Nombre());
     // 34.
     ctx.Pret = true;
+    // 35. The report's template when missing, and the report commands.
+    Rapport_Fenetre::Lie(*this);
     // 36. The stored interval (this computes the statistics of the selected site).
     Onglet->Choisit_Periode(Config.Periode);
     // 37-39: visit counts, news load and the browser session come with their subsystems.

@@ -357,6 +357,41 @@ int Onglet_Stats::Mot_Selectionne() const {
     return d->etat.mot_selectionne;
 }
 
+const Resultat_Stats& Onglet_Stats::Resultats() const {
+    return d->etat.res;
+}
+
+QDate Onglet_Stats::Date_Avant() const {
+    return d->etat.debut;
+}
+
+QDate Onglet_Stats::Date_Apres() const {
+    return d->etat.fin;
+}
+
+void Onglet_Stats::Clic_Ligne_Grille(int r) {
+    d->grille->grille->Place_Courante(r);
+    d->Clic_Ligne(r);
+}
+
+void Onglet_Stats::Clic_Entete(int tag) {
+    // Panel5, Panel32, Panel6, Panel7, Panel8, Panel31, Panel9.
+    constexpr int Tags[] = {0, 9, 1, 2, 3, 7, 4};
+    for (int e = 0; e < static_cast<int>(std::size(Tags)); ++e)
+        if (Tags[e] == tag)
+            d->grille->Clic_Entete(e);
+}
+
+void Onglet_Stats::Definit_Dates(QDate debut, QDate fin) {
+    {
+        const QSignalBlocker a(d->gauche->date_avant);
+        const QSignalBlocker b(d->gauche->date_apres);
+        d->gauche->date_avant->setDate(debut);
+        d->gauche->date_apres->setDate(fin);
+    }
+    d->UrlBoxChange();
+}
+
 QSize Onglet_Stats::minimumSizeHint() const {
     return {Gauche_Stats + Largeur_Utile_Stats, Hauteur_Page};
 }

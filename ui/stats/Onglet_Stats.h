@@ -4,6 +4,7 @@
 // and competitor tables, the graph cards and the floating URL panel. The window places its
 // own controls (report, search, progress, news, status line) on the same panel.
 #include <QByteArray>
+#include <QDate>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ class QCheckBox;
 namespace vantrel {
 
 struct Contexte;
+struct Resultat_Stats;
 class TPanneau;
 
 class Onglet_Stats : public QWidget {
@@ -62,6 +64,16 @@ public:
     QByteArray Texte_Site() const;
     // `Mot_Selectionne`: the `Stat_Numero` of the keyword last clicked.
     int Mot_Selectionne() const;
+
+    // The report draws what the page shows and drives it as a user would: the last
+    // computation and its interval, a grid row made current with the grid's click, a header
+    // clicked by its sort `Tag`, the interval set from two dates (recomputes).
+    const Resultat_Stats& Resultats() const;
+    QDate Date_Avant() const;
+    QDate Date_Apres() const;
+    void Clic_Ligne_Grille(int r);
+    void Clic_Entete(int tag);
+    void Definit_Dates(QDate debut, QDate fin);
 
     // The size the page needs (the grid's right edge with its scroll bar, the status line's
     // bottom): a scroll area around the page scrolls below it.

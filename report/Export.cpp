@@ -1,0 +1,206 @@
+#include "Export.h"
+
+#include "Recherche.h"
+#include "Statistiques.h"
+#include "TableauAnsiString.h"
+#include "Texte.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace vantrel {
+
+namespace {
+
+// UTF-8 of each Windows-1252 byte, built once from the same decoder as the rest.
+struct Table_Utf8 {
+    std::array<QByteArray, 256> t;
+    Table_Utf8() {
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            t[static_cast<size_t>(b)] = Vers_Unicode(QByteArrayView(&c, 1)).toUtf8();
+        }
+    }
+};
+const Table_Utf8& table_utf8() {
+    static const Table_Utf8 t;
+    return t;
+}
+
+bool Chiffres(QByteArrayView v) {
+    if (v.isEmpty())
+        return false;
+    qsizetype i = v[0] == '-' ? 1 : 0;
+    if (i == v.size() || v.size() - i > 18)
+        return false;
+    for (; i < v.size(); ++i)
+        if (v[i] < '0' || v[i] > '9')
+            return false;
+    return true;
+}
+
+// "dd/mm/yyyy" to "yyyy-mm-dd" without building a date for each row.
+bool Date_Iso(QByteArrayView d, char iso[10], QDate& jour) {
+    if (d.size() != 10 || d[2] != '/' || d[5] != '/')
+        return false;
+    jour = Lit_Date(d);
+    if (!jour.isValid())
+        return false;
+    const char v[10] = {d[6], d[7], d[8], d[9], '-', d[3], d[4], '-', d[0], d[1]};
+    std::copy(v, v + 10, iso);
+    return true;
+}
+
+void Nombre_Json(QByteArray& o, QByteArrayView v) {
+    const QByteArrayView t = v.trimmed();
+    // Leading zeros are not JSON numbers: read them as the program does.
+    if (Chiffres(t))
+        o += QByteArray::number(t.toLongLong());
+    else
+        o += "null";
+}
+
+} // namespace
+
+void Ajoute_Utf8(QByteArray& o, QByteArrayView ansi) {
+    const Table_Utf8& t = table_utf8();
+    for (char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            o += c;
+        else
+            o += t.t[b];
+    }
+}
+
+void Champ_Csv(QByteArray& o, QByteArrayView utf8) {
+    bool guillemets = false;
+    for (char c : utf8)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            guillemets = true;
+            break;
+        }
+    if (!guillemets) {
+        o += utf8;
+        return;
+    }
+    o += '"';
+    for (char c : utf8) {
+        if (c == '"')
+            o += '"';
+        o += c;
+    }
+    o += '"';
+}
+
+void Chaine_Json(QByteArray& o, QByteArrayView utf8) {
+    static const char hex[] = "0123456789abcdef";
+    o += '"';
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            o += '\\';
+            o += c;
+        } else if (b < 0x20) {
+            o += "\\u00";
+            o += hex[b >> 4];
+            o += hex[b & 15];
+        } else
+            o += c;
+    }
+    o += '"';
+}
+
+Bilan_Export Exporte(const TableauAnsiString& h, const Filtre_Export& f, Format_Export format,
+                     const std::function<void(QByteArrayView)>& ecrit) {
+    constexpr qsizetype Bloc = 256 * 1024;
+    Bilan_Export b;
+    QByteArray o;
+    o.reserve(Bloc + 4096);
+    const bool csv = format == Format_Export::Csv;
+    if (csv)
+        o += "date,site,keyword,position,url,results,visits,aggregate\r\n";
+    else
+        o += '[';
+    QByteArray champ;
+    const int n = h.Nombre();
+    for (int i = 0; i < n; ++i) {
+        const QByteArrayView d = h.Cellule(i, H_Date);
+        if (d.isEmpty())
+            continue; // a deleted row
+        const QByteArrayView site = h.Cellule(i, H_Site);
+        if (!f.tous) {
+            bool garde = false;
+            for (const QByteArray& s : f.sites)
+                garde = garde || site == QByteArrayView(s);
+            if (!garde)
+                continue;
+        }
+        char iso[10];
+        QDate jour;
+        if (!Date_Iso(d, iso, jour)) {
+            ++b.dates_illisibles;
+            continue;
+        }
+        if ((f.debut.isValid() && jour < f.debut) || (f.fin.isValid() && jour > f.fin))
+            continue;
+        const QByteArrayView mot = h.Cellule(i, H_MotClef);
+        const bool agregat = Indice_Resume(mot) >= 0;
+        const QByteArrayView position = h.Cellule(i, H_Position).trimmed();
+        if (csv) {
+            o.append(iso, 10);
+            for (const QByteArrayView cellule : {site, mot}) {
+                o += ',';
+                champ.clear();
+                Ajoute_Utf8(champ, cellule);
+                Champ_Csv(o, champ);
+            }
+            o += ',';
+            Champ_Csv(o, position);
+            o += ',';
+            champ.clear();
+            Ajoute_Utf8(champ, h.Cellule(i, H_Url_Trouvee));
+            Champ_Csv(o, champ);
+            for (const int c : {int(H_Nb_Resultats), int(H_Visites)}) {
+                o += ',';
+                champ.clear();
+                Ajoute_Utf8(champ, h.Cellule(i, c));
+                Champ_Csv(o, champ);
+            }
+            o += agregat ? ",true\r\n" : ",false\r\n";
+        } else {
+            o += b.lignes == 0 ? "\n{\"date\":\"" : ",\n{\"date\":\"";
+            o.append(iso, 10);
+            o += "\",\"site\":";
+            champ.clear();
+            Ajoute_Utf8(champ, site);
+            Chaine_Json(o, champ);
+            o += ",\"keyword\":";
+            champ.clear();
+            Ajoute_Utf8(champ, mot);
+            Chaine_Json(o, champ);
+            o += ",\"position\":";
+            Nombre_Json(o, position);
+            o += ",\"url\":";
+            champ.clear();
+            Ajoute_Utf8(champ, h.Cellule(i, H_Url_Trouvee));
+            Chaine_Json(o, champ);
+            o += ",\"results\":";
+            Nombre_Json(o, h.Cellule(i, H_Nb_Resultats));
+            o += ",\"visits\":";
+            Nombre_Json(o, h.Cellule(i, H_Visites));
+            o += agregat ? ",\"aggregate\":true}" : ",\"aggregate\":false}";
+        }
+        ++b.lignes;
+        if (o.size() >= Bloc) {
+            ecrit(o);
+            o.clear();
+        }
+    }
+    if (!csv)
+        o += b.lignes == 0 ? "]\n" : "\n]\n";
+    ecrit(o);
+    return b;
+}
+
+} // namespace vantrel

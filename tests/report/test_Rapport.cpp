@@ -1,0 +1,265 @@
+#include "C_URL.h"
+#include "Erreurs.h"
+#include "Fichiers_Rapport.h"
+#include "Modele_Rapport.h"
+#include "Rapport.h"
+#include "Texte.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+TEST(Rapport, NomDuDossier) {
+    const struct {
+        const char* site;
+        const char* nom;
+    } cas[] = {
+        {"abc/def:1", "abc_def_1"},
+        {"www.exemple.fr", "www.exemple.fr"},
+        {"a\\b/c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"", "_"},
+        {".", "_"},
+        {"..", "_"},
+        {"....", "_"},
+        {"../..", ".._.."},
+        {"a.b", "a.b"},
+        {"&x", "&x"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.site);
+        EXPECT_EQ(Nom_Dossier_Rapport(c.site), QByteArray(c.nom));
+    }
+    EXPECT_EQ(Dossier_Rapport("/p/", "abc/def:1"), QStringLiteral("/p/report/abc_def_1/"));
+}
+
+TEST(Rapport, RemplacementSansCasse) {
+    // Every occurrence, any case, left to right; what was put in is not searched again.
+    EXPECT_EQ(Remplace_Sans_Casse("a<!--X-->b<!--x-->c", "<!--x-->", "[<!--x-->]"),
+              QByteArray("a[<!--x-->]b[<!--x-->]c"));
+    EXPECT_EQ(Remplace_Sans_Casse("\xC9<!--Report_Site-->\xE9", "<!--report_site-->", "s"),
+              QByteArray("\xC9s\xE9"));
+    EXPECT_EQ(Remplace_Sans_Casse("rien", "<!--x-->", "y"), QByteArray("rien"));
+    EXPECT_EQ(Echappe_Html("<b>&\"x\"</b>'"), QByteArray("&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;'"));
+}
+
+TEST(Rapport, LangueDuSite) {
+    C_URL sites;
+    sites.Attache_Sites();
+    sites.Change_Langue(0, 8);
+    sites.Ecrit("x", 1, 1);
+    EXPECT_EQ(Langue_Rapport(sites, 0, "english"), 8);
+    const struct {
+        const char* langue;
+        int index;
+    } cas[] = {{"english", 0}, {"francais", 1}, {"espanol", 8}, {"italiano", 0}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        EXPECT_EQ(Langue_Rapport(sites, 1, c.langue), c.index); // unreadable cell
+        EXPECT_EQ(Langue_Rapport(sites, 2, c.langue), c.index); // empty cell
+    }
+    EXPECT_EQ(Libelle_Langue_Google(1), Vers_Ansi(QStringLiteral("Français")));
+    EXPECT_EQ(Google_Du_Rapport(10), QByteArray("www.google.com/intl/ca"));
+    EXPECT_EQ(Google_Du_Rapport(40), QByteArray("www.google.fr"));
+}
+
+TEST(Rapport, ModeleParDefaut) {
+    QTemporaryDir d;
+    const QString dossier = d.path() + QLatin1Char('/');
+    ASSERT_TRUE(Ecrit_Modele_Manquant(dossier));
+    const QByteArray o = Lit_Octets(dossier + "templatereport.htm");
+    const QByteArrayList l = Coupe_Lignes(o);
+    ASSERT_EQ(l.size(), 58); // lines 55 and 56 hold the link
+    EXPECT_TRUE(o.endsWith("</HTML>\r\n"));
+    EXPECT_EQ(l[12], QByteArray("<img src=\"./star.png\"> Un nouveau record a \xE9t\xE9 "
+                                "\xE9tablie ce jour<BR>"));
+    EXPECT_EQ(l[40], QByteArray("<IMG SRC=\"tableau.png\" NAME=\"images2\" ALIGN=BOTTOM "
+                                "WIDTH=<!--report_largeur--> HEIGHT=<!--report_hauteur--> "
+                                "BORDER=0>"));
+    EXPECT_EQ(l[41], QByteArray());
+    EXPECT_EQ(l[52], QByteArray("<P><!--report_motclef--><!--report_image--></P>"));
+    EXPECT_TRUE(l[54].contains("/?logiciel_de_referencement_gratuit\">"));
+    EXPECT_EQ(l[55], QByteArray("Vantrel</A></P>"));
+    // An existing template is the user's: never replaced.
+    ASSERT_TRUE(Ecrit_Octets(dossier + "templatereport.htm", "mine"));
+    ASSERT_TRUE(Ecrit_Modele_Manquant(dossier));
+    EXPECT_EQ(Lit_Octets(dossier + "templatereport.htm"), QByteArray("mine"));
+}
+
+Parametres_Rapport Parametres(const QString& dossier) {
+    Parametres_Rapport p;
+    p.dossier_programme = dossier;
+    p.site = "abc/def:1";
+    p.aujourdhui = QDate(2026, 3, 9);
+    p.debut = QDate(2026, 2, 7);
+    p.fin = QDate(2026, 3, 9);
+    p.langue = 1;
+    p.urls = {"http://abc/def:1/a?x=1&y=2", "http://abc/def:1/<b>"};
+    p.largeur_grille = 603;
+    p.mots = {"zèbre", "<b>&\"x\"</b>", ""};
+    for (QByteArray& m : p.mots)
+        m = Vers_Ansi(QString::fromUtf8(m));
+    return p;
+}
+
+TEST(Rapport, MarqueursDeLEntete) {
+    const QByteArray modele = Joint_Lignes(Lignes_Modele_Defaut());
+    Parametres_Rapport p = Parametres({});
+    const QByteArrayList l = Coupe_Lignes(Entete_Rapport(modele, p));
+    EXPECT_EQ(l[6], QByteArray("<H2>Rapport de positionnement du site abc_def_1 "));
+    EXPECT_EQ(l[8], "<P>Date du rapport : 09/03/2026<BR>Recherche en " +
+                        Vers_Ansi(QStringLiteral("Français")) + " sur le site");
+    EXPECT_EQ(l[9], QByteArray("www.google.fr<BR>Intervalle des r&eacute;sultats : 07/02/2026 au"));
+    EXPECT_EQ(l[10], QByteArray("09/03/2026<BR><U><B>Url trouv&eacute;es :</B></U><BR>"
+                                "<img src=\"./link0.png\">&nbsp;http://abc/def:1/a?x=1&amp;y=2<BR>"
+                                "<img src=\"./link1.png\">&nbsp;http://abc/def:1/&lt;b&gt;<BR>"
+                                "<!--report_url_trouve-->"));
+    EXPECT_EQ(l[40], QByteArray("<IMG SRC=\"tableau.png\" NAME=\"images2\" ALIGN=BOTTOM WIDTH=586 "
+                                "HEIGHT=60 BORDER=0>"));
+    // No URL found: the marker stays where the list would be.
+    p.urls.clear();
+    p.largeur_grille = 585;
+    p.mots = {"a"};
+    const QByteArrayList v = Coupe_Lignes(Entete_Rapport(modele, p));
+    EXPECT_EQ(v[10], QByteArray("09/03/2026<BR><U><B>Url trouv&eacute;es :</B></U><BR>"
+                                "<!--report_url_trouve-->"));
+    EXPECT_TRUE(v[40].contains("WIDTH=568 HEIGHT=20 "));
+    // Markers in any case, each as often as it appears.
+    EXPECT_EQ(Entete_Rapport("<!--REPORT_DATE--> <!--Report_Date-->", p),
+              QByteArray("09/03/2026 09/03/2026"));
+}
+
+TEST(Rapport, GraphiquesDesMots) {
+    QByteArray t = "<P><!--report_motclef--><!--report_image--></P>";
+    t = Ajoute_Graphique(t, 0, "a");
+    t = Ajoute_Graphique(t, 1, "<b>&\"x\"</b>");
+    EXPECT_EQ(t, QByteArray("<P><h2>a</h2><img src=\"0.png\" width=\"610\" height=\"325\" "
+                            "alt=\"a\"/><BR><h2>&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;</h2>"
+                            "<img src=\"1.png\" width=\"610\" height=\"325\" "
+                            "alt=\"&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;\"/><BR>"
+                            "<!--report_motclef--><!--report_image--></P>"));
+}
+
+// Pictures of fixed sizes, written as a window would; counts what it was asked.
+class Dessin_Test : public Dessin_Rapport {
+public:
+    QStringList fixes, cartes, directs;
+    int tableaux = 0;
+    QStringList statuts;
+    void Image_Fixe(const QByteArray& nom, const QString& bmp) override {
+        fixes << QString::fromLatin1(nom);
+        ASSERT_TRUE(Ecrit_Octets(bmp, Bmp(12, 12)));
+    }
+    void Carte(int j, const QString& bmp) override {
+        cartes << QString::number(j);
+        ASSERT_TRUE(Ecrit_Octets(bmp, Bmp(610, 325, static_cast<unsigned char>(j * 40))));
+    }
+    void Tableau(const QString& bmp) override {
+        ++tableaux;
+        ASSERT_TRUE(Ecrit_Octets(bmp, Bmp(586, 60)));
+    }
+    bool Png_Direct(const QString& bmp, const QString& png) override {
+        directs << QFileInfo(bmp).fileName();
+        // A stand-in PNG header of the BMP's size is enough for what is checked here.
+        const QByteArray b = Lit_Octets(bmp);
+        QByteArray o("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        o.append(8, '\0');
+        qToBigEndian(qFromLittleEndian<quint32>(b.constData() + 18), o.data() + 16);
+        qToBigEndian(qFromLittleEndian<quint32>(b.constData() + 22), o.data() + 20);
+        return Ecrit_Octets(png, o);
+    }
+    void Statut(const char* cle) override { statuts << QString::fromLatin1(cle); }
+};
+
+class Ecriture : public ::testing::Test {
+protected:
+    QTemporaryDir d;
+    QString dossier = d.path() + QLatin1Char('/');
+    void SetUp() override { ASSERT_TRUE(Ecrit_Modele_Manquant(dossier)); }
+    QString rapport() const { return dossier + "report/abc_def_1/"; }
+};
+
+TEST_F(Ecriture, FichiersDuRapport) {
+    Options_Rapport o;
+    o.pause_finale_ms = 0;
+    Dessin_Test d1;
+    ASSERT_TRUE(QDir().mkpath(rapport()) && Ecrit_Octets(rapport() + "Thumbs.db", ""));
+    ASSERT_TRUE(Ecrit_Octets(rapport() + "ancien.png", "x"));
+    EXPECT_EQ(Ecrit_Rapport(Parametres(dossier), d1, o), rapport());
+    EXPECT_EQ(d1.fixes, QStringList({"link0", "link1", "link2", "link3", "link4", "link5", "link6",
+                                     "link7", "link8", "link9", "silver_star", "star"}));
+    EXPECT_EQ(d1.cartes, QStringList({"0", "1", "2"}));
+    EXPECT_EQ(d1.tableaux, 1);
+    EXPECT_EQ(d1.statuts, QStringList({"report making", "report made"}));
+    EXPECT_TRUE(d1.directs.isEmpty()) << d1.directs.join(' ').toStdString();
+    QStringList attendus = {
+        "0.png",      "1.png",           "2.png",    "convert_pdf_doc_rtf_odt.txt",
+        "report.htm", "silver_star.png", "star.png", "tableau.png"};
+    for (int i = 0; i < 10; ++i)
+        attendus << QStringLiteral("link%1.png").arg(i);
+    attendus.sort();
+    EXPECT_EQ(Contenu(rapport()), attendus);
+    EXPECT_EQ(Taille_Png(rapport() + "1.png"), QSize(610, 325));
+    EXPECT_EQ(Taille_Png(rapport() + "tableau.png"), QSize(586, 60));
+
+    const QByteArray htm = Lit_Octets(rapport() + "report.htm");
+    EXPECT_TRUE(htm.endsWith("</HTML>\r\n"));
+    EXPECT_TRUE(htm.contains("<P><h2>" + Vers_Ansi(QString::fromUtf8("zèbre")) +
+                             "</h2><img src=\"0.png\" width=\"610\" height=\"325\" alt=\"" +
+                             Vers_Ansi(QString::fromUtf8("zèbre")) + "\"/><BR>"));
+    EXPECT_TRUE(htm.contains("<h2></h2><img src=\"2.png\" width=\"610\" height=\"325\" "
+                             "alt=\"\"/><BR><!--report_motclef--><!--report_image--></P>"));
+    EXPECT_FALSE(htm.contains("<b>"));
+    EXPECT_EQ(Lit_Octets(rapport() + "convert_pdf_doc_rtf_odt.txt"),
+              Joint_Lignes(Lignes_Conversion()));
+
+    // A second run with fewer rows: only its own pictures are left.
+    Parametres_Rapport p = Parametres(dossier);
+    p.mots = {"un"};
+    Dessin_Test d2;
+    Ecrit_Rapport(p, d2, o);
+    EXPECT_FALSE(QFile::exists(rapport() + "1.png"));
+    EXPECT_FALSE(QFile::exists(rapport() + "2.png"));
+    EXPECT_EQ(Taille_Png(rapport() + "0.png"), QSize(610, 325));
+}
+
+TEST_F(Ecriture, SansOptimiseurChaqueImageEstEcrite) {
+    for (const bool absent : {true, false}) {
+        SCOPED_TRACE(absent ? "no optipng" : "optipng failing");
+        Options_Rapport o;
+        o.pause_finale_ms = 0;
+        o.sans_optimiseur = absent;
+        o.optimiseur = QStringLiteral("/bin/false");
+        Dessin_Test d;
+        Ecrit_Rapport(Parametres(dossier), d, o);
+        EXPECT_EQ(d.directs.size(), 12 + 3 + 1);
+        for (const char* f : {"0.png", "2.png", "tableau.png", "link9.png", "star.png"})
+            EXPECT_TRUE(Taille_Png(rapport() + f).isValid()) << f;
+        EXPECT_TRUE(QDir(rapport()).entryList({"*.bmp"}).isEmpty());
+    }
+}
+
+TEST_F(Ecriture, RefusAvantToutChangement) {
+    Options_Rapport o;
+    o.pause_finale_ms = 0;
+    // Template deleted after start-up.
+    QFile::remove(dossier + "templatereport.htm");
+    const QStringList avant = Contenu(dossier);
+    Dessin_Test d;
+    EXPECT_THROW(Ecrit_Rapport(Parametres(dossier), d, o), ErreurFichier);
+    EXPECT_EQ(Contenu(dossier), avant);
+    EXPECT_TRUE(d.fixes.isEmpty());
+
+    // The report folder cannot be made: a file stands where it would be.
+    ASSERT_TRUE(Ecrit_Modele_Manquant(dossier));
+    ASSERT_TRUE(Ecrit_Octets(dossier + "report", "file"));
+    const QStringList avant2 = Contenu(dossier);
+    EXPECT_THROW(Ecrit_Rapport(Parametres(dossier), d, o), ErreurFichier);
+    EXPECT_EQ(Contenu(dossier), avant2);
+    EXPECT_EQ(Lit_Octets(dossier + "report"), QByteArray("file"));
+}
+
+} // namespace
