@@ -1,11 +1,15 @@
 #pragma once
 // vantrel-cli's commands: each file registers its commands; main dispatches.
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QCoreApplication;
 
 namespace vantrel {
 class Verrou_Dossier;
@@ -30,9 +34,17 @@ using Fonction = std::function<int(Contexte&)>;
 // while it runs, and a second writer (a window, another command) is refused.
 enum class Acces { Lecture, Ecriture };
 
+// A command that draws with widgets (the report) makes its own application object, which
+// must be the first one of the process.
+using Fabrique_Application = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
+
 struct Enregistre {
-    Enregistre(const char* nom, const char* usage, Fonction f, Acces acces = Acces::Lecture);
+    Enregistre(const char* nom, const char* usage, Fonction f, Acces acces = Acces::Lecture,
+               Fabrique_Application fabrique = nullptr);
 };
+// The application object for the command named in argv (a plain QCoreApplication unless the
+// command makes its own).
+std::unique_ptr<QCoreApplication> Application_Pour(int& argc, char** argv);
 
 // Takes the folder lock for c (main does it for writers; a reader that writes on request
 // calls it). False, with the message printed, when another program holds the folder.
@@ -57,6 +69,19 @@ bool Applique_Today(Contexte& c);
 // False, with the message printed, when the program folder does not exist: a mistyped
 // --dir must not read as an empty folder.
 bool Dossier_Present(Contexte& c);
+// What the statistics commands share (stats, report, export). Each prints its message.
+// "dd/mm/yyyy" of an option.
+bool Lit_Jour(Contexte& c, const QString& option, const QString& texte, QDate& jour);
+// The interval of --period 0-5 or --from/--to (end today when --to is absent); without
+// either, the interval saved in the settings.
+bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, const QString& a,
+                    QDate& debut, QDate& fin);
+// --site: a slot number 1..50 (its pattern; `slot` set to its row) or a pattern as typed
+// (`slot` set to -1).
+QByteArray Site_Demande(Contexte& c, const QString& site, int* slot = nullptr);
+// Every "--sort TAG" taken out of the arguments, checked (0, 1, 2, 3, 4, 7, 9).
+bool Lit_Tris(Contexte& c, std::vector<int>& tris);
+
 // Runs f, turning store exceptions into a message and exit status 1.
 int Protege(Contexte& c, const std::function<int()>& f);
 

@@ -13,7 +13,6 @@
 #include <QLocale>
 
 namespace vantrel::cli {
-namespace {
 
 bool Lit_Jour(Contexte& c, const QString& option, const QString& texte, QDate& jour) {
     jour = QDate::fromString(texte, QStringLiteral("dd/MM/yyyy"));
@@ -23,6 +22,74 @@ bool Lit_Jour(Contexte& c, const QString& option, const QString& texte, QDate& j
     }
     return true;
 }
+
+bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, const QString& a,
+                    QDate& debut, QDate& fin) {
+    const QDate aujourdhui = Horloge::Aujourdhui();
+    fin = aujourdhui;
+    if (!de.isEmpty() && !Lit_Jour(c, QStringLiteral("--from"), de, debut))
+        return false;
+    if (!a.isEmpty() && !Lit_Jour(c, QStringLiteral("--to"), a, fin))
+        return false;
+    if (de.isEmpty()) {
+        int id = 2;
+        if (!periode.isEmpty()) {
+            bool nombre = false;
+            id = periode.toInt(&nombre);
+            if (!nombre || id < 0 || id > 5) {
+                c.err << "--period takes 0 to 5\n";
+                return false;
+            }
+        } else {
+            // As at start-up: the interval saved in the settings.
+            TableauAnsiString reglages;
+            reglages.Charge(c.dossier + QStringLiteral("Conf3.csv"));
+            id = Vers_Entier(reglages.Cellule(2, 1), 2);
+        }
+        debut = Debut_Periode(id, aujourdhui);
+    }
+    return true;
+}
+
+QByteArray Site_Demande(Contexte& c, const QString& site_arg, int* slot) {
+    bool nombre = false;
+    const int n = site_arg.toInt(&nombre);
+    if (slot)
+        *slot = -1;
+    if (nombre && n >= 1 && n <= Nb_Sites) {
+        C_URL sites;
+        sites.Charge(c.dossier + QStringLiteral("URL.csv"));
+        const QByteArray site = sites.Lit(n - 1, 0);
+        if (site.isEmpty())
+            c.err << "site slot " << n << " is empty\n";
+        if (slot)
+            *slot = n - 1;
+        return site;
+    }
+    return Vers_Ansi(site_arg);
+}
+
+bool Lit_Tris(Contexte& c, std::vector<int>& tris) {
+    bool ok = true;
+    for (;;) {
+        const QString t = Option(c.args, QStringLiteral("--sort"), {}, ok);
+        if (t.isEmpty()) {
+            if (!ok)
+                c.err << "--sort needs a header tag\n";
+            return ok;
+        }
+        bool nombre = false;
+        const int tag = t.toInt(&nombre);
+        if (!nombre ||
+            !(tag == 0 || tag == 1 || tag == 2 || tag == 3 || tag == 4 || tag == 7 || tag == 9)) {
+            c.err << "--sort takes a header tag: 0, 1, 2, 3, 4, 7 or 9\n";
+            return false;
+        }
+        tris.push_back(tag);
+    }
+}
+
+namespace {
 
 QString Ligne_Texte(const QByteArray* cellules, int n) {
     QString s;
@@ -77,19 +144,8 @@ int Stats(Contexte& c) {
     const bool stocke = Drapeau(c.args, QStringLiteral("--store"));
     const bool grille = Drapeau(c.args, QStringLiteral("--grid"));
     std::vector<int> tris;
-    for (;;) {
-        const QString t = Option(c.args, QStringLiteral("--sort"), {}, ok);
-        if (t.isEmpty())
-            break;
-        bool nombre = false;
-        const int tag = t.toInt(&nombre);
-        if (!nombre ||
-            !(tag == 0 || tag == 1 || tag == 2 || tag == 3 || tag == 4 || tag == 7 || tag == 9)) {
-            c.err << "--sort takes a header tag: 0, 1, 2, 3, 4, 7 or 9\n";
-            return 2;
-        }
-        tris.push_back(tag);
-    }
+    if (!Lit_Tris(c, tris))
+        return 2;
     if (!ok || site_arg.isEmpty()) {
         c.err << "usage: stats --site N|PATTERN [--period 0-5 | --from dd/mm/yyyy --to "
                  "dd/mm/yyyy] [--today dd/mm/yyyy] [--store] [--grid [--sort TAG]...]\n";
@@ -114,42 +170,11 @@ int Stats(Contexte& c) {
     if (stocke && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
     return Protege(c, [&]() -> int {
-        const QDate aujourdhui = Horloge::Aujourdhui();
         QDate debut;
-        QDate fin = aujourdhui;
-        if (!de.isEmpty() && !Lit_Jour(c, QStringLiteral("--from"), de, debut))
+        QDate fin;
+        if (!Lit_Intervalle(c, periode, de, a, debut, fin))
             return 2;
-        if (!a.isEmpty() && !Lit_Jour(c, QStringLiteral("--to"), a, fin))
-            return 2;
-        if (de.isEmpty()) {
-            int id = 2;
-            if (!periode.isEmpty()) {
-                bool nombre = false;
-                id = periode.toInt(&nombre);
-                if (!nombre || id < 0 || id > 5) {
-                    c.err << "--period takes 0 to 5\n";
-                    return 2;
-                }
-            } else {
-                // As at start-up: the interval saved in the settings.
-                TableauAnsiString reglages;
-                reglages.Charge(c.dossier + QStringLiteral("Conf3.csv"));
-                id = Vers_Entier(reglages.Cellule(2, 1), 2);
-            }
-            debut = Debut_Periode(id, aujourdhui);
-        }
-
-        QByteArray site;
-        bool slot = false;
-        const int n = site_arg.toInt(&slot);
-        if (slot && n >= 1 && n <= Nb_Sites) {
-            C_URL sites;
-            sites.Charge(c.dossier + QStringLiteral("URL.csv"));
-            site = sites.Lit(n - 1, 0);
-            if (site.isEmpty())
-                c.err << "site slot " << n << " is empty\n";
-        } else
-            site = Vers_Ansi(site_arg);
+        const QByteArray site = Site_Demande(c, site_arg);
 
         C_MotClef mots;
         mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));

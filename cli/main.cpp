@@ -20,6 +20,7 @@ struct Entree {
     QString usage;
     Fonction f;
     Acces acces = Acces::Lecture;
+    Fabrique_Application fabrique = nullptr;
 };
 std::map<QString, Entree>& registre() {
     static std::map<QString, Entree> r;
@@ -76,8 +77,24 @@ private:
 };
 } // namespace
 
-Enregistre::Enregistre(const char* nom, const char* usage, Fonction f, Acces acces) {
-    registre()[QString::fromUtf8(nom)] = {QString::fromUtf8(usage), std::move(f), acces};
+Enregistre::Enregistre(const char* nom, const char* usage, Fonction f, Acces acces,
+                       Fabrique_Application fabrique) {
+    registre()[QString::fromUtf8(nom)] = {QString::fromUtf8(usage), std::move(f), acces, fabrique};
+}
+
+std::unique_ptr<QCoreApplication> Application_Pour(int& argc, char** argv) {
+    // The command is the first argument that is not "--dir FOLDER".
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArrayView(argv[i]) == "--dir") {
+            ++i;
+            continue;
+        }
+        const auto it = registre().find(QString::fromLocal8Bit(argv[i]));
+        if (it != registre().end() && it->second.fabrique)
+            return it->second.fabrique(argc, argv);
+        break;
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 QString Affichable(const QString& texte) {
@@ -191,7 +208,7 @@ static void aide(QTextStream& o) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = Application_Pour(argc, argv);
     Sortie_Filtree sortie(stdout);
     Sortie_Filtree erreurs(stderr);
     QTextStream out(&sortie);
@@ -199,7 +216,7 @@ int main(int argc, char** argv) {
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     bool ok = true;
     const QString dir = Option(args, QStringLiteral("--dir"), {}, ok);
     if (!ok) {

@@ -73,6 +73,21 @@ void Ajoute_Utf8(QByteArray& o, QByteArrayView ansi) {
     }
 }
 
+namespace {
+// A control character, as one byte (C0, DEL) or as the two bytes of U+0080..U+009F; 0 else.
+int Controle(QByteArrayView utf8, qsizetype i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x20 || b == 0x7F)
+        return 1;
+    if (b == 0xC2 && i + 1 < utf8.size()) {
+        const auto s = static_cast<unsigned char>(utf8[i + 1]);
+        if (s >= 0x80 && s <= 0x9F)
+            return 2;
+    }
+    return 0;
+}
+} // namespace
+
 void Champ_Csv(QByteArray& o, QByteArrayView utf8) {
     bool guillemets = false;
     for (char c : utf8)
@@ -80,31 +95,38 @@ void Champ_Csv(QByteArray& o, QByteArrayView utf8) {
             guillemets = true;
             break;
         }
-    if (!guillemets) {
-        o += utf8;
-        return;
-    }
-    o += '"';
-    for (char c : utf8) {
+    if (guillemets)
+        o += '"';
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        // A cell cannot hold a line end; other controls would reach a terminal as they are.
+        if (const int n = Controle(utf8, i)) {
+            o += '?';
+            i += n - 1;
+            continue;
+        }
         if (c == '"')
             o += '"';
         o += c;
     }
-    o += '"';
+    if (guillemets)
+        o += '"';
 }
 
 void Chaine_Json(QByteArray& o, QByteArrayView utf8) {
     static const char hex[] = "0123456789abcdef";
     o += '"';
-    for (char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         if (c == '"' || c == '\\') {
             o += '\\';
             o += c;
-        } else if (b < 0x20) {
+        } else if (const int n = Controle(utf8, i)) {
+            const auto b = static_cast<unsigned char>(n == 1 ? c : utf8[i + 1]);
             o += "\\u00";
             o += hex[b >> 4];
             o += hex[b & 15];
+            i += n - 1;
         } else
             o += c;
     }

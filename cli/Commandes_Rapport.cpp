@@ -1,0 +1,146 @@
+// vantrel-cli report: the position reports the window writes, made without a window.
+#include "Commande.h"
+
+#include "C_Config_avance.h"
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "Contexte.h"
+#include "Erreurs.h"
+#include "Modele_Rapport.h"
+#include "Pompe.h"
+#include "Rapport_Fenetre.h"
+#include "Recherche.h"
+#include "Texte.h"
+#include "stats/Onglet_Stats.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace vantrel::cli {
+namespace {
+
+constexpr const char* Usage =
+    "report --site N|PATTERN | --all [--period 0-5 | --from dd/mm/yyyy --to dd/mm/yyyy] "
+    "[--today dd/mm/yyyy] [--sort TAG]...";
+
+// The statistics page as the window has it at its design size: the grid's width, which the
+// report names, follows the page's height.
+constexpr int Largeur_Page = 1011;
+constexpr int Hauteur_Page = 703;
+
+std::unique_ptr<QCoreApplication> Application(int& argc, char** argv) {
+    // The pictures are drawn offscreen: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+int Rapport(Contexte& c) {
+    if (!Applique_Today(c))
+        return 2;
+    bool ok = true;
+    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
+    const bool tous = Drapeau(c.args, QStringLiteral("--all"));
+    const QString periode = Option(c.args, QStringLiteral("--period"), {}, ok);
+    const QString de = Option(c.args, QStringLiteral("--from"), {}, ok);
+    const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
+    std::vector<int> tris;
+    if (!Lit_Tris(c, tris))
+        return 2;
+    if (!ok || site_arg.isEmpty() == !tous) {
+        c.err << "usage: " << Usage << "\n";
+        return 2;
+    }
+    if (!c.args.isEmpty()) {
+        c.err << "unknown argument: " << c.args.first() << "\n";
+        return 2;
+    }
+    if (!periode.isEmpty() && (!de.isEmpty() || !a.isEmpty())) {
+        c.err << "--period and --from/--to exclude each other\n";
+        return 2;
+    }
+    if (!Dossier_Present(c))
+        return 2;
+    return Protege(c, [&]() -> int {
+        QDate debut;
+        QDate fin;
+        if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+            return 2;
+
+        C_URL sites;
+        sites.Charge(c.dossier + QStringLiteral("URL.csv"));
+        sites.Attache_Sites();
+        // The report is made of a site of the list, as in the window.
+        std::vector<int> places;
+        if (tous) {
+            for (int i = 0; i < Nb_Sites; ++i)
+                if (!sites.Lit(i, 0).isEmpty())
+                    places.push_back(i);
+        } else {
+            int slot = -1;
+            const QByteArray site = Site_Demande(c, site_arg, &slot);
+            if (site.isEmpty())
+                return 2;
+            for (int i = 0; i < Nb_Sites && slot < 0; ++i)
+                if (sites.Lit(i, 0) == site)
+                    slot = i;
+            if (slot < 0) {
+                c.err << "no site slot has the pattern " << Affichable(site) << "\n";
+                return 2;
+            }
+            places.push_back(slot);
+        }
+        if (places.empty()) {
+            c.err << "no site is configured\n";
+            return 2;
+        }
+
+        C_MotClef mots;
+        mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
+        Recherche historique;
+        historique.Charge_Historique(c.dossier + QStringLiteral("positions.csv"));
+        C_Config_avance config;
+        config.Charge_Reglages(c.dossier + QStringLiteral("Conf3.csv"));
+        // As at the window's start-up.
+        Ecrit_Modele_Manquant(c.dossier);
+        Pompe::Definit([] { QCoreApplication::processEvents(); });
+
+        vantrel::Contexte ctx;
+        ctx.Dossier_Programme = c.dossier;
+        ctx.Historique = &historique;
+        ctx.Mots = &mots;
+        ctx.Sites = &sites;
+        ctx.Config = &config;
+        ctx.Pret = true;
+        int code = 0;
+        for (const int slot : places) {
+            // A page of its own for each site, so that the header clicks sort each the same.
+            Onglet_Stats page(ctx);
+            page.resize(Largeur_Page, Hauteur_Page);
+            page.Colorier(config.Couleurs);
+            page.Analytics(config.Panel_anal == Biseau::bvLowered);
+            page.Remplit_Sites();
+            page.Affiche(slot);
+            page.Definit_Dates(debut, fin);
+            for (const int tag : tris)
+                page.Clic_Entete(tag);
+            try {
+                const QString dossier =
+                    Rapport_Onglet(page, c.dossier, sites, slot, QStringLiteral("francais"));
+                c.out << QDir::toNativeSeparators(dossier + QStringLiteral("report.htm")) << "\n";
+                c.out.flush();
+            } catch (const ErreurFichier& e) {
+                c.err << "error: " << Affichable(Vers_Unicode(sites.Lit(slot, 0)))
+                      << ": the report could not be written: " << e.texte() << "\n";
+                code = 1;
+            }
+        }
+        Pompe::Definit({});
+        return code;
+    });
+}
+
+Enregistre r("report", Usage, Rapport, Acces::Ecriture, Application);
+
+} // namespace
+} // namespace vantrel::cli
