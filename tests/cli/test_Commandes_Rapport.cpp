@@ -1,0 +1,121 @@
+// vantrel-cli report and export, run as a subprocess on temporary program folders.
+#include "Donnees_Rapport.h"
+#include "Dossier_Cli.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+class Cli_Rapport : public ::testing::Test {
+protected:
+    Dossier_Cli d;
+    void SetUp() override { Ecrit_Donnees_Rapport(d.chemin() + "/"); }
+};
+
+TEST_F(Cli_Rapport, ExportCsv) {
+    // An aggregate row and cells that need quoting.
+    Ecrit_Table(d.chemin("positions.csv"),
+                {{"01/03/2026", "3", "mot, \"cité\"", "abc/def:1", "q", "1200", "http://a/,b", "5"},
+                 {"01/03/2026", "14", "[Total_position]", "abc/def:1"},
+                 {"01/03/2026", "7", "autre", "www.autre.fr", "q", "99", "http://www.autre.fr/"},
+                 {"05/03/2026", "4", "zèbre", "abc/def:1", "q", "", "", "-1"}});
+    const Resultat_Cli r = d.Lance({"export", "--site", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.sortie, QString::fromUtf8(
+                            "date,site,keyword,position,url,results,visits,aggregate\r\n"
+                            "2026-03-01,abc/def:1,\"mot, \"\"cité\"\"\",3,\"http://a/,b\",1200,5,"
+                            "false\r\n"
+                            "2026-03-01,abc/def:1,[Total_position],14,,,,true\r\n"
+                            "2026-03-05,abc/def:1,zèbre,4,,,-1,false\r\n"));
+
+    const Resultat_Cli j = d.Lance(
+        {"export", "--all", "--format", "json", "--from", "02/03/2026", "--to", "05/03/2026"});
+    ASSERT_EQ(j.code, 0) << j.erreurs.toStdString();
+    const QJsonArray a = QJsonDocument::fromJson(j.sortie.toUtf8()).array();
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0].toObject()["keyword"].toString(), QString::fromUtf8("zèbre"));
+    EXPECT_EQ(a[0].toObject()["visits"].toInt(), -1);
+    EXPECT_FALSE(a[0].toObject()["aggregate"].toBool());
+
+    const Resultat_Cli p = d.Lance({"export", "--site", "www.autre.fr", "--format", "json"});
+    EXPECT_EQ(QJsonDocument::fromJson(p.sortie.toUtf8()).array().size(), 1);
+}
+
+TEST_F(Cli_Rapport, ExportUsage) {
+    const struct {
+        QStringList args;
+        int code;
+    } cas[] = {{{"export"}, 2},
+               {{"export", "--all", "--site", "1"}, 2},
+               {{"export", "--all", "--format", "xml"}, 2},
+               {{"export", "--all", "--from", "31/02/2026"}, 2},
+               {{"export", "--site", "7"}, 2}}; // an empty slot
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Resultat_Cli r = d.Lance(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_FALSE(r.erreurs.isEmpty());
+        EXPECT_TRUE(r.sortie.isEmpty());
+    }
+}
+
+#ifdef VANTREL_AVEC_FENETRE
+
+TEST_F(Cli_Rapport, RapportDeChaqueSite) {
+    const Resultat_Cli r = d.Lance({"report", "--all", "--today", "09/03/2026", "--period", "1"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.sortie, d.chemin("report/abc_def_1/report.htm") + "\n" +
+                            d.chemin("report/www.autre.fr/report.htm") + "\n");
+    const QByteArray htm = d.Lit("report/abc_def_1/report.htm");
+    EXPECT_TRUE(htm.contains("Intervalle des r&eacute;sultats : 03/03/2026 au\r\n09/03/2026"));
+    for (const char* f :
+         {"0.png", "3.png", "tableau.png", "link9.png", "star.png", "convert_pdf_doc_rtf_odt.txt"})
+        EXPECT_TRUE(d.Existe(QStringLiteral("report/abc_def_1/") + f)) << f;
+    EXPECT_FALSE(d.Existe("report/abc_def_1/4.png"));
+    EXPECT_TRUE(d.Existe("templatereport.htm"));
+}
+
+TEST_F(Cli_Rapport, SecondeExecutionSansOptipng) {
+    // A first run with more keywords leaves pictures the second one must not keep.
+    Ecrit_Donnees_Rapport(d.chemin() + "/", 3);
+    ASSERT_EQ(d.Lance({"report", "--site", "abc/def:1", "--today", "09/03/2026"}).code, 0);
+    ASSERT_TRUE(d.Existe("report/abc_def_1/6.png"));
+    Ecrit_Donnees_Rapport(d.chemin() + "/");
+    d.environnement().insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+    const Resultat_Cli r = d.Lance({"report", "--site", "1", "--today", "09/03/2026"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(d.Lit(QStringLiteral("report/abc_def_1/%1.png").arg(i)).startsWith("\x89PNG"));
+    EXPECT_FALSE(d.Existe("report/abc_def_1/4.png"));
+    EXPECT_FALSE(d.Existe("report/abc_def_1/6.png"));
+    EXPECT_TRUE(QDir(d.chemin("report/abc_def_1")).entryList({"*.bmp"}).isEmpty());
+}
+
+TEST_F(Cli_Rapport, RapportImpossible) {
+    // A file where the "report" folder would be.
+    d.Ecrit("report", "file");
+    d.Ecrit("templatereport.htm", "<!--report_site-->");
+    const QStringList avant = QDir(d.chemin()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const Resultat_Cli r = d.Lance({"report", "--site", "1", "--today", "09/03/2026"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.contains("could not be written")) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.sortie.isEmpty());
+    EXPECT_EQ(
+        QDir(d.chemin()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(" ").toStdString(),
+        avant.join(" ").toStdString());
+
+    const Resultat_Cli p = d.Lance({"report", "--site", "www.inconnu.fr"});
+    EXPECT_EQ(p.code, 2);
+    EXPECT_TRUE(p.erreurs.contains("no site slot")) << p.erreurs.toStdString();
+    EXPECT_EQ(d.Lance({"report", "--site", "1", "--sort", "5"}).code, 2);
+}
+
+#endif
+
+} // namespace
