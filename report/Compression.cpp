@@ -66,6 +66,8 @@ void Compression::termine(Travail& t, bool ok) {
         t.p->kill();
         t.p->waitForFinished(1000);
     }
+    if (t.ok && Supprime_Bmp)
+        QFile::remove(t.bmp);
 }
 
 void Compression::Avance() {

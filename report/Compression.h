@@ -24,6 +24,9 @@ public:
 
     // Queues f.bmp for f.png; delai_ms bounds the run of the tool.
     void Ajoute(const QString& bmp, int delai_ms);
+    // A BMP whose PNG was made is deleted at once (a large file: removing them all at the
+    // end would hold the window).
+    bool Supprime_Bmp = false;
     // Starts what may start and collects what ended; never waits.
     void Avance();
     // Pumps until every compression ended. Returns the BMP files whose PNG is missing (tool

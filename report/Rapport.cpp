@@ -34,10 +34,15 @@ QByteArray Date_Texte(QDate d) {
     return d.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
 }
 
+// The window keeps answering between files: a report's pictures are many.
 void Supprime(const QString& dossier, const QStringList& filtres) {
     QDir d(dossier);
-    for (const QString& f : d.entryList(filtres, QDir::Files | QDir::Hidden | QDir::System))
+    int n = 0;
+    for (const QString& f : d.entryList(filtres, QDir::Files | QDir::Hidden | QDir::System)) {
         d.remove(f);
+        if (++n % 16 == 0)
+            Pompe::Traite();
+    }
 }
 
 // A file of the report, written whole or not at all.
@@ -185,12 +190,14 @@ QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Opti
     Compression c(o.paralleles, o.sans_optimiseur        ? QString()
                                 : o.optimiseur.isEmpty() ? Compression::Programme_Defaut()
                                                          : o.optimiseur);
+    c.Supprime_Bmp = true;
     try {
         for (const char* nom : {"link0", "link1", "link2", "link3", "link4", "link5", "link6",
                                 "link7", "link8", "link9", "silver_star", "star"}) {
             const QString bmp = dossier + QLatin1String(nom) + QStringLiteral(".bmp");
             d.Image_Fixe(nom, bmp);
             c.Ajoute(bmp, Delai_Fixe_ms);
+            Pompe::Traite();
         }
         for (int j = 0; j < p.mots.size(); ++j) {
             const QString bmp = dossier + QString::number(j) + QStringLiteral(".bmp");
@@ -203,6 +210,7 @@ QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Opti
         const QString tableau = dossier + QStringLiteral("tableau.bmp");
         d.Tableau(tableau);
         c.Ajoute(tableau, Delai_Fixe_ms);
+        Pompe::Traite();
         // What the optimiser could not do is written directly.
         for (const QString& bmp : c.Attend())
             if (!d.Png_Direct(bmp, Png_De(bmp)))

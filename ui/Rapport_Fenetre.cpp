@@ -7,6 +7,7 @@
 #include "Images.h"
 #include "Messages.h"
 #include "Modele_Rapport.h"
+#include "Pompe.h"
 #include "Statistiques.h"
 #include "TForm1.h"
 #include "TPanneau.h"
@@ -107,8 +108,13 @@ void Dessin_Onglet::Image_Fixe(const QByteArray& nom, const QString& bmp) {
 }
 
 void Dessin_Onglet::Carte(int j, const QString& bmp) {
+    // The window answers between the steps of each picture too: on a busy machine one
+    // picture can take a tenth of a second.
     onglet_.Clic_Ligne_Grille(j);
-    Ecrit_Bmp(Image_Carte(), bmp);
+    Pompe::Traite();
+    const QImage image = Image_Carte();
+    Pompe::Traite();
+    Ecrit_Bmp(image, bmp);
 }
 
 void Dessin_Onglet::Tableau(const QString& bmp) {
