@@ -39,15 +39,22 @@ bool Chiffres(QByteArrayView v) {
     return true;
 }
 
-// "dd/mm/yyyy" to "yyyy-mm-dd" without building a date for each row.
+// "yyyy-mm-dd" of a history date, read as the statistics read it.
 bool Date_Iso(QByteArrayView d, char iso[10], QDate& jour) {
-    if (d.size() != 10 || d[2] != '/' || d[5] != '/')
-        return false;
     jour = Lit_Date(d);
     if (!jour.isValid())
         return false;
-    const char v[10] = {d[6], d[7], d[8], d[9], '-', d[3], d[4], '-', d[0], d[1]};
-    std::copy(v, v + 10, iso);
+    const int v[3] = {jour.year(), jour.month(), jour.day()};
+    const int largeurs[3] = {4, 2, 2};
+    char* p = iso;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            *p++ = '-';
+        int x = v[k];
+        for (int i = largeurs[k] - 1; i >= 0; --i, x /= 10)
+            p[i] = static_cast<char>('0' + x % 10);
+        p += largeurs[k];
+    }
     return true;
 }
 
@@ -63,8 +70,14 @@ void Nombre_Json(QByteArray& o, QByteArrayView v) {
 } // namespace
 
 void Ajoute_Utf8(QByteArray& o, QByteArrayView ansi) {
+    qsizetype ascii = 0;
+    while (ascii < ansi.size() && static_cast<unsigned char>(ansi[ascii]) < 0x80)
+        ++ascii;
+    o.append(ansi.data(), ascii);
+    if (ascii == ansi.size())
+        return;
     const Table_Utf8& t = table_utf8();
-    for (char c : ansi) {
+    for (char c : ansi.sliced(ascii)) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
             o += c;
@@ -90,11 +103,19 @@ int Controle(QByteArrayView utf8, qsizetype i) {
 
 void Champ_Csv(QByteArray& o, QByteArrayView utf8) {
     bool guillemets = false;
-    for (char c : utf8)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+    bool simple = true;
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
             guillemets = true;
-            break;
-        }
+        if (b < 0x20 || b == 0x7F || b == 0xC2 || c == '"')
+            simple = false;
+    }
+    // Most cells are plain text: copied whole.
+    if (simple && !guillemets) {
+        o += utf8;
+        return;
+    }
     if (guillemets)
         o += '"';
     for (qsizetype i = 0; i < utf8.size(); ++i) {
@@ -116,6 +137,19 @@ void Champ_Csv(QByteArray& o, QByteArrayView utf8) {
 void Chaine_Json(QByteArray& o, QByteArrayView utf8) {
     static const char hex[] = "0123456789abcdef";
     o += '"';
+    bool simple = true;
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0xC2 || c == '"' || c == '\\') {
+            simple = false;
+            break;
+        }
+    }
+    if (simple) {
+        o += utf8;
+        o += '"';
+        return;
+    }
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
         if (c == '"' || c == '\\') {

@@ -2,13 +2,16 @@
 // page, the commands, and the same report from vantrel-cli.
 #include "Donnees_Rapport.h"
 #include "Fenetre_Test.h"
+#include "Page_Avancee.h"
 #include "Rapport_Fenetre.h"
+#include "Standin.h"
 #include "TPanneau.h"
 #include "stats/Onglet_Stats.h"
 
 #include "Statistiques.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,6 +24,8 @@
 
 using namespace vantrel;
 using namespace vantrel::test;
+using vantrel::test::Script;
+using vantrel::test::Standin;
 
 namespace {
 
@@ -211,6 +216,35 @@ TEST_F(Rapport_Long, MemeRapportQueLaLigneDeCommande) {
     EXPECT_TRUE(Lit(rapport() + "report.htm").contains("WIDTH=586 HEIGHT=480 BORDER=0>"));
     for (const char* n : {"0.png", "3.png", "23.png", "tableau.png"})
         EXPECT_EQ(QImage(cli + "report/abc_def_1/" + n), QImage(rapport() + n)) << n;
+}
+
+} // namespace
+
+namespace {
+
+// "auto report": the run's end writes the report of the site it searched.
+class Rapport_Apres_Recherche : public Fenetre_Test {
+protected:
+    Standin s;
+};
+
+TEST_F(Rapport_Apres_Recherche, UnSite) {
+    s.script(QStringLiteral("alpha"),
+             Script::Classement(100, {{3, "http://www.exemple.fr/alpha.html"}}));
+    s.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t12345678\r\n");
+    ecrit(QStringLiteral("MotClef.csv"), "alpha\twww.exemple.fr\t3\r\n");
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n"
+                                       "Id_Periode\t2\r\nmode auto\t0\r\n");
+    ouvre();
+    f->TabSheet7->Modelent->setChecked(false);
+    f->TabSheet7->CheckBoxAutoReport->setChecked(true);
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    const QByteArray htm = Lit(dossier + "report/www.exemple.fr/report.htm");
+    EXPECT_TRUE(htm.contains("&nbsp;http://www.exemple.fr/alpha.html<BR>")) << htm.constData();
+    EXPECT_TRUE(htm.contains("alt=\"alpha\""));
+    EXPECT_FALSE(QImage(dossier + "report/www.exemple.fr/0.png").isNull());
 }
 
 } // namespace
