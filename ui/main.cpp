@@ -44,9 +44,15 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("close"))
         return 0;
+    QString erreur;
+    const QString dossier = vantrel::Dossier_Programme({}, &erreur);
+    if (!erreur.isEmpty()) {
+        vantrel::Messages::Montre(nullptr, erreur, QStringLiteral("Vantrel"), QMessageBox::Ok,
+                                  QMessageBox::Critical);
+        return 1;
+    }
     // One program at a time per folder, for the window's whole life; a folder that cannot
     // hold the lock file cannot be written by anyone, so the window goes on without it.
-    const QString dossier = vantrel::Dossier_Programme({});
     vantrel::Verrou_Dossier verrou(dossier);
     if (verrou.Prend() == vantrel::Verrou_Dossier::Etat::Occupe) {
         vantrel::Messages::Montre(nullptr, texte_dossier_occupe(dossier), QStringLiteral("Vantrel"),
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
         splash->repaint();
         QApplication::processEvents();
     }
-    vantrel::TForm1 f({}, args, splash.get());
+    vantrel::TForm1 f(dossier, args, splash.get());
     if (args.isEmpty())
         f.show();
     else
