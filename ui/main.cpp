@@ -13,6 +13,7 @@
 #include "Verrou_Dossier.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 namespace {
@@ -41,6 +42,8 @@ QString texte_dossier_occupe(const QString& dossier) {
 int main(int argc, char** argv) {
     vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel-48.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel")); // the launcher's icon
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("close"))
         return 0;
