@@ -29,9 +29,10 @@ struct Bilan_Export {
 Bilan_Export Exporte(const TableauAnsiString& historique, const Filtre_Export& f,
                      Format_Export format, const std::function<void(QByteArrayView)>& ecrit);
 
-// One CSV field: quoted when it holds a comma, a double quote, CR or LF.
+// One CSV field: quoted when it holds a comma, a double quote, CR or LF; a control character
+// prints as "?" (the command line's rule for what reaches a terminal).
 void Champ_Csv(QByteArray& o, QByteArrayView utf8);
-// A JSON string with its quotes.
+// A JSON string with its quotes; control characters escaped as \u00XX.
 void Chaine_Json(QByteArray& o, QByteArrayView utf8);
 // Windows-1252 to UTF-8, appended.
 void Ajoute_Utf8(QByteArray& o, QByteArrayView ansi);
