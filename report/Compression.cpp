@@ -31,6 +31,7 @@ Compression::Compression(int paralleles, QString programme)
       paralleles_(paralleles > 0 ? paralleles : std::max(1, QThread::idealThreadCount())) {}
 
 Compression::~Compression() {
+    arret_ = true;
     for (auto& t : travaux_)
         if (t->p && t->p->state() != QProcess::NotRunning) {
             t->p->kill();
@@ -71,6 +72,22 @@ void Compression::termine(Travail& t, bool ok) {
 }
 
 void Compression::Avance() {
+    // A tool that ends during this walk calls again: the walk is done once more instead.
+    if (arret_)
+        return;
+    if (dans_avance_) {
+        encore_ = true;
+        return;
+    }
+    dans_avance_ = true;
+    do {
+        encore_ = false;
+        avance();
+    } while (encore_);
+    dans_avance_ = false;
+}
+
+void Compression::avance() {
     int en_cours = 0;
     for (auto& t : travaux_) {
         if (!t->p || t->fini)
@@ -98,6 +115,8 @@ void Compression::Avance() {
         t.p->setStandardOutputFile(QProcess::nullDevice());
         t.p->setStandardErrorFile(QProcess::nullDevice());
         t.limite = QDeadlineTimer(t.delai_ms);
+        // The next picture starts as soon as the window's pump sees this one end.
+        QObject::connect(t.p.get(), &QProcess::finished, t.p.get(), [this] { Avance(); });
         t.p->start();
         if (!t.p->waitForStarted(5000)) {
             termine(t, false);

@@ -37,10 +37,14 @@ public:
 private:
     struct Travail;
     void termine(Travail& t, bool ok);
+    void avance();
     QString programme_;
     int paralleles_;
     std::vector<std::unique_ptr<Travail>> travaux_;
     size_t prochain_ = 0;
+    bool dans_avance_ = false;
+    bool arret_ = false;
+    bool encore_ = false;
 };
 
 // The PNG beside a BMP: same base name.

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -38,6 +39,34 @@ void Ecrit_Bmp(const QImage& image, const QString& bmp) {
     if (image.isNull() || !image.save(bmp, "BMP"))
         throw ErreurFichier(bmp, QStringLiteral("cannot write the picture"));
 }
+
+// Holds back the on-screen painting of a widget and its children while it lives, except the
+// drawing of the report's own pictures; repaints the widget at the end.
+class Sans_Peinture : public QObject {
+public:
+    Sans_Peinture(QWidget* w, const bool& dessin) : w_(w), dessin_(dessin) {
+        if (w_)
+            qApp->installEventFilter(this);
+    }
+    ~Sans_Peinture() override {
+        if (w_) {
+            qApp->removeEventFilter(this);
+            w_->update();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint || dessin_ || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        return w == w_ || w_->isAncestorOf(w);
+    }
+
+private:
+    QPointer<QWidget> w_;
+    const bool& dessin_;
+};
 
 bool Entree_Utilisateur(QEvent::Type t) {
     switch (t) {
@@ -65,8 +94,10 @@ QImage Dessin_Onglet::Image_Carte() const {
     image.fill(zone->palette().color(zone->backgroundRole()));
     // The card's chart lays itself out through posted events; user input is not among them.
     QCoreApplication::sendPostedEvents();
+    dessin_en_cours = true;
     zone->render(&image, QPoint(),
                  QRegion(QRect(cartes->pos(), QSize(Largeur_Carte, Hauteur_Carte))));
+    dessin_en_cours = false;
     return image;
 }
 
@@ -152,6 +183,10 @@ QString Rapport_Onglet(Onglet_Stats& onglet, const QString& dossier_programme, c
                        : QByteArray());
     Dessin_Onglet d(onglet);
     d.statut = std::move(statut);
+    // The page on screen does not show each card in turn: the pictures are drawn apart, and
+    // painting every card twice would double the window's share of the work.
+    auto* zone = onglet.findChild<QWidget*>(QStringLiteral("PanelAllStats"));
+    Sans_Peinture gel(zone, d.dessin_en_cours);
     const QString dossier = Ecrit_Rapport(p, d, options);
     onglet.Clic_Ligne_Grille(0);
     return dossier;

@@ -32,6 +32,8 @@ public:
     // The pictures themselves, as they are written.
     QImage Image_Carte() const;
     QImage Image_Tableau() const;
+    // Set while a picture is drawn (the page's own painting waits meanwhile).
+    mutable bool dessin_en_cours = false;
 
 private:
     Onglet_Stats& onglet_;
