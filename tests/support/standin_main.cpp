@@ -1,6 +1,7 @@
 // vantrel-standin: serves a scripted world on 127.0.0.1 for demos until interrupted.
 #include "Monde.h"
 #include "Standin.h"
+#include "Standin_Analytics.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -63,9 +64,11 @@ int main(int argc, char** argv) {
             monde.isEmpty() ? vantrel::test::Monde::Demo() : vantrel::test::Monde::Lit(monde);
         vantrel::test::Standin s(port);
         m.Installe(s);
+        vantrel::test::Standin_Analytics analytics(s, "demo@vantrel.example", "demo");
         s.panne_partout(panne);
         if (!dossier.isEmpty()) {
             m.Prepare_Dossier(dossier, s);
+            analytics.Prepare_Demo(dossier, m);
             std::fprintf(stderr, "demo folder written: %s\n", qPrintable(dossier));
         }
         std::printf("port %d\n", s.port());
