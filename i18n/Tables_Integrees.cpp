@@ -390,6 +390,12 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      Lien::Aucun},
     {"folder in use", "Un autre Vantrel utilise ce dossier", "another Vantrel is using this folder",
      "Otro Vantrel está usando esta carpeta", Lien::Aucun},
+    // Web analytics.
+    {"analytics cancel", "Annule", "Cancel", "Cancelar", Lien::Aucun},
+    {"visits not saved",
+     "Les visites n'ont pas pu être enregistrées (elles restent affichées) : %1",
+     "The visits could not be saved (they stay on screen): %1",
+     "No se pudieron guardar las visitas (siguen en pantalla): %1", Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

@@ -217,9 +217,6 @@ void Page_Avancee::construit() {
         c.a<QLabel>(nom)->setFixedWidth(110);
     MProxy->setFixedHeight(90);
     ComboBoxMois->setMinimumWidth(150);
-    // The analytics client comes with its own subsystem.
-    for (TPanneau* p : {testanalytics7, testanalytics31, testanalyticsuser, PanelEffAna})
-        p->setEnabled(false);
 }
 
 void Page_Avancee::Place_Masque(QCheckBox* c) {

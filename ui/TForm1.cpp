@@ -4,6 +4,7 @@
 #include "Dossier.h"
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
+#include "Fenetre_Analytics.h"
 #include "Fenetre_Recherche.h"
 #include "Horloge.h"
 #include "Hotes.h"
@@ -279,7 +280,9 @@ void TForm1::cree(TForm2* splash) {
     ctx.Pret = true;
     // 36. The stored interval (this computes the statistics of the selected site).
     Onglet->Choisit_Periode(Config.Periode);
-    // 37-39: visit counts, news load and the browser session come with their subsystems.
+    // 37. Visit counts.
+    analytics_ = std::make_unique<Fenetre_Analytics>(*this);
+    // 38-39: news load and the browser session come with their subsystems.
     // 40.
     redimensionne();
 
@@ -355,8 +358,6 @@ void TForm1::cree_page_statistiques() {
     connect(BtAnnul, &TPanneau::clique, this, [this] { BtAnnulClick(); });
     CGauge->setTextVisible(true);
     CGauge->hide();
-    // The visit counts come with the analytics subsystem.
-    testanalytics->setEnabled(false);
     Labelcopp->setAlignment(Qt::AlignRight);
     StatusBar->setFrameShape(QFrame::StyledPanel);
     StatusBar->setTextFormat(Qt::PlainText);

@@ -33,6 +33,7 @@ class Page_Avancee;
 class Fenetre_Recherche;
 class Langue_Fenetre;
 class Onglet_Stats;
+class Fenetre_Analytics;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -102,6 +103,8 @@ public:
     void bt_ChercheClick();
     void BtAnnulClick();
     Fenetre_Recherche* Recherche_Fenetre() const { return recherche_.get(); }
+    // The visit counts (step 37).
+    Fenetre_Analytics* Analytics() const { return analytics_.get(); }
 
     // The database clean-up (panel and timer); refused during a search.
     void Optimise();
@@ -147,6 +150,7 @@ private:
 
     QStringList args_;
     std::unique_ptr<Fenetre_Recherche> recherche_;
+    std::unique_ptr<Fenetre_Analytics> analytics_;
     bool ferme_ = false;
     bool recherche_en_cours_ = false;
 };
