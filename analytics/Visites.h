@@ -57,8 +57,11 @@ public:
     c_Visites(C_analytics& client, const C_URL& sites, const C_MotClef& mots, Recherche& historique,
               Affichage_Analytics& vue);
 
-    // Writes the history after each fetched day that changed it (false: once, at the end).
-    bool Ecriture_Par_Jour = true;
+    // When the history is written: once at the end of the run (however it ends), when a cell
+    // changed; true writes it after each fetched day that changed it as well. A write of a
+    // large history costs a tenth of a second or more, and a run fetches up to 31 days per
+    // profile: the visits, which can be fetched again, are written once.
+    bool Ecriture_Par_Jour = false;
 
     // Steps 3 to 7 of an update: every profile, every offset; the closing messages shown.
     Bilan_Visites Lance(const std::vector<int>& decalages, const QByteArray& email,

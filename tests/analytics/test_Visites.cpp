@@ -250,10 +250,14 @@ TEST_F(Visites, SevenDaysWriteOnlyTheDaysWithRecords) {
     for (const auto& j : b.jours)
         jours_trouves += j.concordances;
     EXPECT_EQ(jours_trouves, 2);
-    // Oldest first, the 7 days ending three days ago; one write per day that changed.
+    // Oldest first, the 7 days ending three days ago; the history written once.
     EXPECT_EQ(b.jours.front().jour, QDate(2024, 6, 6));
     EXPECT_EQ(b.jours.back().jour, QDate(2024, 6, 12));
-    EXPECT_EQ(b.ecritures, 2);
+    EXPECT_EQ(b.ecritures, 1);
+    Recherche relu;
+    relu.Charge(h.Fichier);
+    EXPECT_EQ(relu.Lit(avec, H_Visites), "2");
+    EXPECT_EQ(relu.Lit(sans_visite, H_Visites), "0");
     EXPECT_TRUE(vue.messages.empty());
 }
 
@@ -349,11 +353,12 @@ TEST_F(Visites, FailedWriteIsReportedAndVisitsStayInMemory) {
     const int r2 =
         record(Jour_Analytics(2, Aujourdhui), "chaton", "www.a.fr", "http://www.a.fr/chat.html");
     h.Fichier = dir.filePath(QStringLiteral("absent/positions.csv"));
+    visites.Ecriture_Par_Jour = true; // a write tried after each day, and at the end
     const Bilan_Visites b = lance({2, 1});
     EXPECT_EQ(cellule(r1), "4");
     EXPECT_EQ(cellule(r2), "4");
     EXPECT_FALSE(b.erreur.isEmpty());
-    EXPECT_EQ(vue.erreurs.size(), 1); // said once for the run
+    EXPECT_EQ(vue.erreurs.size(), 1); // said once for the run, tried three times
     EXPECT_EQ(b.ecritures, 0);
     // Written with everything as soon as the file can be.
     h.Fichier = dir.filePath(QStringLiteral("positions.csv"));
