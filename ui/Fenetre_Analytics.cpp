@@ -25,6 +25,11 @@ Fenetre_Analytics::Fenetre_Analytics(TForm1& f)
     Timer_defer_anal.setInterval(1000);
     connect(&Timer_defer_anal, &QTimer::timeout, this, [this] {
         Timer_defer_anal.stop();
+        // Armed at the end of each site: an all-sites run still going on is let finish first.
+        if (f_.Recherche_En_Cours() && !f_.ctx.Fermeture) {
+            Timer_defer_anal.start();
+            return;
+        }
         const C_Config_avance& c = *f_.ctx.Config;
         if (f_.ctx.Fermeture || !c.Check_active_ana || !c.autoana || c.edit_email.isEmpty())
             return;

@@ -182,9 +182,19 @@ TEST_F(Analytics_Fenetre, DelayedUpdateAfterARunAndStoppedByTheClose) {
     ASSERT_EQ(fetches(), 1);
     EXPECT_EQ(ga.donnees()[0].parametre("start-date"), "2024-03-12"); // three days ago
 
+    // While a run goes on, the update waits for its end.
+    f->Marque_Recherche_En_Cours(true);
+    emit f->Visites_A_Armer();
+    QTest::qWait(1500);
+    EXPECT_EQ(fetches(), 1);
+    EXPECT_TRUE(f->Analytics()->Timer_defer_anal.isActive());
+    f->Marque_Recherche_En_Cours(false);
+    QTest::qWait(1500);
+    EXPECT_EQ(fetches(), 2);
+
     emit f->Visites_A_Armer();
     f->close();
     EXPECT_FALSE(f->Analytics()->Timer_defer_anal.isActive());
     QTest::qWait(1200);
-    EXPECT_EQ(fetches(), 1);
+    EXPECT_EQ(fetches(), 2);
 }
