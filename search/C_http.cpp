@@ -18,6 +18,14 @@ QByteArray User_Agent_Produit() {
 
 QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Redirection mode,
                               bool* redirige) {
+    const Reponse_Http rep = Telecharge_Reponse(adresse, ua_propre, mode, redirige);
+    if (!rep.ok)
+        return {};
+    return Vers_Texte_Ansi(rep);
+}
+
+Reponse_Http C_http::Telecharge_Reponse(const QByteArray& adresse, bool ua_propre,
+                                        Mode_Redirection mode, bool* redirige) {
     Redirige = false;
     UA_Propre = ua_propre;
     Requete_Http r;
@@ -41,9 +49,7 @@ QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Re
         Redirige = rep.redirige;
     if (redirige)
         *redirige = Redirige;
-    if (!rep.ok)
-        return {};
-    return Vers_Texte_Ansi(rep);
+    return rep;
 }
 
 } // namespace vantrel

@@ -1,6 +1,8 @@
 #pragma once
 // Fetches one non-Google document (news feeds): redirections followed, gzip asked and
 // inflated, the product user agent on request.
+#include "Http.h"
+
 #include <QByteArray>
 
 namespace vantrel {
@@ -20,6 +22,10 @@ public:
     // redirection was followed (GOOGLEredirect mode only).
     QByteArray Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Redirection mode,
                           bool* redirige = nullptr);
+    // The same request, the response as it came (the body inflated, not converted): a feed
+    // reads its charset from its own XML declaration.
+    Reponse_Http Telecharge_Reponse(const QByteArray& adresse, bool ua_propre,
+                                    Mode_Redirection mode, bool* redirige = nullptr);
 };
 
 } // namespace vantrel

@@ -33,6 +33,7 @@ class Page_Avancee;
 class Fenetre_Recherche;
 class Langue_Fenetre;
 class Onglet_Stats;
+class Panneau_News;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -81,6 +82,8 @@ public:
     QLabel* Labelgoogleconnect = nullptr;
     QLabel* StatusBar = nullptr;
     QAbstractItemView* GridStat = nullptr;
+    // The news panel, in Paneldessous.
+    Panneau_News* Panel19 = nullptr;
 
     // The delayed database clean-up.
     QTimer optimize;
