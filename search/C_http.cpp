@@ -37,6 +37,7 @@ Reponse_Http C_http::Telecharge_Reponse(const QByteArray& adresse, bool ua_propr
     r.delai_lecture_ms = 30000;
     r.delai_total_ms = 60000;
     r.taille_max = 16 * 1024 * 1024;
+    r.abandon = Abandon;
     if (ua_propre) {
         r.user_agent = User_Agent_Produit();
         r.referer = Page_Produit();

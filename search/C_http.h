@@ -4,6 +4,7 @@
 #include "Http.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace vantrel {
 
@@ -17,6 +18,8 @@ public:
 
     bool Redirige = false;
     bool UA_Propre = false;
+    // Asked while a download runs; true stops it (the window closing).
+    std::function<bool()> Abandon;
 
     // The body as Windows-1252 text; empty on any failure. redirige tells whether a
     // redirection was followed (GOOGLEredirect mode only).

@@ -212,6 +212,9 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
         Dispose(1);
     });
     Timer_1_min_rss.start();
+    // A closing window does not wait for a feed.
+    for (C_Charge_RSS& f : Flux)
+        f.Http.Abandon = [this] { return arrete_; };
 }
 
 Panneau_News::~Panneau_News() = default;
@@ -431,6 +434,10 @@ void Panneau_News::Charge_Flux() {
     telecharge(0, Configuration.Flux, Configuration.Page, Configuration.Titre);
     if (!vivant)
         return;
+    if (arrete_) {
+        en_charge_ = false;
+        return;
+    }
     Dispose(0);
     const Source_Flux second = Second_Flux(Configuration.Langue);
     telecharge(1, second.Flux, second.Page, second.Titre);

@@ -10,12 +10,14 @@
 #include "Langue_Fenetre.h"
 #include "Libelles.h"
 #include "Panneau_News.h"
+#include "Pompe.h"
 #include "Standin_Flux.h"
 #include "TPanneau.h"
 #include "Tables_Integrees.h"
 #include "stats/TPie2.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -60,6 +62,8 @@ protected:
         Ecrit_Hosts_Flux(dossier, s);
         hotes = std::make_unique<Garde_Hotes>(dossier);
         langue.Charge_Texte(Contenu_Table(Table_Integree::Francais));
+        // Waits keep the events running, as in the window.
+        Pompe::Definit([] { QCoreApplication::processEvents(); });
         ctx.Dossier_Programme = dossier;
         ctx.Config = &config;
         ctx.Textes = &textes;
@@ -73,6 +77,7 @@ protected:
     }
     void TearDown() override {
         delete p;
+        Pompe::Definit({});
         unsetenv("TZ");
         ::tzset();
     }
@@ -314,6 +319,24 @@ TEST_F(News, SoundAtMostOnceIn2000SecondsAndNeverForAnUnchangedFeed) {
     EXPECT_TRUE(p->Son_Actif());
     EXPECT_TRUE(config.SoundOn);
     EXPECT_EQ(p->Sons_Joues(), 3);
+}
+
+TEST_F(News, ClosingStopsALoadUnderWay) {
+    Reponse_Script lent = Reponse_Rss(Corps_Rss("un", items({{"a", 10}})));
+    lent.delai_ms = 5000;
+    Sert_Flux(s, Adresse_Flux_News(), lent);
+    Sert_Flux(s, Adresse_Flux_Blog(), Reponse_Rss(Corps_Rss("deux", items({{"x", 5}}))));
+    cree();
+    QTimer::singleShot(300, p, [this] { p->Arrete(); });
+    QElapsedTimer t;
+    t.start();
+    p->Charge_Flux();
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_EQ(requetes(Adresse_Flux_Blog()), 0);
+    EXPECT_EQ(p->Nombre_Items(0), 0);
+    // Nothing starts any more.
+    p->Charge_Flux();
+    EXPECT_EQ(requetes(Adresse_Flux_Blog()), 0);
 }
 
 TEST_F(News, TheSettingChoosesTheSoundSwitch) {
