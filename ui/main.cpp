@@ -13,6 +13,7 @@
 #include "Verrou_Dossier.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 namespace {
@@ -41,12 +42,20 @@ QString texte_dossier_occupe(const QString& dossier) {
 int main(int argc, char** argv) {
     vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel-48.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel")); // the launcher's icon
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("close"))
         return 0;
+    QString erreur;
+    const QString dossier = vantrel::Dossier_Programme({}, &erreur);
+    if (!erreur.isEmpty()) {
+        vantrel::Messages::Montre(nullptr, erreur, QStringLiteral("Vantrel"), QMessageBox::Ok,
+                                  QMessageBox::Critical);
+        return 1;
+    }
     // One program at a time per folder, for the window's whole life; a folder that cannot
     // hold the lock file cannot be written by anyone, so the window goes on without it.
-    const QString dossier = vantrel::Dossier_Programme({});
     vantrel::Verrou_Dossier verrou(dossier);
     if (verrou.Prend() == vantrel::Verrou_Dossier::Etat::Occupe) {
         vantrel::Messages::Montre(nullptr, texte_dossier_occupe(dossier), QStringLiteral("Vantrel"),
@@ -63,7 +72,7 @@ int main(int argc, char** argv) {
         splash->repaint();
         QApplication::processEvents();
     }
-    vantrel::TForm1 f({}, args, splash.get());
+    vantrel::TForm1 f(dossier, args, splash.get());
     if (args.isEmpty())
         f.show();
     else
