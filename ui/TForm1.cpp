@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
+#include "Panneau_News.h"
 #include "Pompe.h"
 #include "TApplication.h"
 #include "TForm2.h"
@@ -203,8 +204,11 @@ void TForm1::cree(TForm2* splash) {
         },
         Labelcopp);
 
-    // 9-12: update check, news settings, usage ping and the built-in browser come with
-    // their subsystems. 13. Window size.
+    // 9. The update check comes with its subsystem. 10. News configuration and read lists.
+    Panel19 = new Panneau_News(ctx, Paneldessous, PanelMain);
+    connect(this, &TForm1::Fermeture_Commence, Panel19, &Panneau_News::Arrete);
+    etapes({[this] { Panel19->Lit_Configuration(); }});
+    // 11-12: usage ping and the built-in browser come with their subsystems. 13. Window size.
     const QScreen* ecran = QApplication::primaryScreen();
     const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
     resize(Taille_Pour(dispo));
@@ -214,7 +218,10 @@ void TForm1::cree(TForm2* splash) {
     // is shown and the start goes on with an empty table that is never written back.
     TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
     etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
+            [this] { Panel19->Ecrit_Configuration(); }, // 17.
             [this] { TabSheet7->Charge_Reglages(); }});
+    if (!Panel19->Configuration.Langue.isEmpty())
+        Langue_Distribution = Vers_Unicode(Panel19->Configuration.Langue);
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
@@ -266,6 +273,8 @@ void TForm1::cree(TForm2* splash) {
     Onglet->Date_Fin_Aujourdhui();
     if (splash)
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("..."));
+    // 28. News defaults and the sound switch.
+    Panel19->Defauts_News();
     // 29.
     StatusBar->clear();
     if (splash) {
@@ -282,7 +291,8 @@ void TForm1::cree(TForm2* splash) {
     Onglet->Choisit_Periode(Config.Periode);
     // 37. Visit counts.
     analytics_ = std::make_unique<Fenetre_Analytics>(*this);
-    // 38-39: news load and the browser session come with their subsystems.
+    // 38. News; 39: the browser session comes with its subsystem.
+    Panel19->Premier_Chargement();
     // 40.
     redimensionne();
 
