@@ -1,10 +1,12 @@
 // The process entry: "close" exits at once; a number delays the start (unattended runs);
 // without arguments the splash window shows while the main window is created.
+#include "Autostart.h"
 #include "C_Config_avance.h"
 #include "C_Langue.h"
 #include "Dossier.h"
 #include "Langues.h"
 #include "Messages.h"
+#include "Page_Avancee.h"
 #include "Pompe.h"
 #include "TApplication.h"
 #include "TForm1.h"
@@ -64,6 +66,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     vantrel::TForm1 f({}, args, splash.get());
+    // The window may live in the tray, hidden: the program ends with its close sequence,
+    // not with its last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&f, &vantrel::TForm1::Fermeture_Finie, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    f.TabSheet7->Entree_Demarrage(vantrel::Autostart(QCoreApplication::applicationFilePath()));
+    f.TabSheet7->Verifie_Autorun();
     if (args.isEmpty())
         f.show();
     else
