@@ -15,6 +15,7 @@
 #include "Verrou_Dossier.h"
 
 #include <QApplication>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -41,11 +42,12 @@ QString texte_dossier_occupe(const QString& dossier) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything that needs a display: the session may start it without one.
+    if (argc > 1 && std::strcmp(argv[1], "close") == 0)
+        return 0;
     vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList args = app.arguments().mid(1);
-    if (!args.isEmpty() && args.first() == QLatin1String("close"))
-        return 0;
     // One program at a time per folder, for the window's whole life; a folder that cannot
     // hold the lock file cannot be written by anyone, so the window goes on without it.
     const QString dossier = vantrel::Dossier_Programme({});

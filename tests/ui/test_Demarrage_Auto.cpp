@@ -258,7 +258,11 @@ TEST_F(Programme_Test, ZeroTwoSearchesEverySiteTwoTicksAfterThePaintAndCloses) {
 TEST_F(Programme_Test, CloseExitsAtOnceWithoutWindowNorFile) {
     const QStringList avant = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QProcess p;
-    p.setProcessEnvironment(environnement());
+    // Not even a display is needed.
+    QProcessEnvironment e = environnement();
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        e.remove(QString::fromLatin1(v));
+    p.setProcessEnvironment(e);
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral(VANTREL_PROGRAMME), {QStringLiteral("close"), QStringLiteral("20")});
