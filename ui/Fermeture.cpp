@@ -41,9 +41,10 @@ void TForm1::closeEvent(QCloseEvent* e) {
     }
     // Step 1. The run ends its site as usual (rows, aggregates and competitors written)
     // before anything of the close happens.
-    if (recherche_ && !BtAnnul->isHidden()) {
+    // Between two sites of a run Stop is hidden, yet the run must not go on to the next one.
+    if (recherche_ && (!BtAnnul->isHidden() || recherche_->En_Cours())) {
         ctx.Pret = true;
-        BtAnnulClick();
+        recherche_->Controleur().Stop();
         attendre_arret_ = true;
         if (recherche_->En_Cours()) {
             // Called from inside one of the run's waits: the run can only end once this

@@ -168,7 +168,7 @@ private:
     // Clears the run's status line, unless a run is writing it.
     void efface_statut();
     // Runs steps that do not depend on one another: a step that fails is shown and the
-    // next ones still run (start-up loads, the closing saves).
+    // next ones still run (start-up loads).
     void etapes(std::initializer_list<std::function<void()>> liste);
     // The first paint: the tray icon; with arguments, hidden and counting down.
     void premiere_peinture();
