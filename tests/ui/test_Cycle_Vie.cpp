@@ -332,6 +332,12 @@ TEST_F(Cycle_Vie, TrayMenuShowsHidesAndClosesAndARunEndsWithItsPicture) {
     EXPECT_EQ(p->PopupMenu1->defaultAction(), items[0]);
     p->PopupMenu1->adjustSize();
     capture(p->PopupMenu1, QStringLiteral("menu"));
+    if (!qEnvironmentVariableIsEmpty("VANTREL_CAPTURES"))
+        for (int i : {0, 2, Plateau::Image_Fin}) {
+            p->Image(i);
+            p->CoolTrayIcon1->icon().pixmap(64).save(qEnvironmentVariable("VANTREL_CAPTURES") +
+                                                     QStringLiteral("/cycle_icone_%1.png").arg(i));
+        }
 
     // Without a tray (offscreen), "Masque" leaves the window on the taskbar, minimised.
     if (!Plateau::Disponible()) {
