@@ -180,7 +180,8 @@ using namespace vantrel::cli;
 
 static void aide(QTextStream& o) {
     o << "usage: vantrel-cli [--dir FOLDER] COMMAND [ARGS]\n"
-         "The program folder is FOLDER, else $VANTREL_HOME, else the folder of the program.\n\n"
+         "The program folder is FOLDER, else $VANTREL_HOME, else the folder of the program when\n"
+         "it is a portable copy, else $XDG_DATA_HOME/vantrel (~/.local/share/vantrel).\n\n"
          "commands:\n";
     for (const auto& [nom, e] : registre())
         o << "  " << e.usage << "\n";
@@ -218,7 +219,12 @@ int main(int argc, char** argv) {
         aide(err);
         return 2;
     }
-    Contexte c{vantrel::Dossier_Programme(dir), args, out, err};
+    QString erreur;
+    Contexte c{vantrel::Dossier_Programme(dir, &erreur), args, out, err};
+    if (!erreur.isEmpty()) {
+        err << "error: " << Affichable(erreur) << "\n";
+        return 1;
+    }
     if (it->second.acces == Acces::Ecriture && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
     const int rc = it->second.f(c);

@@ -15,6 +15,7 @@
 #include "Verrou_Dossier.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstring>
 #include <memory>
 
@@ -47,10 +48,18 @@ int main(int argc, char** argv) {
         return 0;
     vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel-48.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel")); // the launcher's icon
     const QStringList args = app.arguments().mid(1);
+    QString erreur;
+    const QString dossier = vantrel::Dossier_Programme({}, &erreur);
+    if (!erreur.isEmpty()) {
+        vantrel::Messages::Montre(nullptr, erreur, QStringLiteral("Vantrel"), QMessageBox::Ok,
+                                  QMessageBox::Critical);
+        return 1;
+    }
     // One program at a time per folder, for the window's whole life; a folder that cannot
     // hold the lock file cannot be written by anyone, so the window goes on without it.
-    const QString dossier = vantrel::Dossier_Programme({});
     vantrel::Verrou_Dossier verrou(dossier);
     if (verrou.Prend() == vantrel::Verrou_Dossier::Etat::Occupe) {
         vantrel::Messages::Montre(nullptr, texte_dossier_occupe(dossier), QStringLiteral("Vantrel"),
@@ -67,7 +76,7 @@ int main(int argc, char** argv) {
         splash->repaint();
         QApplication::processEvents();
     }
-    vantrel::TForm1 f({}, args, splash.get());
+    vantrel::TForm1 f(dossier, args, splash.get());
     // The window may live in the tray, hidden: the program ends with its close sequence,
     // not with its last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
