@@ -392,8 +392,8 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      "Otro Vantrel está usando esta carpeta", Lien::Aucun},
     // Unattended runs and the close.
     {"autostart failed", "Le démarrage automatique n'a pas pu être enregistré : %1",
-     "The start-up entry could not be written: %1",
-     "No se pudo guardar el inicio automático: %1", Lien::Aucun},
+     "The start-up entry could not be written: %1", "No se pudo guardar el inicio automático: %1",
+     Lien::Aucun},
     {"command failed", "La commande n'a pas pu être lancée : %1\\n%2",
      "The command could not be started: %1\\n%2", "No se pudo iniciar el comando: %1\\n%2",
      Lien::Aucun},
