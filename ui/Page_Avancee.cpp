@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -463,7 +464,8 @@ void Page_Avancee::relie_reglages() {
             [this](const QString& t) { ctx_.Config->MaskEdit1 = t; });
 }
 
-bool Page_Avancee::ecrit_autostart(const std::function<void(const Autostart&)>& ecrit) {
+bool Page_Avancee::ecrit_autostart(const std::function<void(const Autostart&)>& ecrit,
+                                   bool differe) {
     if (!autostart_)
         return false;
     try {
@@ -473,15 +475,22 @@ bool Page_Avancee::ecrit_autostart(const std::function<void(const Autostart&)>& 
         QString t = ctx_.Textes->Texte_De(QStringLiteral("autostart failed"));
         if (t.isEmpty())
             t = QStringLiteral("The start-up entry could not be written: %1");
-        Messages::Montre(this, t.arg(e.texte()), QStringLiteral("Vantrel"), QMessageBox::Ok,
-                         QMessageBox::Warning);
+        const auto montre = [this, t = t.arg(e.texte())] {
+            Messages::Montre(this, t, QStringLiteral("Vantrel"), QMessageBox::Ok,
+                             QMessageBox::Warning);
+        };
+        if (differe)
+            QTimer::singleShot(0, this, montre);
+        else
+            montre();
         return false;
     }
 }
 
 void Page_Avancee::Verifie_Autorun() {
     bool active = false;
-    ecrit_autostart([&active](const Autostart& a) { active = a.Verifie_Autorun(); });
+    // Shown once the window runs: an unattended start goes on meanwhile.
+    ecrit_autostart([&active](const Autostart& a) { active = a.Verifie_Autorun(); }, true);
     AutoRun->setChecked(active);
 }
 

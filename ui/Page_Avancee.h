@@ -137,8 +137,9 @@ private:
     void affiche_tempo();
     void efface_doublons();
     void trie();
-    // Runs a write of the start-up entry; a failure is shown. False when it failed.
-    bool ecrit_autostart(const std::function<void(const Autostart&)>& ecrit);
+    // Runs a write of the start-up entry; a failure is shown (once the event loop runs when
+    // differe). False when it failed.
+    bool ecrit_autostart(const std::function<void(const Autostart&)>& ecrit, bool differe = false);
     Contexte& ctx_;
     std::optional<Autostart> autostart_;
     QWidget* groupe_affichage_ = nullptr;

@@ -413,6 +413,8 @@ TEST_F(Cycle_Vie, AutoRunBoxFollowsTheStartupEntry) {
     a->Entree_Demarrage(Autostart(QStringLiteral("/usr/bin/vantrel"),
                                   bouchon.fileName() + QStringLiteral("/v.desktop")));
     a->Verifie_Autorun();
+    EXPECT_TRUE(boites.empty()); // the start goes on first
+    QCoreApplication::processEvents();
     ASSERT_EQ(boites.size(), 1u);
     EXPECT_EQ(boites[0].texte.left(20),
               f->ctx.LookupText(QStringLiteral("autostart failed")).left(20));

@@ -255,6 +255,26 @@ TEST_F(Programme_Test, ZeroTwoSearchesEverySiteTwoTicksAfterThePaintAndCloses) {
         << e.constData();
 }
 
+TEST_F(Programme_Test, AnUnwritableStartupFolderDoesNotHoldTheUnattendedRunBack) {
+    conf(true);
+    // "autostart" is a file: the entry cannot be written, whoever runs the test.
+    QFile bouchon(config.path() + QStringLiteral("/autostart"));
+    ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    QProcess p;
+    p.setProcessEnvironment(environnement());
+    p.start(QStringLiteral(VANTREL_PROGRAMME), {QStringLiteral("0"), QStringLiteral("1")});
+    // The message waits for the user; the search and the close go on meanwhile.
+    const bool fini = p.waitForFinished(60000);
+    if (!fini)
+        p.kill();
+    ASSERT_TRUE(fini);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QByteArray jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    EXPECT_NE(lit(QStringLiteral("positions.csv")).indexOf(jour + "\t3\talpha\twww.exemple.fr\t"),
+              -1);
+}
+
 TEST_F(Programme_Test, CloseExitsAtOnceWithoutWindowNorFile) {
     const QStringList avant = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QProcess p;
