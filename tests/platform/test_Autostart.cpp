@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,15 @@ TEST_F(Autostart_Test, ProgramPathsWithSpecialCharactersStayOneArgument) {
         a.Coche(false);
         EXPECT_EQ(arguments_exec(a.Lit()),
                   (QStringList{chemin, QStringLiteral("close"), QStringLiteral("20")}));
+        // The desktop's own checker, where it is installed.
+        const QString verif =
+            QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!verif.isEmpty()) {
+            QProcess p;
+            p.start(verif, {fichier()});
+            ASSERT_TRUE(p.waitForFinished());
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
+        }
     }
     // A backslash takes four in the file: one for the quoting, doubled by the value escape.
     const Autostart b(QStringLiteral("/a\\b"), fichier());
