@@ -15,6 +15,7 @@
 #include "Messages.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
+#include "Panneau_News.h"
 #include "Plateau.h"
 #include "Pompe.h"
 #include "TApplication.h"
@@ -204,8 +205,11 @@ void TForm1::cree(TForm2* splash) {
         },
         Labelcopp);
 
-    // 9-12: update check, news settings, usage ping and the built-in browser come with
-    // their subsystems. 13. Window size.
+    // 9. The update check comes with its subsystem. 10. News configuration and read lists.
+    Panel19 = new Panneau_News(ctx, Paneldessous, PanelMain);
+    connect(this, &TForm1::Fermeture_Commence, Panel19, &Panneau_News::Arrete);
+    etapes({[this] { Panel19->Lit_Configuration(); }});
+    // 11-12: usage ping and the built-in browser come with their subsystems. 13. Window size.
     const QScreen* ecran = QApplication::primaryScreen();
     const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
     resize(Taille_Pour(dispo));
@@ -215,7 +219,10 @@ void TForm1::cree(TForm2* splash) {
     // is shown and the start goes on with an empty table that is never written back.
     TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
     etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
+            [this] { Panel19->Ecrit_Configuration(); }, // 17.
             [this] { TabSheet7->Charge_Reglages(); }});
+    if (!Panel19->Configuration.Langue.isEmpty())
+        Langue_Distribution = Vers_Unicode(Panel19->Configuration.Langue);
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
@@ -267,6 +274,8 @@ void TForm1::cree(TForm2* splash) {
     Onglet->Date_Fin_Aujourdhui();
     if (splash)
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("..."));
+    // 28. News defaults and the sound switch.
+    Panel19->Defauts_News();
     // 29.
     StatusBar->clear();
     if (splash) {
@@ -281,7 +290,8 @@ void TForm1::cree(TForm2* splash) {
     ctx.Pret = true;
     // 36. The stored interval (this computes the statistics of the selected site).
     Onglet->Choisit_Periode(Config.Periode);
-    // 37-39: visit counts, news load and the browser session come with their subsystems.
+    // 37, 39: visit counts and the browser session come with their subsystems. 38. News.
+    Panel19->Premier_Chargement();
     // 40.
     redimensionne();
 

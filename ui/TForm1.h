@@ -33,6 +33,7 @@ class Page_Avancee;
 class Fenetre_Recherche;
 class Langue_Fenetre;
 class Onglet_Stats;
+class Panneau_News;
 class Plateau;
 class Demarrage_Auto;
 class Commande_Apres;
@@ -84,6 +85,8 @@ public:
     QLabel* Labelgoogleconnect = nullptr;
     QLabel* StatusBar = nullptr;
     QAbstractItemView* GridStat = nullptr;
+    // The news panel, in Paneldessous.
+    Panneau_News* Panel19 = nullptr;
 
     // The delayed database clean-up.
     QTimer optimize;
