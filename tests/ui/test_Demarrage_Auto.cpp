@@ -69,7 +69,8 @@ protected:
     int bing() const {
         int n = 0;
         for (const auto& r : s.requetes())
-            n += r.chemin == "/" && r.hote == "www.bing.com";
+            // The news panel's own connection test asks with HEAD.
+            n += r.chemin == "/" && r.hote == "www.bing.com" && r.methode == "GET";
         return n;
     }
     bool attend(const std::function<bool()>& fini, int max_ms = 20000) {
@@ -227,7 +228,7 @@ TEST_F(Programme_Test, ZeroTwoSearchesEverySiteTwoTicksAfterThePaintAndCloses) {
     std::vector<qint64> tests;
     qint64 premiere_recherche = -1;
     for (const auto& r : s.requetes()) {
-        if (r.chemin == "/" && r.hote == "www.bing.com")
+        if (r.chemin == "/" && r.hote == "www.bing.com" && r.methode == "GET")
             tests.push_back(r.recu_ms);
         else if (r.est_recherche() && premiere_recherche < 0)
             premiere_recherche = r.recu_ms;
