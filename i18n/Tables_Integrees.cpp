@@ -397,6 +397,13 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
     {"news sound off", "Son des nouvelles coupé (cliquer pour l'activer)",
      "News sound off (click to turn it on)", "Sonido de noticias apagado (clic para activarlo)",
      Lien::Aucun},
+    // Unattended runs and the close.
+    {"autostart failed", "Le démarrage automatique n'a pas pu être enregistré : %1",
+     "The start-up entry could not be written: %1", "No se pudo guardar el inicio automático: %1",
+     Lien::Aucun},
+    {"command failed", "La commande n'a pas pu être lancée : %1\\n%2",
+     "The command could not be started: %1\\n%2", "No se pudo iniciar el comando: %1\\n%2",
+     Lien::Aucun},
     // Web analytics.
     {"analytics cancel", "Annule", "Cancel", "Cancelar", Lien::Aucun},
     {"visits not saved",

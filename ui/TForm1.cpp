@@ -1,6 +1,8 @@
 #include "TForm1.h"
 
+#include "Commande_Apres.h"
 #include "Controles.h"
+#include "Demarrage_Auto.h"
 #include "Dossier.h"
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
@@ -15,6 +17,7 @@
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Panneau_News.h"
+#include "Plateau.h"
 #include "Pompe.h"
 #include "TApplication.h"
 #include "TForm2.h"
@@ -28,7 +31,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -305,6 +307,8 @@ void TForm1::cree(TForm2* splash) {
     });
     optimize.start();
 
+    cree_cycle();
+
     Form3 = new TForm3(this);
     Form3->hide();
     Textes.Enregistre(
@@ -517,6 +521,8 @@ void TForm1::Marque_Recherche_En_Cours(bool en_cours) {
     // The run's records are in the history: the editor's last values follow.
     if (!en_cours)
         TabSheet6->Panel_mot_clef->Rafraichit_Positions();
+    if (!en_cours && fermer_apres_recherche_)
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TForm1::Optimise() {
@@ -542,32 +548,45 @@ void TForm1::Optimise() {
     Rafraichit_Statistiques();
 }
 
-void TForm1::closeEvent(QCloseEvent* e) {
-    if (recherche_ && recherche_->En_Cours()) {
-        recherche_->BtAnnulClick();
-        Pompe::Pause(1000);
+void TForm1::cree_cycle() {
+    Icone_Plateau = new Plateau(*this);
+    Demarrage = new Demarrage_Auto(this);
+    Demarrage->Statut = [this](const QString& t) { Statut(t); };
+    Demarrage->Indice = [this](const QString& t) { Icone_Plateau->Indice(t); };
+    Demarrage->Recherche_Libre = [this] { return bt_Cherche->isEnabled(); };
+    Demarrage->Lance = [this] { Recherche_Tous_Sites(); };
+    Commande = new Commande_Apres(ctx, *PanelMain, *this);
+    Commande->Commande = [this] { return Vers_Unicode(Config.Load_end); };
+    Commande->Montre_Statistiques = [this] { Statistiques->setCurrentWidget(TabSheet1); };
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (peinte_)
+        return;
+    peinte_ = true;
+    QTimer::singleShot(0, this, [this] { premiere_peinture(); });
+}
+
+void TForm1::premiere_peinture() {
+    Icone_Plateau->Montre();
+    if (!Sans_Surveillance())
+        return;
+    Icone_Plateau->Cache_Fenetre();
+    Demarrage->Demarre(args_.size() > 1 ? Vers_Entier(args_.at(1).toLatin1(), 0) : 0);
+}
+
+void TForm1::Recherche_Tous_Sites() {
+    if (!recherche_)
+        return;
+    const int tous = Sites.Elements_UrlBox().indexOf(QByteArray("Tous"));
+    if (tous >= 0) {
+        Choisit_Site(tous);
+        bt_ChercheClick();
+        return;
     }
-    ctx.Pret = false;
-    ctx.Fermeture = true;
-    optimize.stop();
-    emit Fermeture_Commence();
-    if (!ferme_) {
-        ferme_ = true;
-        // The proxy list is saved first; a failure there is not reported.
-        try {
-            if (recherche_)
-                recherche_->Proxies.Sauve();
-        } catch (const std::exception&) {
-        }
-        etapes({[this] {
-                    Config.Panel_anal =
-                        Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
-                    TabSheet7->Sauve_Reglages();
-                },
-                [this] { recherche_->Sauve_A_La_Fermeture(); },
-                [this] { Recherche::Sauvegarde(ctx.Dossier_Programme); }});
-    }
-    e->accept();
+    Choisit_Site(0);
+    recherche_->Recherche_Tous();
 }
 
 } // namespace vantrel
