@@ -111,7 +111,16 @@ int sort_keywords(Contexte& c) {
     });
 }
 
+} // namespace
+
+// Rows written from the command line (Commandes_Analytics.cpp).
+int Settings_Ecrit(Contexte& c);
+
+namespace {
+
 int settings(Contexte& c) {
+    if (c.args.contains(QStringLiteral("--set")) || c.args.contains(QStringLiteral("--password")))
+        return Settings_Ecrit(c);
     if (!pret(c, "settings"))
         return 2;
     return Protege(c, [&] {
@@ -143,7 +152,10 @@ Enregistre r4("dedupe", "dedupe  delete duplicate keywords, print how many", ded
               Acces::Ecriture);
 Enregistre r5("sort-keywords", "sort-keywords  sort the keywords by their text", sort_keywords,
               Acces::Ecriture);
-Enregistre r6("settings", "settings  print the 22 settings as applied", settings);
+Enregistre r6("settings",
+              "settings [--set KEY VALUE | --password]  print the 22 settings as applied; set "
+              "one (the password from standard input)",
+              settings);
 
 } // namespace
 } // namespace vantrel::cli

@@ -1,5 +1,6 @@
 #include "Langues.h"
 
+#include "C_Charge_Config.h"
 #include "C_Langue.h"
 #include "TableauAnsiString.h"
 #include "Tables_Integrees.h"
@@ -84,30 +85,18 @@ void Charge_Langue(C_Langue& table, const QString& dossier, const QString& langu
 }
 
 QString Nom_Langue_News(const QString& valeur) {
-    if (valeur.compare(QLatin1String("FR"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("francais");
-    if (valeur.compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("english");
-    if (valeur.compare(QLatin1String("ES"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("espanol");
-    return valeur;
+    return Nomme_Langue_Rss(valeur);
 }
 
 QString Langue_News(const QString& dossier) {
-    TableauAnsiString t;
+    // The news configuration's own reader: one rule for its lines.
+    C_Charge_Config c;
     try {
-        t.Charge(dossier + QStringLiteral("rss_conf.txt"));
+        c.Charge(dossier);
     } catch (const std::exception&) {
         return {};
     }
-    // Leading and trailing spaces and control characters are not part of the value.
-    QByteArray v = t.Lit(9, 0);
-    qsizetype debut = 0, fin = v.size();
-    while (debut < fin && static_cast<unsigned char>(v[debut]) <= ' ')
-        ++debut;
-    while (fin > debut && static_cast<unsigned char>(v[fin - 1]) <= ' ')
-        --fin;
-    return Nom_Langue_News(Vers_Unicode(QByteArrayView(v).sliced(debut, fin - debut)));
+    return Vers_Unicode(c.Langue);
 }
 
 Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,

@@ -390,6 +390,26 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      Lien::Aucun},
     {"folder in use", "Un autre Vantrel utilise ce dossier", "another Vantrel is using this folder",
      "Otro Vantrel está usando esta carpeta", Lien::Aucun},
+    // News panel.
+    {"news sound on", "Son des nouvelles activé (cliquer pour le couper)",
+     "News sound on (click to turn it off)", "Sonido de noticias activado (clic para apagarlo)",
+     Lien::Aucun},
+    {"news sound off", "Son des nouvelles coupé (cliquer pour l'activer)",
+     "News sound off (click to turn it on)", "Sonido de noticias apagado (clic para activarlo)",
+     Lien::Aucun},
+    // Unattended runs and the close.
+    {"autostart failed", "Le démarrage automatique n'a pas pu être enregistré : %1",
+     "The start-up entry could not be written: %1", "No se pudo guardar el inicio automático: %1",
+     Lien::Aucun},
+    {"command failed", "La commande n'a pas pu être lancée : %1\\n%2",
+     "The command could not be started: %1\\n%2", "No se pudo iniciar el comando: %1\\n%2",
+     Lien::Aucun},
+    // Web analytics.
+    {"analytics cancel", "Annule", "Cancel", "Cancelar", Lien::Aucun},
+    {"visits not saved",
+     "Les visites n'ont pas pu être enregistrées (elles restent affichées) : %1",
+     "The visits could not be saved (they stay on screen): %1",
+     "No se pudieron guardar las visitas (siguen en pantalla): %1", Lien::Aucun},
     // Position report.
     {"make report", "Créer un rapport de positionnement", "Make a position report",
      "Crear un informe de posiciones", Lien::Aucun},

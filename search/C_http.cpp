@@ -18,6 +18,14 @@ QByteArray User_Agent_Produit() {
 
 QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Redirection mode,
                               bool* redirige) {
+    const Reponse_Http rep = Telecharge_Reponse(adresse, ua_propre, mode, redirige);
+    if (!rep.ok)
+        return {};
+    return Vers_Texte_Ansi(rep);
+}
+
+Reponse_Http C_http::Telecharge_Reponse(const QByteArray& adresse, bool ua_propre,
+                                        Mode_Redirection mode, bool* redirige) {
     Redirige = false;
     UA_Propre = ua_propre;
     Requete_Http r;
@@ -29,6 +37,7 @@ QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Re
     r.delai_lecture_ms = 30000;
     r.delai_total_ms = 60000;
     r.taille_max = 16 * 1024 * 1024;
+    r.abandon = Abandon;
     if (ua_propre) {
         r.user_agent = User_Agent_Produit();
         r.referer = Page_Produit();
@@ -41,9 +50,7 @@ QByteArray C_http::Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Re
         Redirige = rep.redirige;
     if (redirige)
         *redirige = Redirige;
-    if (!rep.ok)
-        return {};
-    return Vers_Texte_Ansi(rep);
+    return rep;
 }
 
 } // namespace vantrel

@@ -1,7 +1,10 @@
 #pragma once
 // Fetches one non-Google document (news feeds): redirections followed, gzip asked and
 // inflated, the product user agent on request.
+#include "Http.h"
+
 #include <QByteArray>
+#include <functional>
 
 namespace vantrel {
 
@@ -15,11 +18,17 @@ public:
 
     bool Redirige = false;
     bool UA_Propre = false;
+    // Asked while a download runs; true stops it (the window closing).
+    std::function<bool()> Abandon;
 
     // The body as Windows-1252 text; empty on any failure. redirige tells whether a
     // redirection was followed (GOOGLEredirect mode only).
     QByteArray Telecharge(const QByteArray& adresse, bool ua_propre, Mode_Redirection mode,
                           bool* redirige = nullptr);
+    // The same request, the response as it came (the body inflated, not converted): a feed
+    // reads its charset from its own XML declaration.
+    Reponse_Http Telecharge_Reponse(const QByteArray& adresse, bool ua_propre,
+                                    Mode_Redirection mode, bool* redirige = nullptr);
 };
 
 } // namespace vantrel

@@ -1,7 +1,9 @@
 #include "Fenetre_Recherche.h"
 
 #include "C_Config_avance.h"
+#include "C_URL.h"
 #include "Messages.h"
+#include "Plateau.h"
 #include "TForm1.h"
 #include "TPanneau.h"
 #include "Texte.h"
@@ -36,8 +38,15 @@ void Fenetre_Recherche::bt_ChercheClick() {
 }
 
 void Fenetre_Recherche::BtAnnulClick() {
-    if (f_.BtAnnul->isVisible())
+    // Shown by the run, though the window may be in the tray.
+    if (!f_.BtAnnul->isHidden())
         run_->Stop();
+}
+
+void Fenetre_Recherche::Recherche_Tous() {
+    if (!f_.bt_Cherche->isEnabled())
+        return;
+    run_->Demarre(f_.ctx.Sites->Elements_UrlBox().value(0), 100, f_.ctx.Config->Max_Recherche);
 }
 
 void Fenetre_Recherche::Sauve_A_La_Fermeture() {
@@ -54,6 +63,8 @@ void Fenetre_Recherche::En_Cours(bool en_cours) {
 }
 
 void Fenetre_Recherche::Debut_Site(int a_chercher) {
+    if (f_.Icone_Plateau)
+        f_.Icone_Plateau->Debut_Recherche();
     f_.BtAnnul->show();
     f_.bt_Cherche->setEnabled(false);
     f_.bt_Cherche->setCouleurTexte(Qt::gray);
@@ -126,6 +137,10 @@ void Fenetre_Recherche::Fin_Recherche(Fin fin) {
     // What the whole run did, on the status line too.
     if (fin == Fin::Tous_Finis)
         f_.Statut(run_->Texte_Bilan);
+    // A stopped one-site run ends twice (stopped, then site done): one balloon.
+    if (f_.Icone_Plateau && !(fin == Fin::Site_Fini && run_->Stop_Presse))
+        f_.Icone_Plateau->Fin_Recherche(fin == Fin::Tous_Finis ? run_->Texte_Bilan
+                                                               : run_->Texte_Fin);
 }
 
 void Fenetre_Recherche::Message(const QString& titre, const QString& texte) {

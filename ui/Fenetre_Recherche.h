@@ -21,6 +21,9 @@ public:
     void bt_ChercheClick();
     // The BtAnnul click.
     void BtAnnulClick();
+    // An all-sites run from slot 0, also when the site list has no "Tous" item (fewer than
+    // two sites): the unattended start.
+    void Recherche_Tous();
     bool En_Cours() const;
     c_Lance_recherche& Controleur() { return *run_; }
     // Step 9 of the close sequence: the competitor rows pruned, then whatever a failed save

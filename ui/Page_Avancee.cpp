@@ -2,9 +2,11 @@
 
 #include "C_Config_avance.h"
 #include "C_MotClef.h"
+#include "Commande_Apres.h"
 #include "Contexte.h"
 #include "Controles.h"
 #include "Couleurs.h"
+#include "Erreurs.h"
 #include "Garde.h"
 #include "Libelles.h"
 #include "Messages.h"
@@ -23,8 +25,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -197,6 +201,13 @@ void Page_Avancee::construit() {
     MProxy = c.a<QPlainTextEdit>("MProxy");
     Panel26 = c.a<TPanneau>("Panel26");
     groupe_affichage_ = c["Groupe_Affichage"];
+    // The hidden commands of the start-up entry.
+    for (auto [b, nom] :
+         {std::pair{&Button8, "Button8"}, {&Button6, "Button6"}, {&Button20, "Button20"}}) {
+        *b = new QPushButton(QString::fromLatin1(nom), groupe_affichage_);
+        (*b)->setObjectName(QString::fromLatin1(nom));
+        (*b)->hide();
+    }
 
     combo_langue->setMinimumWidth(200);
     Refus_Optimise->setStyleSheet(QStringLiteral("color: rgb(180,60,0)"));
@@ -217,9 +228,6 @@ void Page_Avancee::construit() {
         c.a<QLabel>(nom)->setFixedWidth(110);
     MProxy->setFixedHeight(90);
     ComboBoxMois->setMinimumWidth(150);
-    // The analytics client comes with its own subsystem.
-    for (TPanneau* p : {testanalytics7, testanalytics31, testanalyticsuser, PanelEffAna})
-        p->setEnabled(false);
 }
 
 void Page_Avancee::Place_Masque(QCheckBox* c) {
@@ -320,9 +328,14 @@ void Page_Avancee::relie() {
     connect(Panel18, &TPanneau::clique, this, [this] { trie(); });
     connect(Explore, &QToolButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QString(), ctx_.Dossier_Programme);
+        // One argument of the command line, whatever the name holds.
         if (!f.isEmpty())
-            Load_end->setText(QDir::toNativeSeparators(f));
+            Load_end->setText(Commande_Apres::Cite(QDir::toNativeSeparators(f)));
     });
+    connect(AutoRun, &QCheckBox::clicked, this, [this] { AutoRunClick(); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Button20, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(ColorB, &QCheckBox::toggled, this, &Page_Avancee::Couleurs_Changees);
     connect(Panel26, &TPanneau::clique, this, [this] { Sauve_Reglages(); });
     connect(UpDown2_haut, &QToolButton::clicked, this, [this] { UpDown2_Haut(); });
@@ -446,6 +459,52 @@ void Page_Avancee::relie_reglages() {
             [this](const QString& t) { ctx_.Config->edit_email = Vers_Ansi(t); });
     connect(MaskEdit1, &QLineEdit::textChanged, this,
             [this](const QString& t) { ctx_.Config->MaskEdit1 = t; });
+}
+
+bool Page_Avancee::ecrit_autostart(const std::function<void(const Autostart&)>& ecrit,
+                                   bool differe) {
+    if (!autostart_)
+        return false;
+    try {
+        ecrit(*autostart_);
+        return true;
+    } catch (const ErreurFichier& e) {
+        QString t = ctx_.Textes->Texte_De(QStringLiteral("autostart failed"));
+        if (t.isEmpty())
+            t = QStringLiteral("The start-up entry could not be written: %1");
+        const auto montre = [this, t = t.arg(e.texte())] {
+            Messages::Montre(this, t, QStringLiteral("Vantrel"), QMessageBox::Ok,
+                             QMessageBox::Warning);
+        };
+        if (differe)
+            QTimer::singleShot(0, this, montre);
+        else
+            montre();
+        return false;
+    }
+}
+
+void Page_Avancee::Verifie_Autorun() {
+    bool active = false;
+    // Shown once the window runs: an unattended start goes on meanwhile.
+    ecrit_autostart([&active](const Autostart& a) { active = a.Verifie_Autorun(); }, true);
+    AutoRun->setChecked(active);
+}
+
+void Page_Avancee::AutoRunClick() {
+    const bool voulu = AutoRun->isChecked();
+    if (!ecrit_autostart([voulu](const Autostart& a) { a.Coche(voulu); }))
+        // The box says what the entry says.
+        AutoRun->setChecked(autostart_ && !autostart_->Lit().isEmpty() &&
+                            !autostart_->Lit().contains(QLatin1String("close")));
+}
+
+void Page_Avancee::Button8Click() {
+    ecrit_autostart([](const Autostart& a) { a.Ecrit(a.Forme_Active() + QLatin1Char(' ')); });
+}
+
+void Page_Avancee::Button6Click() {
+    ecrit_autostart([](const Autostart& a) { a.Efface(); });
 }
 
 } // namespace vantrel

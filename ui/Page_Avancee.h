@@ -5,12 +5,17 @@
 #include <QByteArrayList>
 #include <QDate>
 #include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Autostart.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSlider;
 class QToolButton;
 
@@ -39,6 +44,18 @@ public:
     // The proxy list as lines of the memo MProxy.
     void Affiche_Proxies(const QByteArrayList& lignes);
     QByteArrayList Lignes_Proxies() const;
+
+    // The start-up entry that AutoRun mirrors. Without one (tests, the benchmarks) AutoRun
+    // stays unticked and writes nothing.
+    void Entree_Demarrage(std::optional<Autostart> entree) { autostart_ = std::move(entree); }
+    // Start-up: a missing entry is written enabled; AutoRun ticked unless it says "close".
+    // An entry that cannot be written is shown and the start goes on.
+    void Verifie_Autorun();
+    // The AutoRun click.
+    void AutoRunClick();
+    // Hidden commands: the enabled form with one space more; the entry removed.
+    void Button8Click();
+    void Button6Click();
 
     // The global maximum as Label_max_global shows it (500 when not a number).
     int Max_Global() const;
@@ -81,6 +98,9 @@ public:
     QCheckBox* CheckBoxClose = nullptr;
     QLineEdit* Load_end = nullptr;
     QToolButton* Explore = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button20 = nullptr;
     QCheckBox* CheckBoxNavig = nullptr;
     QCheckBox* ColorB = nullptr;
     QCheckBox* CheckBoxAutoReport = nullptr;
@@ -117,7 +137,11 @@ private:
     void affiche_tempo();
     void efface_doublons();
     void trie();
+    // Runs a write of the start-up entry; a failure is shown (once the event loop runs when
+    // differe). False when it failed.
+    bool ecrit_autostart(const std::function<void(const Autostart&)>& ecrit, bool differe = false);
     Contexte& ctx_;
+    std::optional<Autostart> autostart_;
     QWidget* groupe_affichage_ = nullptr;
     QCheckBox* masquemclef_ = nullptr;
     bool chargement_ = false;

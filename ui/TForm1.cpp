@@ -1,9 +1,12 @@
 #include "TForm1.h"
 
+#include "Commande_Apres.h"
 #include "Controles.h"
+#include "Demarrage_Auto.h"
 #include "Dossier.h"
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
+#include "Fenetre_Analytics.h"
 #include "Fenetre_Recherche.h"
 #include "Horloge.h"
 #include "Hotes.h"
@@ -13,6 +16,8 @@
 #include "Messages.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
+#include "Panneau_News.h"
+#include "Plateau.h"
 #include "Pompe.h"
 #include "Rapport_Fenetre.h"
 #include "TApplication.h"
@@ -27,7 +32,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -203,8 +207,11 @@ void TForm1::cree(TForm2* splash) {
         },
         Labelcopp);
 
-    // 9-12: update check, news settings, usage ping and the built-in browser come with
-    // their subsystems. 13. Window size.
+    // 9. The update check comes with its subsystem. 10. News configuration and read lists.
+    Panel19 = new Panneau_News(ctx, Paneldessous, PanelMain);
+    connect(this, &TForm1::Fermeture_Commence, Panel19, &Panneau_News::Arrete);
+    etapes({[this] { Panel19->Lit_Configuration(); }});
+    // 11-12: usage ping and the built-in browser come with their subsystems. 13. Window size.
     const QScreen* ecran = QApplication::primaryScreen();
     const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
     resize(Taille_Pour(dispo));
@@ -214,7 +221,10 @@ void TForm1::cree(TForm2* splash) {
     // is shown and the start goes on with an empty table that is never written back.
     TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
     etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
+            [this] { Panel19->Ecrit_Configuration(); }, // 17.
             [this] { TabSheet7->Charge_Reglages(); }});
+    if (!Panel19->Configuration.Langue.isEmpty())
+        Langue_Distribution = Vers_Unicode(Panel19->Configuration.Langue);
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
@@ -266,6 +276,8 @@ void TForm1::cree(TForm2* splash) {
     Onglet->Date_Fin_Aujourdhui();
     if (splash)
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("..."));
+    // 28. News defaults and the sound switch.
+    Panel19->Defauts_News();
     // 29.
     StatusBar->clear();
     if (splash) {
@@ -282,7 +294,10 @@ void TForm1::cree(TForm2* splash) {
     Rapport_Fenetre::Lie(*this);
     // 36. The stored interval (this computes the statistics of the selected site).
     Onglet->Choisit_Periode(Config.Periode);
-    // 37-39: visit counts, news load and the browser session come with their subsystems.
+    // 37. Visit counts.
+    analytics_ = std::make_unique<Fenetre_Analytics>(*this);
+    // 38. News; 39: the browser session comes with its subsystem.
+    Panel19->Premier_Chargement();
     // 40.
     redimensionne();
 
@@ -294,6 +309,8 @@ void TForm1::cree(TForm2* splash) {
         Optimise();
     });
     optimize.start();
+
+    cree_cycle();
 
     Form3 = new TForm3(this);
     Form3->hide();
@@ -358,8 +375,6 @@ void TForm1::cree_page_statistiques() {
     connect(BtAnnul, &TPanneau::clique, this, [this] { BtAnnulClick(); });
     CGauge->setTextVisible(true);
     CGauge->hide();
-    // The visit counts come with the analytics subsystem.
-    testanalytics->setEnabled(false);
     Labelcopp->setAlignment(Qt::AlignRight);
     StatusBar->setFrameShape(QFrame::StyledPanel);
     StatusBar->setTextFormat(Qt::PlainText);
@@ -509,6 +524,8 @@ void TForm1::Marque_Recherche_En_Cours(bool en_cours) {
     // The run's records are in the history: the editor's last values follow.
     if (!en_cours)
         TabSheet6->Panel_mot_clef->Rafraichit_Positions();
+    if (!en_cours && fermer_apres_recherche_)
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TForm1::Optimise() {
@@ -534,32 +551,45 @@ void TForm1::Optimise() {
     Rafraichit_Statistiques();
 }
 
-void TForm1::closeEvent(QCloseEvent* e) {
-    if (recherche_ && recherche_->En_Cours()) {
-        recherche_->BtAnnulClick();
-        Pompe::Pause(1000);
+void TForm1::cree_cycle() {
+    Icone_Plateau = new Plateau(*this);
+    Demarrage = new Demarrage_Auto(this);
+    Demarrage->Statut = [this](const QString& t) { Statut(t); };
+    Demarrage->Indice = [this](const QString& t) { Icone_Plateau->Indice(t); };
+    Demarrage->Recherche_Libre = [this] { return bt_Cherche->isEnabled(); };
+    Demarrage->Lance = [this] { Recherche_Tous_Sites(); };
+    Commande = new Commande_Apres(ctx, *PanelMain, *this);
+    Commande->Commande = [this] { return Vers_Unicode(Config.Load_end); };
+    Commande->Montre_Statistiques = [this] { Statistiques->setCurrentWidget(TabSheet1); };
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (peinte_)
+        return;
+    peinte_ = true;
+    QTimer::singleShot(0, this, [this] { premiere_peinture(); });
+}
+
+void TForm1::premiere_peinture() {
+    Icone_Plateau->Montre();
+    if (!Sans_Surveillance())
+        return;
+    Icone_Plateau->Cache_Fenetre();
+    Demarrage->Demarre(args_.size() > 1 ? Vers_Entier(args_.at(1).toLatin1(), 0) : 0);
+}
+
+void TForm1::Recherche_Tous_Sites() {
+    if (!recherche_)
+        return;
+    const int tous = Sites.Elements_UrlBox().indexOf(QByteArray("Tous"));
+    if (tous >= 0) {
+        Choisit_Site(tous);
+        bt_ChercheClick();
+        return;
     }
-    ctx.Pret = false;
-    ctx.Fermeture = true;
-    optimize.stop();
-    emit Fermeture_Commence();
-    if (!ferme_) {
-        ferme_ = true;
-        // The proxy list is saved first; a failure there is not reported.
-        try {
-            if (recherche_)
-                recherche_->Proxies.Sauve();
-        } catch (const std::exception&) {
-        }
-        etapes({[this] {
-                    Config.Panel_anal =
-                        Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
-                    TabSheet7->Sauve_Reglages();
-                },
-                [this] { recherche_->Sauve_A_La_Fermeture(); },
-                [this] { Recherche::Sauvegarde(ctx.Dossier_Programme); }});
-    }
-    e->accept();
+    Choisit_Site(0);
+    recherche_->Recherche_Tous();
 }
 
 } // namespace vantrel

@@ -33,6 +33,11 @@ class Page_Avancee;
 class Fenetre_Recherche;
 class Langue_Fenetre;
 class Onglet_Stats;
+class Panneau_News;
+class Plateau;
+class Demarrage_Auto;
+class Commande_Apres;
+class Fenetre_Analytics;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -81,6 +86,8 @@ public:
     QLabel* Labelgoogleconnect = nullptr;
     QLabel* StatusBar = nullptr;
     QAbstractItemView* GridStat = nullptr;
+    // The news panel, in Paneldessous.
+    Panneau_News* Panel19 = nullptr;
 
     // The delayed database clean-up.
     QTimer optimize;
@@ -102,6 +109,8 @@ public:
     void bt_ChercheClick();
     void BtAnnulClick();
     Fenetre_Recherche* Recherche_Fenetre() const { return recherche_.get(); }
+    // The visit counts (step 37).
+    Fenetre_Analytics* Analytics() const { return analytics_.get(); }
 
     // The database clean-up (panel and timer); refused during a search.
     void Optimise();
@@ -122,15 +131,37 @@ public:
     // all come here.
     void Rapport_Site(int item);
 
+    // The tray icon, the unattended start's countdown and the after-search command.
+    Plateau* Icone_Plateau = nullptr;
+    Demarrage_Auto* Demarrage = nullptr;
+    Commande_Apres* Commande = nullptr;
+    // Started with arguments: hidden, minimised, counting down to the search of every site.
+    bool Sans_Surveillance() const { return !args_.isEmpty(); }
+    // The end of the unattended countdown: the "Tous" item searched, or with fewer than two
+    // sites every slot all the same (the configured site, then the reports and the close).
+    void Recherche_Tous_Sites();
+
+    // The close (Fermeture.cpp): the query refuses it while a command is to run; the
+    // sequence's step number (Etape) names a failed step.
+    bool FormCloseQuery();
+    void FormClose();
+    int Etape = 0;
+    bool Fermeture_Faite = true;
+    // Each one-second wait of the close; the benchmark measures the rest with 0.
+    int Attente_Fermeture_Ms = 1000;
+
 signals:
     // The close sequence has begun (Fermeture is set): every timer of the window stops.
     void Fermeture_Commence();
     // A search run asks for the delayed visit count update.
     void Visites_A_Armer();
+    // The close sequence is over: the application ends.
+    void Fermeture_Finie();
 
 protected:
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -138,17 +169,25 @@ private:
     void cree_page_statistiques();
     void cree_page_configuration();
     void cree_page_site();
+    void cree_cycle();
     void redimensionne();
     // Clears the run's status line, unless a run is writing it.
     void efface_statut();
     // Runs steps that do not depend on one another: a step that fails is shown and the
-    // next ones still run (start-up loads, the closing saves).
+    // next ones still run (start-up loads).
     void etapes(std::initializer_list<std::function<void()>> liste);
+    // The first paint: the tray icon; with arguments, hidden and counting down.
+    void premiere_peinture();
+    void attente_fermeture();
 
     QStringList args_;
     std::unique_ptr<Fenetre_Recherche> recherche_;
-    bool ferme_ = false;
+    std::unique_ptr<Fenetre_Analytics> analytics_;
     bool recherche_en_cours_ = false;
+    bool peinte_ = false;
+    // A close asked from inside a run's wait happens once the run has ended.
+    bool fermer_apres_recherche_ = false;
+    bool attendre_arret_ = false;
 };
 
 } // namespace vantrel

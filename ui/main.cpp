@@ -1,10 +1,12 @@
 // The process entry: "close" exits at once; a number delays the start (unattended runs);
 // without arguments the splash window shows while the main window is created.
+#include "Autostart.h"
 #include "C_Config_avance.h"
 #include "C_Langue.h"
 #include "Dossier.h"
 #include "Langues.h"
 #include "Messages.h"
+#include "Page_Avancee.h"
 #include "Pompe.h"
 #include "TApplication.h"
 #include "TForm1.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -40,13 +43,14 @@ QString texte_dossier_occupe(const QString& dossier) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything that needs a display: the session may start it without one.
+    if (argc > 1 && std::strcmp(argv[1], "close") == 0)
+        return 0;
     vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel-48.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel")); // the launcher's icon
     const QStringList args = app.arguments().mid(1);
-    if (!args.isEmpty() && args.first() == QLatin1String("close"))
-        return 0;
     QString erreur;
     const QString dossier = vantrel::Dossier_Programme({}, &erreur);
     if (!erreur.isEmpty()) {
@@ -73,6 +77,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     vantrel::TForm1 f(dossier, args, splash.get());
+    // The window may live in the tray, hidden: the program ends with its close sequence,
+    // not with its last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&f, &vantrel::TForm1::Fermeture_Finie, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    f.TabSheet7->Entree_Demarrage(vantrel::Autostart(QCoreApplication::applicationFilePath()));
+    f.TabSheet7->Verifie_Autorun();
     if (args.isEmpty())
         f.show();
     else

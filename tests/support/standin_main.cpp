@@ -1,8 +1,11 @@
 // vantrel-standin: serves a scripted world on 127.0.0.1 for demos until interrupted.
 #include "Monde.h"
 #include "Standin.h"
+#include "Standin_Analytics.h"
+#include "Standin_Flux.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 #include <csignal>
@@ -63,9 +66,13 @@ int main(int argc, char** argv) {
             monde.isEmpty() ? vantrel::test::Monde::Demo() : vantrel::test::Monde::Lit(monde);
         vantrel::test::Standin s(port);
         m.Installe(s);
+        vantrel::test::Installe_Flux_Demo(s);
+        vantrel::test::Standin_Analytics analytics(s, "demo@vantrel.example", "demo");
         s.panne_partout(panne);
         if (!dossier.isEmpty()) {
             m.Prepare_Dossier(dossier, s);
+            vantrel::test::Ecrit_Hosts_Flux(QDir(dossier).absolutePath() + '/', s);
+            analytics.Prepare_Demo(dossier, m);
             std::fprintf(stderr, "demo folder written: %s\n", qPrintable(dossier));
         }
         std::printf("port %d\n", s.port());

@@ -240,7 +240,9 @@ TEST_F(Langue_Parcours, NoVisibleTextLeftFromFrench) {
         std::set<QString> restes;
         for (const Vu& v : parcours()) {
             if (!francais.count(v.texte) || siens.count(v.texte) || neutre(v.texte) ||
-                compose(v.texte, siens) || !a_des_lettres(v.texte) || donnee(v.texte))
+                compose(v.texte, siens) || !a_des_lettres(v.texte) || donnee(v.texte) ||
+                // The news feeds' titles follow the news configuration's language.
+                v.ou.startsWith(QLatin1String("Label_RSS")))
                 continue;
             restes.insert(v.ou + QStringLiteral(": \"") + v.texte + QLatin1Char('"'));
         }

@@ -1,0 +1,167 @@
+#include "C_analytics.h"
+
+#include "Affichage_Analytics.h"
+#include "Flux_Analytics.h"
+#include "Horloge.h"
+#include "Http.h"
+#include "Pompe.h"
+#include "Texte.h"
+
+#include <QRandomGenerator>
+
+namespace vantrel {
+
+namespace {
+
+// The application identifier the sign-in sends as "source".
+constexpr const char* Source = "Vantrel-Vantrel-3.1";
+constexpr int Delai_Connexion_ms = 30000;
+constexpr int Delai_Lecture_ms = 60000;
+
+QByteArray Frontiere() {
+    QByteArray f = "----------VantrelFrontiere";
+    for (int i = 0; i < 4; ++i)
+        f += QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    return f;
+}
+
+Requete_Http Requete(const QByteArray& url) {
+    Requete_Http q;
+    q.url = url;
+    q.delai_connexion_ms = Delai_Connexion_ms;
+    q.delai_lecture_ms = Delai_Lecture_ms;
+    return q;
+}
+
+} // namespace
+
+QByteArray Adresse_Connexion_Analytics() {
+    return VANTREL_ANALYTICS_CONNEXION;
+}
+
+QByteArray Adresse_Donnees_Analytics() {
+    return VANTREL_ANALYTICS_DONNEES;
+}
+
+QDate Jour_Analytics(int n, QDate aujourdhui) {
+    return aujourdhui.addDays(-(static_cast<qint64>(n) + 2));
+}
+
+C_analytics::C_analytics(Affichage_Analytics& vue) : vue_(vue) {}
+
+void C_analytics::Jauge(int valeur, int maximum) {
+    Jauge_Valeur = valeur;
+    Jauge_Maximum = maximum;
+    vue_.Jauge(Jauge_Valeur, Jauge_Maximum);
+}
+
+void C_analytics::Avance_Jauge() {
+    Jauge(Jauge_Valeur + 1, Jauge_Maximum);
+}
+
+QByteArray C_analytics::AnalyticsSignIn(const QByteArray& email, const QString& mot_de_passe) {
+    // The password leaves only for the sign-in address as built, and only over TLS ("hosts.csv"
+    // may still send that address to a local stand-in).
+    if (!Adresse_Connexion.toLower().startsWith("https://"))
+        return "erreur";
+    const QByteArray frontiere = Frontiere();
+    Requete_Http q = Requete(Adresse_Connexion);
+    q.methode = "POST";
+    q.type_corps = "multipart/form-data; boundary=" + frontiere;
+    q.corps = Corps_Multipart({{"accountType", "GOOGLE"},
+                               {"Email", Vers_Unicode(email).toUtf8()},
+                               {"Passwd", mot_de_passe.toUtf8()},
+                               {"service", "analytics"},
+                               {"source", Source}},
+                              frontiere);
+    ++Requetes;
+    const Reponse_Http r = Execute(q);
+    q.corps.fill('\0');
+    if (!r.ok)
+        return "erreur";
+    const auto jeton = Lit_Jeton(r.corps);
+    return jeton ? *jeton : QByteArray("erreur");
+}
+
+std::optional<QByteArray> C_analytics::AnalyticsGet(const QByteArray& adresse,
+                                                    const QByteArray& jeton,
+                                                    QByteArray* type_contenu) {
+    Requete_Http q = Requete(adresse);
+    q.entetes = {"Authorization: GoogleLogin auth=" + jeton};
+    ++Requetes;
+    Reponse_Http r = Execute(q);
+    if (!r.ok)
+        return std::nullopt;
+    if (type_contenu)
+        *type_contenu = r.type_contenu;
+    return std::move(r.corps);
+}
+
+int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_de_passe,
+                                   const QByteArray& id_profil, int n) {
+    Refuse = false;
+    if (Vers_Entier(id_profil, 0) == 0)
+        return 0;
+    const QDate jour = Jour_Analytics(n, Horloge::Aujourdhui());
+    Date_Requete = jour.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    vue_.Statut(QStringLiteral("Google Analytics #") + Vers_Unicode(id_profil) + QLatin1Char(' ') +
+                jour.toString(QStringLiteral("dd/MM/yyyy")));
+    Fait = false;
+    Max_Resultats = 100;
+    Id_Profil = id_profil;
+    Resultats.Vide();
+    if (vue_.Annule())
+        return 0;
+    // One sign-in per account: a refused one is not tried again until the account changes.
+    if (!connecte_ || email != email_ || mot_de_passe != mot_de_passe_) {
+        connecte_ = true;
+        email_ = email;
+        mot_de_passe_ = mot_de_passe;
+        jeton_ = AnalyticsSignIn(email, mot_de_passe);
+    }
+    if (jeton_ == "erreur") {
+        Refuse = true;
+        vue_.Avertissement(QStringLiteral("password error"), QStringLiteral("Warning"));
+        return 0;
+    }
+    if (vue_.Annule())
+        return 0;
+
+    const QByteArray ids = "?ids=ga:" + id_profil;
+    const QByteArray dates = "&start-date=" + Date_Requete + "&end-date=" + Date_Requete;
+    QByteArray type;
+    const auto total =
+        AnalyticsGet(Adresse_Donnees + ids + "&dimensions=ga:date&metrics=ga:visits" + dates +
+                         "&max-results=" + QByteArray::number(Max_Resultats),
+                     jeton_, &type);
+    if (!total)
+        vue_.Avertissement(QStringLiteral("recuperation analytics impossible 1"),
+                           QStringLiteral("Warning"));
+    const int visites = total ? Lit_Total(Texte_Flux(*total, type)) : 1;
+    Avance_Jauge();
+    const int pages = visites / 1000;
+    Jauge(Jauge_Valeur, Jauge_Maximum + pages);
+
+    for (int i = 0;; ++i) {
+        const auto page = AnalyticsGet(
+            Adresse_Donnees + ids + "&dimensions=ga:keyword,ga:pagePath&metrics=ga:visits" + dates +
+                "&start-index=" + QByteArray::number(i * 1000 + 1) + "&max-results=1000",
+            jeton_, &type);
+        Pompe::Traite();
+        if (!page) {
+            vue_.Avertissement(QStringLiteral("recuperation analytics impossible 2"),
+                               QStringLiteral("Warning"));
+        } else if (!vue_.Annule()) {
+            for (const Entree_Flux& e : Lit_Entrees(Texte_Flux(*page, type)))
+                Resultats.Ajoute(
+                    Ligne{Vers_Ansi(e.mot), Vers_Ansi(e.chemin), Vers_Ansi(e.visites)});
+            Fait = true;
+        }
+        Avance_Jauge();
+        if (!(i + 1 < pages) || vue_.Annule())
+            break;
+    }
+    return 1;
+}
+
+} // namespace vantrel

@@ -1,0 +1,172 @@
+#include "Flux_Analytics.h"
+
+#include <QStringDecoder>
+
+namespace vantrel {
+
+namespace {
+
+constexpr QStringView Marque_Mot = u"type='text'>ga:keyword=";
+constexpr QStringView Marque_Fin_Mot = u" | ga:pagePath";
+constexpr QStringView Marque_Chemin = u"name='ga:pagePath' value='";
+constexpr QStringView Marque_Fin_Valeur = u"'/>";
+constexpr QStringView Marque_Visites = u"name='ga:visits' type='integer' value='";
+constexpr QStringView Marque_Total = u"ga:visits' type='integer' value='";
+
+// The marker scanner: each step searches a marker from the cursor, takes the text before it
+// and moves the cursor past it.
+class Curseur {
+public:
+    explicit Curseur(QStringView t) : t_(t) {}
+    bool Trouve(QStringView marque) {
+        const qsizetype p = t_.indexOf(marque, pos_);
+        if (p < 0)
+            return false;
+        avant_ = t_.sliced(pos_, p - pos_);
+        pos_ = p + marque.size();
+        return true;
+    }
+    QStringView Avant() const { return avant_; }
+
+private:
+    QStringView t_;
+    qsizetype pos_ = 0;
+    QStringView avant_;
+};
+
+QByteArray Charset_Xml(const QByteArray& corps) {
+    if (!corps.startsWith("<?xml"))
+        return {};
+    const qsizetype fin = corps.indexOf("?>");
+    const QByteArray decl = corps.left(fin < 0 ? 200 : fin);
+    const qsizetype e = decl.indexOf("encoding=");
+    if (e < 0 || e + 10 > decl.size())
+        return {};
+    const char guillemet = decl[e + 9];
+    const qsizetype f = decl.indexOf(guillemet, e + 10);
+    return f < 0 ? QByteArray() : decl.mid(e + 10, f - e - 10).toLower();
+}
+
+QByteArray Charset_Entete(const QByteArray& type) {
+    const QByteArray bas = type.toLower();
+    const qsizetype i = bas.indexOf("charset=");
+    if (i < 0)
+        return {};
+    QByteArray c = bas.mid(i + 8);
+    const qsizetype f = c.indexOf(';');
+    if (f >= 0)
+        c.truncate(f);
+    c = c.trimmed();
+    if (c.startsWith('"') && c.endsWith('"') && c.size() >= 2)
+        c = c.mid(1, c.size() - 2);
+    return c;
+}
+
+} // namespace
+
+QString Texte_Flux(const QByteArray& corps, const QByteArray& type_contenu) {
+    QByteArray charset = Charset_Entete(type_contenu);
+    if (charset.isEmpty())
+        charset = Charset_Xml(corps);
+    if (!charset.isEmpty()) {
+        QStringDecoder d(charset.constData());
+        if (d.isValid()) {
+            QString t = d.decode(corps);
+            if (t.startsWith(QChar(0xFEFF)))
+                t.remove(0, 1);
+            return t;
+        }
+    }
+    // XML without a declaration is UTF-8; a page that is not is read as the files are.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8.decode(corps);
+    if (!utf8.hasError()) {
+        if (t.startsWith(QChar(0xFEFF)))
+            t.remove(0, 1);
+        return t;
+    }
+    QStringDecoder ansi("windows-1252");
+    return ansi.decode(corps);
+}
+
+QString Normalise_Mot(QString mot) {
+    mot.replace(QLatin1Char('"'), QLatin1Char(' '));
+    mot.replace(QLatin1Char('+'), QLatin1Char(' '));
+    mot.replace(QLatin1String("  "), QLatin1String(" "));
+    mot.replace(QLatin1String("  "), QLatin1String(" "));
+    return mot;
+}
+
+std::vector<Entree_Flux> Lit_Entrees(QStringView texte) {
+    std::vector<Entree_Flux> out;
+    Curseur c(texte);
+    if (!c.Trouve(Marque_Mot))
+        return out;
+    while (true) {
+        Entree_Flux e;
+        if (!c.Trouve(Marque_Fin_Mot))
+            break;
+        e.mot = Normalise_Mot(c.Avant().toString());
+        if (!c.Trouve(Marque_Chemin) || !c.Trouve(Marque_Fin_Valeur))
+            break;
+        QStringView chemin = c.Avant();
+        // The last character, whole (a character beyond the basic plane is two units).
+        if (!chemin.isEmpty()) {
+            const qsizetype n = chemin.size() >= 2 && chemin.back().isLowSurrogate() &&
+                                        chemin[chemin.size() - 2].isHighSurrogate()
+                                    ? 2
+                                    : 1;
+            chemin.chop(n);
+        }
+        e.chemin = chemin.toString();
+        if (!c.Trouve(Marque_Visites) || !c.Trouve(Marque_Fin_Valeur))
+            break;
+        e.visites = c.Avant().toString();
+        out.push_back(std::move(e));
+        if (!c.Trouve(Marque_Mot))
+            break;
+    }
+    return out;
+}
+
+int Lit_Total(QStringView texte) {
+    const qsizetype p = texte.indexOf(Marque_Total);
+    if (p < 0)
+        return 1;
+    QStringView dix = texte.sliced(p + Marque_Total.size());
+    dix = dix.first(std::min<qsizetype>(10, dix.size()));
+    const qsizetype f = dix.indexOf(u"'/");
+    if (f >= 0)
+        dix = dix.first(f);
+    bool ok = false;
+    const int v = dix.trimmed().toInt(&ok);
+    return ok ? v : 1;
+}
+
+std::optional<QByteArray> Lit_Jeton(const QByteArray& corps) {
+    const qsizetype p = corps.indexOf("Auth=");
+    if (p < 0)
+        return std::nullopt;
+    QByteArray jeton = corps.mid(p + 5);
+    // Only its own line: what follows must not reach the header.
+    const qsizetype f = jeton.indexOf('\n');
+    if (f >= 0)
+        jeton.truncate(f);
+    if (jeton.endsWith('\r'))
+        jeton.chop(1);
+    return jeton;
+}
+
+QByteArray Corps_Multipart(const std::vector<std::pair<QByteArray, QByteArray>>& champs,
+                           const QByteArray& frontiere) {
+    QByteArray b;
+    for (const auto& [nom, valeur] : champs) {
+        b += "--" + frontiere + "\r\n";
+        b += "Content-Disposition: form-data; name=\"" + nom + "\"\r\n\r\n";
+        b += valeur + "\r\n";
+    }
+    b += "--" + frontiere + "--\r\n";
+    return b;
+}
+
+} // namespace vantrel

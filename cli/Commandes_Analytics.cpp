@@ -1,0 +1,286 @@
+// Web analytics from the command line: the visit count update as the window runs it, the
+// reading of saved data feed pages, and the analytics account of the settings.
+#include "Commande.h"
+
+#include "Affichage_Analytics.h"
+#include "C_Config_avance.h"
+#include "C_MotClef.h"
+#include "C_URL.h"
+#include "C_analytics.h"
+#include "Flux_Analytics.h"
+#include "Horloge.h"
+#include "Hotes.h"
+#include "Pompe.h"
+#include "Protection.h"
+#include "Recherche.h"
+#include "Texte.h"
+#include "Visites.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vantrel::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrompu = 0;
+
+// A field of a tab-separated line from text: TAB, CR and LF become spaces, other controls "?".
+QString Champ_Texte(QString s) {
+    for (QChar& ch : s)
+        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            ch = QLatin1Char(' ');
+    return Affichable(s);
+}
+
+// The terminal as the update's display: warnings and messages on stderr, Ctrl-C as the
+// raised update panel.
+class Vue_Terminal : public Affichage_Analytics {
+public:
+    explicit Vue_Terminal(Contexte& c) : c_(c), tty_(isatty(STDERR_FILENO)) {}
+    void Statut(const QString& texte) override {
+        if (tty_ && !texte.isEmpty()) {
+            c_.err << Affichable(texte) << "\n";
+            c_.err.flush();
+        }
+    }
+    void Avertissement(const QString& texte, const QString& titre) override {
+        c_.err << titre << ": " << texte << "\n";
+        c_.err.flush();
+    }
+    void Message(const QString& texte, const QString& titre) override {
+        c_.err << titre << ": ";
+        for (const QString& l : texte.split(QLatin1Char('\n')))
+            c_.err << Affichable(l) << "\n";
+        c_.err.flush();
+    }
+    void Erreur_Sauvegarde(const QString& raison) override {
+        c_.err << "error: the visits could not be saved: " << Affichable(raison) << "\n";
+        c_.err.flush();
+    }
+    bool Annule() override { return interrompu != 0; }
+
+private:
+    Contexte& c_;
+    const bool tty_;
+};
+
+QString fichier(const Contexte& c, const char* nom) {
+    return c.dossier + QLatin1String(nom);
+}
+
+int Analytics(Contexte& c) {
+    const char* usage =
+        "usage: analytics [--days 1|7|31 | --month K | --after-run] [--today dd/mm/yyyy]\n"
+        "  K: item of the month list, 0 for last month to 17\n";
+    if (!Applique_Today(c))
+        return 2;
+    bool ok = true;
+    const QString jours = Option(c.args, QStringLiteral("--days"), {}, ok);
+    const QString mois = Option(c.args, QStringLiteral("--month"), {}, ok);
+    const bool apres = Drapeau(c.args, QStringLiteral("--after-run"));
+    const int choix = (jours.isNull() ? 0 : 1) + (mois.isNull() ? 0 : 1) + (apres ? 1 : 0);
+    if (!ok || !c.args.isEmpty() || choix > 1) {
+        c.err << usage;
+        return 2;
+    }
+    const QDate aujourdhui = Horloge::Aujourdhui();
+    std::vector<int> decalages = Decalages(Declencheur::Jour, aujourdhui);
+    if (!jours.isNull()) {
+        if (jours == QLatin1String("7"))
+            decalages = Decalages(Declencheur::Sept, aujourdhui);
+        else if (jours == QLatin1String("31"))
+            decalages = Decalages(Declencheur::Trente_Et_Un, aujourdhui);
+        else if (jours != QLatin1String("1")) {
+            c.err << "--days is 1, 7 or 31\n" << usage;
+            return 2;
+        }
+    } else if (!mois.isNull()) {
+        bool n_ok = false;
+        const int k = mois.toInt(&n_ok);
+        if (!n_ok || k < 0 || k > 17) {
+            c.err << "--month is 0 (last month) to 17\n" << usage;
+            return 2;
+        }
+        decalages = Decalages(Declencheur::Mois, aujourdhui, k);
+    } else if (apres) {
+        decalages = Decalages(Declencheur::Differe, aujourdhui);
+    }
+    if (!Dossier_Present(c))
+        return 2;
+    return Protege(c, [&] {
+        C_Config_avance conf;
+        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        if (apres && !(conf.Check_active_ana && conf.autoana && !conf.edit_email.isEmpty())) {
+            // As the window's timer: nothing to do unless both boxes are set and an account is.
+            c.err << "the update after a run is off (\"active ana\", \"auto ana\" and "
+                     "\"email\" must be set)\n";
+            return 0;
+        }
+        C_URL sites;
+        sites.Charge(fichier(c, "URL.csv"));
+        sites.Attache_Sites();
+        C_MotClef mots;
+        mots.Charge(fichier(c, "MotClef.csv"));
+        Recherche historique;
+        historique.Charge_Historique(fichier(c, "positions.csv"));
+        Hotes::Charge(c.dossier);
+
+        Vue_Terminal vue(c);
+        C_analytics client(vue);
+        c_Visites visites(client, sites, mots, historique, vue);
+        interrompu = 0;
+        auto ancien = std::signal(SIGINT, [](int) { interrompu = 1; });
+        Pompe::Definit([] { QCoreApplication::processEvents(); });
+        const Bilan_Visites b = visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
+        Pompe::Definit({});
+        std::signal(SIGINT, ancien);
+
+        for (const Jour_Recupere& j : b.jours)
+            c.out << Champ(j.profil) << "\t" << j.jour.toString(QStringLiteral("yyyy-MM-dd"))
+                  << "\t" << j.lignes << "\t" << j.concordances << "\n";
+        c.out.flush();
+        if (b.ids == 0 || b.refuse || !b.erreur.isEmpty())
+            return 1;
+        return b.annule ? 130 : 0;
+    });
+}
+
+int Analytics_Parse(Contexte& c) {
+    const bool total = Drapeau(c.args, QStringLiteral("--total"));
+    if (c.args.isEmpty()) {
+        c.err << "usage: analytics-parse [--total] FILE...\n";
+        return 2;
+    }
+    for (const QString& nom : c.args) {
+        QFile f(nom);
+        if (!f.open(QIODevice::ReadOnly)) {
+            c.err << "error: " << Affichable(nom) << ": " << f.errorString() << "\n";
+            return 1;
+        }
+        const QString texte = Texte_Flux(f.readAll());
+        if (total) {
+            c.out << Lit_Total(texte) << "\n";
+            continue;
+        }
+        for (const Entree_Flux& e : Lit_Entrees(texte))
+            c.out << Champ_Texte(e.mot) << "\t" << Champ_Texte(e.chemin) << "\t"
+                  << Champ_Texte(e.visites) << "\n";
+    }
+    return 0;
+}
+
+// One line of standard input, without echo when it is a terminal.
+QString Lit_Secret(Contexte& c) {
+    const bool tty = isatty(STDIN_FILENO);
+    termios avant{};
+    if (tty) {
+        c.err << "Password: ";
+        c.err.flush();
+        tcgetattr(STDIN_FILENO, &avant);
+        termios sans_echo = avant;
+        sans_echo.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sans_echo);
+    }
+    QFile in;
+    (void)in.open(stdin, QIODevice::ReadOnly);
+    QByteArray ligne = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &avant);
+        c.err << "\n";
+        c.err.flush();
+    }
+    while (ligne.endsWith('\n') || ligne.endsWith('\r'))
+        ligne.chop(1);
+    QString s = QString::fromUtf8(ligne);
+    ligne.fill('\0');
+    return s;
+}
+
+} // namespace
+
+// "settings --set KEY VALUE" and "settings --password": one row of "Conf3.csv" rewritten,
+// every other row left as it is.
+int Settings_Ecrit(Contexte& c) {
+    const char* usage = "usage: settings [--set KEY VALUE | --password]";
+    const bool mdp = Drapeau(c.args, QStringLiteral("--password"));
+    QString cle, valeur;
+    const qsizetype i = c.args.indexOf(QStringLiteral("--set"));
+    if (i >= 0) {
+        if (i + 2 >= c.args.size()) {
+            c.err << usage << "\n";
+            return 2;
+        }
+        cle = c.args.at(i + 1);
+        valeur = c.args.at(i + 2);
+        c.args.remove(i, 3);
+    }
+    if (!c.args.isEmpty() || mdp == (i >= 0)) {
+        c.err << usage << "\n";
+        return 2;
+    }
+    int rang = -1;
+    if (!mdp) {
+        for (int r = 0; r < Nb_Reglages; ++r)
+            if (cle == QLatin1String(Cles_Reglages[static_cast<size_t>(r)]))
+                rang = r;
+        if (rang < 0 || cle == QLatin1String("pwd") || cle == QLatin1String("null")) {
+            c.err << "unknown setting: " << Affichable(cle)
+                  << (cle == QLatin1String("pwd") ? " (use --password)" : "") << "\n";
+            return 2;
+        }
+        for (const QChar ch : valeur)
+            if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+                c.err << "a setting cannot hold a tab or a line break\n";
+                return 2;
+            }
+    }
+    if (!Dossier_Present(c))
+        return 2;
+    if (!Prend_Verrou(c))
+        return Code_Dossier_Occupe;
+    return Protege(c, [&] {
+        C_Config_avance conf;
+        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        QByteArray octets;
+        if (mdp) {
+            rang = 10;
+            QString secret = Lit_Secret(c);
+            octets = vantrel::Protege(secret.toUtf8());
+            const bool perdu = octets.isEmpty() && !secret.isEmpty();
+            secret.fill(QLatin1Char('\0'));
+            if (perdu) {
+                c.err << "error: the password cannot be protected for this user (no key in "
+                      << Affichable(Fichier_Cle()) << "); it is not stored\n";
+                return 1;
+            }
+        } else {
+            octets = Vers_Ansi(valeur);
+        }
+        // Rows the file lacks get their keys; their values stay empty (their defaults).
+        for (int r = conf.Nombre(); r <= rang; ++r)
+            conf.Ecrit(Cles_Reglages[static_cast<size_t>(r)], r, 0);
+        if (conf.Lit(rang, 0).isEmpty())
+            conf.Ecrit(Cles_Reglages[static_cast<size_t>(rang)], rang, 0);
+        conf.Ecrit(octets, rang, 1);
+        conf.Sauve();
+        return 0;
+    });
+}
+
+namespace {
+Enregistre r_analytics("analytics",
+                       "analytics [--days 1|7|31 | --month K | --after-run] [--today dd/mm/yyyy]"
+                       "  fetch the visits of the sites' analytics profiles into the history",
+                       Analytics, Acces::Ecriture);
+Enregistre r_parse("analytics-parse",
+                   "analytics-parse [--total] FILE...  the rows (or the day's total) of saved "
+                   "analytics data feed pages",
+                   Analytics_Parse);
+} // namespace
+
+} // namespace vantrel::cli

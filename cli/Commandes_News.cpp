@@ -1,0 +1,121 @@
+// The news feeds from the command line: a feed's items as the news panel shows them, and the
+// values of the news configuration.
+#include "C_Charge_Config.h"
+#include "C_Charge_RSS.h"
+#include "C_Config_avance.h"
+#include "C_Langue.h"
+#include "Commande.h"
+#include "Flux.h"
+#include "Hotes.h"
+#include "Langues.h"
+#include "Pompe.h"
+#include "Texte.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+namespace vantrel::cli {
+namespace {
+
+constexpr const char* Usage_News =
+    "usage: news FILE|URL [--now yyyy-mm-ddThh:mm:ss] [--language NAME] | news --conf\n";
+
+int conf(Contexte& c) {
+    C_Charge_Config k;
+    k.Charge(c.dossier);
+    k.Applique_Defauts();
+    const std::pair<const char*, const QByteArray*> lignes[] = {{"site", &k.Site},
+                                                                {"title", &k.Titre},
+                                                                {"page", &k.Page},
+                                                                {"feed", &k.Flux},
+                                                                {"language", &k.Langue}};
+    for (const auto& [nom, valeur] : lignes)
+        c.out << nom << '\t' << Champ(*valeur) << '\n';
+    return 0;
+}
+
+bool adresse_web(const QString& s) {
+    return s.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+int items(Contexte& c, const QString& source, const QDateTime& maintenant, QString langue) {
+    QByteArray texte;
+    if (adresse_web(source)) {
+        // As the panel downloads it, through the folder's host overrides.
+        Hotes::Charge(c.dossier);
+        Pompe::Definit([] { QCoreApplication::processEvents(); });
+        C_Charge_RSS flux(0, c.dossier);
+        const bool ok = flux.Telecharge(source.toUtf8());
+        Pompe::Definit({});
+        if (!ok) {
+            c.err << "error: could not download " << Affichable(source) << "\n";
+            return 1;
+        }
+        texte = flux.Texte;
+    } else {
+        QFile f(source);
+        if (!f.open(QIODevice::ReadOnly)) {
+            c.err << "error: " << Affichable(source) << ": " << f.errorString() << "\n";
+            return 1;
+        }
+        texte = Texte_Flux(f.readAll());
+    }
+
+    if (langue.isEmpty()) {
+        C_Config_avance reglages;
+        reglages.Charge_Reglages(c.dossier + QStringLiteral("Conf3.csv"));
+        langue = Choisit_Langue(Liste_Langues(c.dossier), Vers_Unicode(reglages.Langue),
+                                Langue_News(c.dossier))
+                     .langue;
+    }
+    C_Langue table;
+    Charge_Langue(table, c.dossier, langue);
+    if (table.Table.Nombre() == 0) {
+        c.err << "no texts for the language " << Affichable(langue) << "\n";
+        return 2;
+    }
+    const auto lookup = [&table](const QString& cle) { return table.LookupText(cle); };
+    Calcul_Ages ages;
+    for (const Item_Rss& i : Items_Rss(texte))
+        c.out << Champ(i.Titre) << '\t' << Champ(i.Lien) << '\t'
+              << Affichable(Texte_Age(ages.Age(i.Date, maintenant), lookup)) << '\n';
+    return 0;
+}
+
+int news(Contexte& c) {
+    bool ok = true;
+    const bool configuration = Drapeau(c.args, QStringLiteral("--conf"));
+    const QString maintenant = Option(c.args, QStringLiteral("--now"), {}, ok);
+    const QString langue = Option(c.args, QStringLiteral("--language"), {}, ok);
+    const bool usage = configuration
+                           ? !c.args.isEmpty() || !maintenant.isNull() || !langue.isNull()
+                           : c.args.size() != 1 || c.args.first().startsWith(QLatin1String("--"));
+    if (!ok || usage) {
+        c.err << Usage_News;
+        return 2;
+    }
+    if (!Dossier_Present(c))
+        return 2;
+    QDateTime quand = QDateTime::currentDateTime();
+    if (!maintenant.isNull()) {
+        quand = QDateTime::fromString(maintenant, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        if (!quand.isValid()) {
+            c.err << "not a date and time (yyyy-mm-ddThh:mm:ss): " << Affichable(maintenant)
+                  << "\n";
+            return 2;
+        }
+    }
+    return Protege(
+        c, [&] { return configuration ? conf(c) : items(c, c.args.first(), quand, langue); });
+}
+
+Enregistre r("news",
+             "news FILE|URL [--now yyyy-mm-ddThh:mm:ss] [--language NAME] | news --conf  a "
+             "feed's items as the news panel shows them (title, link, age), or the five values "
+             "of \"rss_conf.txt\"",
+             news);
+
+} // namespace
+} // namespace vantrel::cli

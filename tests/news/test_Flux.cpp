@@ -1,0 +1,245 @@
+// A feed cut into items, their fields and titles, their dates and ages, the feed's charset.
+#include "C_Langue.h"
+#include "Flux.h"
+#include "Standin_Flux.h"
+#include "Tables_Integrees.h"
+#include "Texte.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+// The machine's time zone for one test.
+class Fuseau {
+public:
+    explicit Fuseau(const char* tz) {
+        const char* v = std::getenv("TZ");
+        if (v)
+            ancien_ = v;
+        avait_ = v != nullptr;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~Fuseau() {
+        if (avait_)
+            setenv("TZ", ancien_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string ancien_;
+    bool avait_ = false;
+};
+
+TEST(Decoupe_Items, AtMostTenItemsAndNoneWithoutAnItem) {
+    const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(Decoupe_Items(Corps_Rss("c", Items_Numerotes(25, t))).size(), 10u);
+    EXPECT_EQ(Decoupe_Items(Corps_Rss("c", Items_Numerotes(3, t))).size(), 3u);
+    EXPECT_TRUE(Decoupe_Items("").empty());
+    EXPECT_TRUE(Decoupe_Items("<html><body>Not found</body></html>").empty());
+    EXPECT_TRUE(Decoupe_Items(Corps_Rss("c", {})).empty());
+
+    const std::vector<Item_Rss> items = Items_Rss(Corps_Rss("c", Items_Numerotes(25, t)));
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[0].Titre, "Nouvelle 0");
+    EXPECT_EQ(items[9].Lien, "http://nouvelles.test/9");
+}
+
+TEST(Decoupe_Items, RoundsAsWritten) {
+    struct Cas {
+        const char* nom;
+        QByteArray texte;
+        std::vector<QByteArray> items;
+    };
+    const std::vector<Cas> cas = {
+        {"text before the first item is dropped", "<title>Canal</title><item>a</item>", {">a"}},
+        {"an opening tag with attributes",
+         "<item rdf:about=\"x\">a</item>",
+         {" rdf:about=\"x\">a"}},
+        {"an item without its end runs into the next one",
+         "<item>a</item><item>b<item>c</item>",
+         {">a", ">b<item>c"}},
+        {"a first item without its end is empty", "<item><title>t</title>", {""}},
+        {"a missing end repeats the previous item", "<item>a</item>tail<item>b", {">a", ">a"}},
+        {"<items> counts as an item", "<items><item>a</item></items>", {"s><item>a"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Decoupe_Items(c.texte), c.items);
+    }
+}
+
+TEST(Champ_Item, BetweenTheTagsWithoutLineBreaksOrTabs) {
+    struct Cas {
+        const char* nom;
+        QByteArray item, attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"plain", "<title>News</title>", "News"},
+        {"breaks and tabs removed", "<title>\r\n\tTwo\r\n\tlines\n</title>", "Twolines"},
+        {"entities kept", "<title>A &amp; B &lt;b&gt;</title>", "A &amp; B &lt;b&gt;"},
+        {"markup kept", "<title>a <b>bold</b> title</title>", "a <b>bold</b> title"},
+        {"CDATA kept", "<title><![CDATA[x]]></title>", "<![CDATA[x]]>"},
+        {"no opening tag", "<link>x</link>", ""},
+        {"no closing tag", "<title>x", ""},
+        {"closing tag before the opening one", "</title>x<title>y", ""},
+        {"first occurrence", "<title>a</title><title>b</title>", "a"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Champ_Item(c.item, "<title>", "</title>"), c.attendu);
+    }
+}
+
+TEST(Nettoie_Titre, FirstOpeningThenFirstClosingBracket) {
+    EXPECT_EQ(Nettoie_Titre("[Forum] News"), "Forum News");
+    EXPECT_EQ(Nettoie_Titre("[a] [b] c"), "a [b] c");
+    EXPECT_EQ(Nettoie_Titre("a]b[c"), "abc");
+    EXPECT_EQ(Nettoie_Titre("[[x]]"), "[x]");
+    EXPECT_EQ(Nettoie_Titre("no bracket"), "no bracket");
+    EXPECT_EQ(Nettoie_Titre("only ]"), "only ");
+}
+
+TEST(Date_Rfc822, ReadsTheUsualForms) {
+    const QDateTime attendu(QDate(2003, 6, 10), QTime(4, 0, 7), Qt::UTC);
+    for (const char* t : {"Tue, 10 Jun 2003 04:00:07 GMT", "Tue, 10 Jun 2003 04:00:07 +0000",
+                          "10 Jun 2003 04:00:07", "Tue, 10 Jun 2003 06:00:07 +0200",
+                          "Tue, 10 Jun 2003 00:00:07 EDT", "  Tue,  10  jun 2003 04:00:07  UT ",
+                          "Tue, 10 June 2003 04:00:07 Z", "Tue, 10 Jun 03 04:00:07 GMT",
+                          "Tue, 10 Jun 2003 01:30:07 -02:30"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(Date_Rfc822(t), attendu);
+    }
+    EXPECT_EQ(Date_Rfc822("Tue, 10 Jun 2003 04:00 GMT"),
+              QDateTime(QDate(2003, 6, 10), QTime(4, 0), Qt::UTC));
+    for (const char* t : {"", "yesterday", "2003-06-10T04:00:07Z", "Tue, 31 Feb 2003 04:00:07 GMT",
+                          "Tue, 10 Foo 2003 04:00:07 GMT", "Tue, 10 Jun 2003 25:00:07 GMT",
+                          "Tue, 10 Jun 2003 04:00:07 +99", "Tue, 10 Jun 2003"}) {
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(Date_Rfc822(t).isValid());
+    }
+}
+
+// The ages of a list of items published the given minutes before now (-1: no date).
+std::vector<QString> ages(const std::vector<int>& minutes, Table_Integree langue,
+                          const QDateTime& maintenant) {
+    C_Langue table;
+    table.Charge_Texte(Contenu_Table(langue));
+    const auto lookup = [&table](const QString& k) { return table.LookupText(k); };
+    Calcul_Ages calcul;
+    std::vector<QString> out;
+    for (int m : minutes) {
+        const QByteArray date =
+            m < 0 ? QByteArray("not a date") : Date_Rss(maintenant.toUTC().addSecs(-60LL * m));
+        out.push_back(Texte_Age(calcul.Age(date, maintenant), lookup));
+    }
+    return out;
+}
+
+TEST(Age, HoursOrMinutesInTheInterfaceLanguage) {
+    const Fuseau paris("Europe/Paris");
+    const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
+    EXPECT_EQ(ages({90}, Table_Integree::Francais, maintenant),
+              std::vector<QString>{"il y a 1 heure"});
+    EXPECT_EQ(ages({5}, Table_Integree::Francais, maintenant),
+              std::vector<QString>{"il y a 5 minutes"});
+    EXPECT_EQ(ages({90}, Table_Integree::Anglais, maintenant), std::vector<QString>{"  1 hour"});
+    EXPECT_EQ(ages({5}, Table_Integree::Anglais, maintenant), std::vector<QString>{"  5 minuts"});
+    EXPECT_EQ(ages({1}, Table_Integree::Francais, maintenant),
+              std::vector<QString>{"il y a 1 minute"});
+    EXPECT_EQ(ages({0}, Table_Integree::Francais, maintenant),
+              std::vector<QString>{"il y a 0 minute"});
+    EXPECT_EQ(ages({179}, Table_Integree::Francais, maintenant),
+              std::vector<QString>{"il y a 2 heures"});
+    EXPECT_EQ(ages({60 * 50}, Table_Integree::Espagnol, maintenant),
+              std::vector<QString>{"  50 hours"});
+}
+
+TEST(Age, AnItemNewerThanThePreviousOneCountsOneMoreDay) {
+    const Fuseau paris("Europe/Paris");
+    const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
+    // 3 h, then 30 min (newer: +24 h), then 26 h 30 (older than 24 h 30: kept), then 2 h 30
+    // (newer than 26 h: +24 h), then 26 h 30 again (equal: kept).
+    EXPECT_EQ(
+        ages({180, 30, 26 * 60 + 30, 150, 26 * 60 + 30}, Table_Integree::Francais, maintenant),
+        (std::vector<QString>{"il y a 3 heures", "il y a 24 heures", "il y a 26 heures",
+                              "il y a 26 heures", "il y a 26 heures"}));
+    // Minutes count against the previous hours: 59 min after an item of 1 h is 24 h.
+    EXPECT_EQ(ages({60, 59}, Table_Integree::Francais, maintenant),
+              (std::vector<QString>{"il y a 1 heure", "il y a 24 heures"}));
+}
+
+TEST(Age, UnreadableDatesShowNoAgeAndDoNotMoveTheNextOnes) {
+    const Fuseau paris("Europe/Paris");
+    const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
+    EXPECT_EQ(ages({-1, 5, -1, 3}, Table_Integree::Francais, maintenant),
+              (std::vector<QString>{"", "il y a 5 minutes", "", "il y a 3 minutes"}));
+}
+
+TEST(Age, GmtDatesAreComparedInLocalTime) {
+    // 10:00 GMT is 11:00 in Paris in winter and 12:00 in summer; now is 12:30 local.
+    const Fuseau paris("Europe/Paris");
+    Calcul_Ages hiver, ete;
+    const Age_Item a = hiver.Age("Fri, 15 Mar 2024 10:00:00 GMT",
+                                 QDateTime(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime));
+    EXPECT_EQ(a.heures, 1);
+    EXPECT_EQ(a.minutes, 30);
+    const Age_Item b = ete.Age("Mon, 15 Jul 2024 10:00:00 GMT",
+                               QDateTime(QDate(2024, 7, 15), QTime(12, 30), Qt::LocalTime));
+    EXPECT_EQ(b.heures, 0);
+    EXPECT_EQ(b.minutes, 30);
+    // A date ahead of now: no negative number is ever shown.
+    Calcul_Ages futur;
+    const Age_Item c = futur.Age("Fri, 15 Mar 2024 13:00:00 GMT",
+                                 QDateTime(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime));
+    EXPECT_EQ(c.heures, 23);
+}
+
+TEST(Texte_Flux, CharsetFromMarkHeaderDeclarationOrContent) {
+    const QByteArray e_utf8 = "\xc3\xa9";
+    struct Cas {
+        const char* nom;
+        QByteArray corps, type, attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>" + e_utf8 + "</t>", "",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>"},
+        {"declared Windows-1252", "<?xml version='1.0' encoding='windows-1252'?><t>\xe9</t>", "",
+         "<?xml version='1.0' encoding='windows-1252'?><t>\xe9</t>"},
+        {"undeclared valid UTF-8", "<t>" + e_utf8 + "</t>", "", "<t>\xe9</t>"},
+        {"undeclared, not UTF-8", "<t>\xe9</t>", "", "<t>\xe9</t>"},
+        {"byte-order mark", "\xef\xbb\xbf<t>" + e_utf8 + "</t>", "", "<t>\xe9</t>"},
+        {"the header wins", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>",
+         "text/xml; charset=ISO-8859-1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>"},
+        {"no Windows-1252 form", "<t>\xe2\x82\xac \xe4\xb8\xad</t>", "application/rss+xml",
+         "<t>\x80 ?</t>"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Texte_Flux(c.corps, c.type), c.attendu);
+    }
+}
+
+TEST(Lien_Web, OnlyHttpAndHttpsAddresses) {
+    for (const char* oui :
+         {"http://a.test/x", "https://a.test/?q=1&amp;r=2", " http://a.test/ ", "HTTP://A.TEST/"}) {
+        SCOPED_TRACE(oui);
+        EXPECT_TRUE(Lien_Web(oui));
+    }
+    for (const char* non : {"", "javascript:alert(1)", "file:///etc/passwd", "ftp://a.test/",
+                            "a.test/page", "http://", "mailto:a@b.test"}) {
+        SCOPED_TRACE(non);
+        EXPECT_FALSE(Lien_Web(non));
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "Commande_Apres.h"
+
+#include "Contexte.h"
+#include "Messages.h"
+#include "Pompe.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace vantrel {
+
+Commande_Apres::Commande_Apres(Contexte& ctx, QWidget& panneau, QWidget& fenetre)
+    : QObject(&fenetre), ctx_(ctx), fenetre_(fenetre) {
+    Panel34 = new QFrame(&panneau);
+    Panel34->setObjectName(QStringLiteral("Panel34"));
+    Panel34->setFrameShape(QFrame::Panel);
+    Panel34->setFrameShadow(QFrame::Raised);
+    Panel34->setLineWidth(2);
+    Panel34->setAutoFillBackground(true);
+    QPalette p = Panel34->palette();
+    p.setColor(QPalette::Window, QColor(255, 250, 220));
+    Panel34->setPalette(p);
+    Panel34->setGeometry(392, 210, 380, 150);
+    messagecmdauto = new QPlainTextEdit(Panel34);
+    messagecmdauto->setObjectName(QStringLiteral("messagecmdauto"));
+    messagecmdauto->setReadOnly(true);
+    messagecmdauto->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QFont f = messagecmdauto->font();
+    f.setBold(true);
+    messagecmdauto->setFont(f);
+    Annulecmd = new QPushButton(QStringLiteral("Annulle la commande et Ferme"), Panel34);
+    Annulecmd->setObjectName(QStringLiteral("Annulecmd"));
+    Button14 = new QPushButton(QStringLiteral("Annulle la fermeture"), Panel34);
+    Button14->setObjectName(QStringLiteral("Button14"));
+    auto* l = new QVBoxLayout(Panel34);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->addWidget(messagecmdauto);
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(Annulecmd);
+    boutons->addWidget(Button14);
+    l->addLayout(boutons);
+    Panel34->hide();
+    connect(Annulecmd, &QPushButton::clicked, this, [this] { Annulecmd_Click(); });
+    connect(Button14, &QPushButton::clicked, this, [this] { Button14_Click(); });
+
+    timeAnnulecmd.setObjectName(QStringLiteral("timeAnnulecmd"));
+    timeAnnulecmd.setInterval(1000);
+    connect(&timeAnnulecmd, &QTimer::timeout, this, [this] { Tic(); });
+}
+
+bool Commande_Apres::Refuse_Fermeture() {
+    if (Fermeture_Refusee || !Commande || Commande().isEmpty())
+        return false;
+    Panel34->show();
+    Panel34->raise();
+    ctx_.Pret = false;
+    Fermeture_Refusee = true;
+    Annule = false;
+    timeAnnulecmd.start();
+    Compte = Duree;
+    Tic();
+    Pompe::Traite();
+    // Shown once the close event is over: the countdown's own close must not come from
+    // inside it.
+    QTimer::singleShot(0, this, [this] {
+        Messages::Montre(&fenetre_, QStringLiteral("interdit de fermer "), QStringLiteral("1"));
+    });
+    return true;
+}
+
+void Commande_Apres::Tic() {
+    if (Montre_Statistiques)
+        Montre_Statistiques();
+    --Compte;
+    const QString ligne = Commande ? Commande() : QString();
+    messagecmdauto->setPlainText(QStringLiteral("La commande :\n") + ligne +
+                                 QStringLiteral("\nva être executé dans ") +
+                                 QString::number(Compte) + QStringLiteral(" s"));
+    Panel34->show();
+    Panel34->raise();
+    if (Compte > 0)
+        return;
+    timeAnnulecmd.stop();
+    const QString erreur = Lance(ligne);
+    if (!erreur.isEmpty()) {
+        QString t = ctx_.LookupText ? ctx_.LookupText(QStringLiteral("command failed")) : QString();
+        if (t.isEmpty())
+            t = QStringLiteral("The command could not be started: %1\n%2");
+        // Language files hold line breaks as "\n".
+        t.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        Messages::Montre(&fenetre_, t.arg(ligne, erreur), QStringLiteral("Vantrel"),
+                         QMessageBox::Ok, QMessageBox::Warning);
+    }
+    fenetre_.close();
+}
+
+void Commande_Apres::Annulecmd_Click() {
+    timeAnnulecmd.stop();
+    Annule = true;
+    fenetre_.close();
+}
+
+void Commande_Apres::Button14_Click() {
+    timeAnnulecmd.stop();
+    Compte = Duree;
+    Panel34->hide();
+    Fermeture_Refusee = false;
+    // The program stays open: its statistics and the end of its searches work again.
+    ctx_.Pret = true;
+}
+
+QString Commande_Apres::Lance(const QString& ligne) {
+    const QStringList mots = QProcess::splitCommand(ligne);
+    if (mots.isEmpty() || mots.first().isEmpty())
+        return QStringLiteral("no program in the command line");
+    QProcess p;
+    p.setProgram(mots.first());
+    p.setArguments(mots.mid(1));
+    p.setStandardInputFile(QProcess::nullDevice());
+    if (p.startDetached())
+        return {};
+    const QString raison = p.errorString();
+    return raison.isEmpty() ? QStringLiteral("cannot start ") + mots.first() : raison;
+}
+
+QString Commande_Apres::Cite(const QString& fichier) {
+    bool simple = !fichier.isEmpty();
+    for (QChar c : fichier)
+        if (c.isSpace() || c == QLatin1Char('"'))
+            simple = false;
+    if (simple)
+        return fichier;
+    QString t = fichier;
+    // Inside quotes, three quotes stand for one.
+    t.replace(QLatin1String("\""), QLatin1String("\"\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+} // namespace vantrel

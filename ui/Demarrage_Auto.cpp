@@ -1,0 +1,89 @@
+#include "Demarrage_Auto.h"
+
+#include "C_http.h"
+#include "Hotes.h"
+#include "Http.h"
+
+namespace vantrel {
+
+Demarrage_Auto::Demarrage_Auto(QObject* parent) : QObject(parent) {
+    Timer_maj.setObjectName(QStringLiteral("Timer_maj"));
+    // The countdown shows seconds: a tick must not drift by the test's own time.
+    Timer_maj.setTimerType(Qt::PreciseTimer);
+    Timer_maj.setInterval(Intervalle_Ms);
+    connect(&Timer_maj, &QTimer::timeout, this, [this] { Tic(); });
+    Test_Reseau = [] { return Teste_Bing(); };
+}
+
+bool Demarrage_Auto::Teste_Bing() {
+    Requete_Http q;
+    q.url = Adresse_Bing();
+    q.user_agent = User_Agent_Produit();
+    q.delai_connexion_ms = 5000;
+    // An answer that never ends is a failed test, before the next retry is due.
+    q.delai_total_ms = 9000;
+    const Reponse_Http r = Execute(q);
+    // A redirect is an answer too: the network is there.
+    return r.ok || (r.statut >= 300 && r.statut < 400);
+}
+
+QString Demarrage_Auto::Texte_Compte(int secondes) {
+    return QStringLiteral("Mise à jour dans ") + QString::number(secondes) +
+           (secondes <= 1 ? QStringLiteral(" seconde") : QStringLiteral(" secondes"));
+}
+
+void Demarrage_Auto::Demarre(int secondes) {
+    Compte = secondes;
+    Echecs = 0;
+    Timer_maj.setInterval(Intervalle_Ms);
+    Timer_maj.start();
+}
+
+void Demarrage_Auto::Arrete() {
+    Timer_maj.stop();
+}
+
+void Demarrage_Auto::Tic() {
+    // The test waits by pumping: a late delivery meanwhile is not a tick of its own.
+    if (dans_test_)
+        return;
+    dans_test_ = true;
+    const bool ok = Test_Reseau ? Test_Reseau() : true;
+    dans_test_ = false;
+    // Stopped during the test (the window is closing).
+    if (!Timer_maj.isActive())
+        return;
+    if (!ok) {
+        ++Echecs;
+        Timer_maj.setInterval(Intervalle_Echec_Ms);
+        if (Statut)
+            Statut(QStringLiteral("test connection %1/%2").arg(Echecs).arg(Echecs_Max));
+        if (Echecs >= Echecs_Max)
+            Timer_maj.stop();
+        return;
+    }
+    emit Reseau_Disponible();
+    // Back from the retries, the countdown goes on second by second.
+    if (Timer_maj.interval() != Intervalle_Ms)
+        Timer_maj.setInterval(Intervalle_Ms);
+    --Compte;
+    QString t = Texte_Compte(Compte);
+    const bool libre = !Recherche_Libre || Recherche_Libre();
+    const bool lance = libre && Compte <= 0;
+    if (!libre) {
+        // A search already runs: the countdown ends silently.
+        Timer_maj.stop();
+        t.clear();
+    } else if (lance) {
+        Timer_maj.stop();
+        t = QStringLiteral("mise à jours en cours");
+    }
+    if (Statut)
+        Statut(t);
+    if (Indice)
+        Indice(t);
+    if (lance && Lance)
+        Lance();
+}
+
+} // namespace vantrel

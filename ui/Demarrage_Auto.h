@@ -1,0 +1,53 @@
+#pragma once
+// The unattended start's countdown Timer_maj: one tick a second, each first testing the
+// network with one request to Bing's home page; at zero the search of every site starts.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace vantrel {
+
+class Demarrage_Auto : public QObject {
+    Q_OBJECT
+public:
+    explicit Demarrage_Auto(QObject* parent = nullptr);
+
+    QTimer Timer_maj;
+    // The timer's tag: the seconds left.
+    int Compte = 0;
+    int Echecs = 0;
+    static constexpr int Echecs_Max = 20;
+    // Tests shorten these.
+    int Intervalle_Ms = 1000;
+    int Intervalle_Echec_Ms = 10000;
+
+    // One GET of Bing's home page through the program's client; true when it was answered.
+    std::function<bool()> Test_Reseau;
+    // The status bar, and the tray hint.
+    std::function<void(const QString&)> Statut;
+    std::function<void(const QString&)> Indice;
+    // The search command is enabled (no run going on).
+    std::function<bool()> Recherche_Libre;
+    // Starts the search of every site.
+    std::function<void()> Lance;
+
+    // The first paint of an unattended start: counts `secondes` ticks down.
+    void Demarre(int secondes);
+    void Tic();
+    // The close sequence stops it.
+    void Arrete();
+
+    static bool Teste_Bing();
+    // "Mise à jour dans N secondes" (" seconde" for 1 or less).
+    static QString Texte_Compte(int secondes);
+
+signals:
+    // A tick found the network (the built-in browser's start waits for it).
+    void Reseau_Disponible();
+
+private:
+    bool dans_test_ = false;
+};
+
+} // namespace vantrel

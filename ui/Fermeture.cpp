@@ -1,0 +1,179 @@
+// The close of the main window: refused once while an after-search command is set (its
+// countdown takes over), otherwise the numbered sequence that stops a search, saves the
+// proxies and the settings, tidies the competitors and makes the backup copies. Every step
+// shows its number so that a failure can be reported by step.
+#include "TForm1.h"
+
+#include "Commande_Apres.h"
+#include "Demarrage_Auto.h"
+#include "Erreurs.h"
+#include "Fenetre_Recherche.h"
+#include "Images.h"
+#include "Messages.h"
+#include "Page_Avancee.h"
+#include "Plateau.h"
+#include "Pompe.h"
+#include "Recherche.h"
+#include "TPanneau.h"
+#include "c_Lance_recherche.h"
+#include "stats/Onglet_Stats.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <exception>
+
+namespace vantrel {
+
+bool TForm1::FormCloseQuery() {
+    Pompe::Traite();
+    if (Commande && Commande->Refuse_Fermeture())
+        return false;
+    ctx.Pret = false;
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    // Step 1. The run ends its site as usual (rows, aggregates and competitors written)
+    // before anything of the close happens.
+    // Between two sites of a run Stop is hidden, yet the run must not go on to the next one.
+    if (recherche_ && (!BtAnnul->isHidden() || recherche_->En_Cours())) {
+        ctx.Pret = true;
+        recherche_->Controleur().Stop();
+        attendre_arret_ = true;
+        if (recherche_->En_Cours()) {
+            // Called from inside one of the run's waits: the run can only end once this
+            // event is over. The window closes again when it has.
+            fermer_apres_recherche_ = true;
+            e->ignore();
+            return;
+        }
+        ctx.Pret = false;
+    }
+    fermer_apres_recherche_ = false;
+    if (attendre_arret_) {
+        attendre_arret_ = false;
+        Pompe::Pause(Attente_Fermeture_Ms);
+    }
+    FormClose();
+    e->accept();
+    emit Fermeture_Finie();
+}
+
+void TForm1::FormClose() {
+    // Step 2.
+    ctx.Fermeture = true;
+    optimize.stop();
+    if (Demarrage)
+        Demarrage->Arrete();
+    if (Commande)
+        Commande->Arrete();
+    if (Icone_Plateau)
+        Icone_Plateau->Anime(false);
+    emit Fermeture_Commence();
+    if (!Fermeture_Faite)
+        return;
+
+    // Step 3.
+    QString erreur;
+    try {
+        // 4. The proxy list; a failure here is not reported.
+        try {
+            if (recherche_)
+                recherche_->Proxies.Sauve();
+        } catch (const std::exception&) {
+        }
+        QApplication::setOverrideCursor(Images::Curseur());
+        // 5.
+        Etape = 1;
+        Statut(QStringLiteral("close 1"));
+        Config.Panel_anal = Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
+        TabSheet7->Sauve_Reglages();
+        // 6-7. The browser controls come with their subsystems.
+        Pompe::Traite();
+        Etape = 6;
+        Pompe::Traite();
+        // 8.
+        Etape = 7;
+        Statut(QStringLiteral("close 7"));
+        Statut(QStringLiteral("Enregistrement et fermeture en cours"));
+        Etape = 8;
+        Statut(QStringLiteral("close 8"));
+        Pompe::Traite();
+        attente_fermeture();
+        // 9.
+        Etape = 9;
+        if (recherche_)
+            recherche_->Sauve_A_La_Fermeture();
+        Statut(QStringLiteral("close 9"));
+        Etape = 10;
+        Statut(QStringLiteral("close 10"));
+        Pompe::Traite();
+        // 10.
+        Etape = 11;
+        Statut(QStringLiteral("close 11"));
+        Pompe::Traite();
+        Etape = 12;
+        Statut(QStringLiteral("close 11"));
+        Pompe::Traite();
+        // 11.
+        Etape = 13;
+        Statut(QStringLiteral("close 12"));
+        Pompe::Traite();
+        Statut(QStringLiteral("close 13"));
+        Recherche::Sauvegarde(ctx.Dossier_Programme);
+        Pompe::Traite();
+        // 12-14. The tables are released with the window: every change was written when
+        // it was made.
+        Etape = 14;
+        Statut(QStringLiteral("close 14"));
+        Pompe::Traite();
+        Etape = 15;
+        Statut(QStringLiteral("close 15"));
+        Etape = 16;
+        Statut(QStringLiteral("close 16"));
+        Etape = 17;
+        Statut(QStringLiteral("close 17"));
+        Etape = 18;
+        Statut(QStringLiteral("close 18"));
+        Etape = 19;
+        Statut(QStringLiteral("close 19"));
+    } catch (const ErreurFichier& x) {
+        erreur = x.texte();
+    } catch (const std::exception& x) {
+        erreur = QString::fromUtf8(x.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!erreur.isEmpty()) {
+        // Positions and competitors still in memory are written whatever step failed.
+        if (Etape < 9 && recherche_)
+            recherche_->Sauve_A_La_Fermeture();
+        const QString t = QStringLiteral("Erreur à l'étape ") + QString::number(Etape) +
+                          QLatin1Char('\n') + erreur;
+        Messages::Montre(this, t, t, QMessageBox::Ok, QMessageBox::Critical);
+        Pompe::Traite();
+    }
+    Fermeture_Faite = false;
+}
+
+void TForm1::attente_fermeture() {
+    // One second with the countdown pie; a Stop pressed during the close ends it.
+    QElapsedTimer t;
+    t.start();
+    const int total = Attente_Fermeture_Ms;
+    while (t.elapsed() < total && !(recherche_ && recherche_->Controleur().Stop_Presse)) {
+        Pompe::Pause(1);
+        if (recherche_)
+            recherche_->Compte_A_Rebours(static_cast<int>(std::max<qint64>(0, total - t.elapsed())),
+                                         total);
+    }
+    if (recherche_)
+        recherche_->Compte_A_Rebours(0, 0);
+}
+
+} // namespace vantrel

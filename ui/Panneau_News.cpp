@@ -1,0 +1,623 @@
+#include "Panneau_News.h"
+
+#include "C_Config_avance.h"
+#include "Contexte.h"
+#include "Hotes.h"
+#include "Images.h"
+#include "Libelles.h"
+#include "Pompe.h"
+#include "TApplication.h"
+#include "TPanneau.h"
+#include "Texte.h"
+#include "stats/TPie2.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace vantrel {
+
+namespace {
+
+// Colour values of the news list (0x00BBGGRR).
+const QColor Bleu_Titre(0, 0, 79);    // 5177344
+const QColor Gris_Lu(119, 119, 119);  // 7829367
+const QColor Fond_Age(245, 250, 254); // 16710389
+const QColor Fond_Panneau(255, 255, 255);
+const QColor Trait(214, 222, 234);
+const QColor Pinceau_Pie(201, 209, 224); // 14733769
+const QColor Stylo_Pie(210, 218, 230);   // 15129298
+
+constexpr int Haut_Entete = 6;
+constexpr int Gauche_Titre_Flux = 36;
+constexpr int Fin_Compte = -620;
+
+void couleur(QLabel* l, const QColor& c) {
+    if (l->palette().color(QPalette::WindowText) == c)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+void texte(QLabel* l, const QString& t) {
+    if (l->text() != t)
+        l->setText(t);
+}
+
+// The two pictures of the sound switch: a loudspeaker, with its waves or crossed out.
+QPixmap image_son(bool on) {
+    QPixmap p(18, 18);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(Bleu_Titre);
+    QPainterPath hp;
+    hp.moveTo(2, 6.5);
+    hp.lineTo(5, 6.5);
+    hp.lineTo(9, 3);
+    hp.lineTo(9, 15);
+    hp.lineTo(5, 11.5);
+    hp.lineTo(2, 11.5);
+    hp.closeSubpath();
+    g.drawPath(hp);
+    g.setBrush(Qt::NoBrush);
+    if (on) {
+        g.setPen(QPen(QColor(0, 120, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
+        g.drawArc(QRectF(6, 5.5, 6, 7), -50 * 16, 100 * 16);
+        g.drawArc(QRectF(5, 3, 10, 12), -50 * 16, 100 * 16);
+    } else {
+        g.setPen(QPen(QColor(190, 0, 0), 1.6, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(11.5, 6.5), QPointF(16, 11.5));
+        g.drawLine(QPointF(16, 6.5), QPointF(11.5, 11.5));
+    }
+    return p;
+}
+
+QLabel* image(QWidget* parent, const QPixmap& p) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(p);
+    l->setGeometry(2, 2, p.width(), p.height());
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+TPanneau* bouton(QWidget* parent, const char* nom) {
+    auto* p = new TPanneau(QString(), parent, TPanneau::Genre::Survol);
+    p->setObjectName(QString::fromLatin1(nom));
+    p->resize(22, 22);
+    return p;
+}
+
+QLabel* titre_flux(QWidget* parent, const char* nom) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setTextFormat(Qt::PlainText);
+    l->setCursor(Qt::PointingHandCursor);
+    QFont f(QStringLiteral("Tahoma"), 11);
+    f.setBold(true);
+    l->setFont(f);
+    couleur(l, Bleu_Titre);
+    return l;
+}
+
+} // namespace
+
+Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
+    : QWidget(cadre), Flux{C_Charge_RSS(0, ctx.Dossier_Programme),
+                           C_Charge_RSS(1, ctx.Dossier_Programme)},
+      ctx_(ctx), cadre_(cadre), page_(page) {
+    setObjectName(QStringLiteral("Panel19"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Fond_Panneau);
+    setPalette(pal);
+    setMouseTracking(true);
+    // The notification sound ships inside the program; a file the user replaced stays.
+    const QString wav = ctx_.Dossier_Programme + QStringLiteral("raw.wav");
+    if (!QFileInfo(wav).exists() && !QFileInfo(wav).isSymLink()) {
+        QFile source(QStringLiteral(":/news/raw.wav"));
+        QSaveFile f(wav);
+        if (source.open(QIODevice::ReadOnly) && f.open(QIODevice::WriteOnly) &&
+            f.write(source.readAll()) == source.size())
+            f.commit();
+    }
+    Maintenant = [] { return QDateTime::currentDateTime(); };
+    suit_cadre();
+    cadre_->installEventFilter(this);
+    page_->installEventFilter(this);
+
+    Panel20 = bouton(this, "Panel20");
+    Panel20->move(6, Haut_Entete - 1);
+    Panel20->setToolTip(QStringLiteral("11:30"));
+    // The clock face under the pie, so that the refresh button shows before the pie grows.
+    QPixmap cadran(16, 16);
+    cadran.fill(Qt::transparent);
+    {
+        QPainter g(&cadran);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(150, 160, 185), 1));
+        g.setBrush(Qt::white);
+        g.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    }
+    image(Panel20, cadran)->move(3, 3);
+    Pie_News = new TPie2(Panel20);
+    Pie_News->setObjectName(QStringLiteral("Pie_News"));
+    Pie_News->setGeometry(3, 3, 16, 16);
+    Pie_News->setBrush(Pinceau_Pie);
+    Pie_News->setPen(QPen(Stylo_Pie));
+    Pie_News->setAngles(-272, -269);
+    Pie_News->setToolTip(QStringLiteral("11:30"));
+    // The panel under it takes the clicks and shows the hint.
+    Pie_News->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(Panel20, &TPanneau::clique, this, [this] { Panel20Click(); });
+
+    Label_RSS = titre_flux(this, "Label_RSS");
+    Label_RSS2 = titre_flux(this, "Label_RSS2");
+    Label_RSS->installEventFilter(this);
+    Label_RSS2->installEventFilter(this);
+    Label_RSS->hide();
+    Label_RSS2->hide();
+
+    SoundOn = bouton(this, "SoundOn");
+    SoundOn->setImage(image_son(true));
+    SoundOff = bouton(this, "SoundOff");
+    SoundOff->setImage(image_son(false));
+    SoundOff->hide();
+    connect(SoundOn, &TPanneau::clique, this, [this] { SoundOnClick(); });
+    connect(SoundOff, &TPanneau::clique, this, [this] { SoundOffClick(); });
+
+    Panel33 = bouton(this, "Panel33");
+    Img_expand = image(Panel33, Images::Expand());
+    Img_expand->setObjectName(QStringLiteral("Img_expand"));
+    Img_unexpand = image(Panel33, Images::Minimize());
+    Img_unexpand->setObjectName(QStringLiteral("Img_unexpand"));
+    Img_unexpand->hide();
+    connect(Panel33, &TPanneau::clique, this, [this] { Panel33Click(); });
+
+    if (ctx_.Textes) {
+        ctx_.Textes->Bulle(SoundOn, QStringLiteral("news sound on"));
+        ctx_.Textes->Bulle(SoundOff, QStringLiteral("news sound off"));
+        // The ages are written in the interface language.
+        ctx_.Textes->Enregistre(
+            QStringLiteral("it was"), {},
+            [this](const QString&) {
+                if (premier_)
+                    return;
+                Dispose(0);
+                Dispose(1);
+            },
+            this);
+    }
+    place_entete();
+
+    Timerloadrss.setInterval(50);
+    TimerRefreshRss.setInterval(1730);
+    TimerRSS.setInterval(13000);
+    Timer_1_min_rss.setInterval(15000);
+    connect(&Timerloadrss, &QTimer::timeout, this, [this] { Charge_Flux(); });
+    connect(&TimerRefreshRss, &QTimer::timeout, this, [this] { Compte_A_Rebours(); });
+    connect(&TimerRSS, &QTimer::timeout, this, [this] { Alterne(); });
+    connect(&Timer_1_min_rss, &QTimer::timeout, this, [this] {
+        Dispose(0);
+        Dispose(1);
+    });
+    Timer_1_min_rss.start();
+    // A closing window does not wait for a feed.
+    for (C_Charge_RSS& f : Flux)
+        f.Http.Abandon = [this] { return arrete_; };
+}
+
+Panneau_News::~Panneau_News() = default;
+
+void Panneau_News::suit_cadre() {
+    if (etendu_) {
+        setGeometry(page_->rect());
+        return;
+    }
+    setGeometry(cadre_->rect().adjusted(1, 1, -1, -1));
+    largeur_ = width();
+}
+
+void Panneau_News::place_entete() {
+    Label_RSS->setGeometry(Gauche_Titre_Flux + colonne_[0], Haut_Entete, largeur_ - 96, 22);
+    Label_RSS2->setGeometry(Gauche_Titre_Flux + colonne_[1], Haut_Entete, largeur_ - 96, 22);
+    Panel33->move(width() - Panel33->width() - 2, Haut_Entete - 1);
+    SoundOn->move(Panel33->x() - 26, Haut_Entete - 1);
+    SoundOff->move(SoundOn->pos());
+}
+
+void Panneau_News::Lit_Configuration() {
+    Configuration.Charge(ctx_.Dossier_Programme);
+    for (C_Charge_RSS& f : Flux)
+        f.Charge_Clics();
+}
+
+void Panneau_News::Ecrit_Configuration() {
+    C_Charge_Config::Ecrit_Defaut(ctx_.Dossier_Programme);
+}
+
+void Panneau_News::Defauts_News() {
+    Configuration.Applique_Defauts();
+    const bool on = !ctx_.Config || ctx_.Config->SoundOn;
+    SoundOn->setVisible(on);
+    SoundOff->setVisible(!on);
+}
+
+void Panneau_News::Premier_Chargement() {
+    // The window shows first; the load runs from the message loop.
+    Timerloadrss.start();
+}
+
+bool Panneau_News::Son_Actif() const {
+    return !SoundOn->isHidden();
+}
+
+const Panneau_News::Slot* Panneau_News::Item(int f, int i) const {
+    if (f < 0 || f > 1 || i < 0 || i >= Slots || !slots_[f][i].titre)
+        return nullptr;
+    return &slots_[f][i];
+}
+
+Panneau_News::Slot& Panneau_News::slot(int f, int i) {
+    Slot& s = slots_[f][i];
+    if (s.titre)
+        return s;
+    s.separateur = new QFrame(this);
+    s.separateur->setFrameShape(QFrame::NoFrame);
+    s.separateur->setAutoFillBackground(true);
+    QPalette ps = s.separateur->palette();
+    ps.setColor(QPalette::Window, Trait);
+    s.separateur->setPalette(ps);
+
+    s.coche = new QLabel(this);
+    s.coche->setPixmap(Images::Image_check());
+    s.coche->setAttribute(Qt::WA_TranslucentBackground);
+
+    s.age = new QLabel(this);
+    s.age->setTextFormat(Qt::PlainText);
+    s.age->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    s.age->setFont(QFont(QStringLiteral("Tahoma"), 10));
+    s.age->setAutoFillBackground(true);
+    QPalette pa = s.age->palette();
+    pa.setColor(QPalette::Window, Fond_Age);
+    pa.setColor(QPalette::WindowText, Gris_Lu);
+    s.age->setPalette(pa);
+
+    s.titre = new QLabel(this);
+    s.titre->setTextFormat(Qt::PlainText);
+    s.titre->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    s.titre->setWordWrap(true);
+    s.titre->setFont(QFont(QStringLiteral("Tahoma"), 11));
+    s.titre->setCursor(Qt::PointingHandCursor);
+    s.titre->setProperty("feed", f);
+    s.titre->setProperty("tag", i);
+    couleur(s.titre, Bleu_Titre);
+    s.titre->installEventFilter(this);
+
+    controles_crees_ += 4;
+    for (QWidget* w : {static_cast<QWidget*>(s.separateur), static_cast<QWidget*>(s.coche),
+                       static_cast<QWidget*>(s.age), static_cast<QWidget*>(s.titre)})
+        w->setVisible(montre_[f]);
+    s.coche->hide();
+    place(f, i);
+    return s;
+}
+
+void Panneau_News::place(int f, int i) {
+    Slot& s = slots_[f][i];
+    if (!s.titre)
+        return;
+    const int x = colonne_[f];
+    const int y = i * Pas_Item;
+    // Side by side, a column ends where the next one begins: the age's band would cover the
+    // start of the other feed's titles.
+    const int w = etendu_ ? std::min(largeur_, Decalage_Etendu) : largeur_;
+    s.separateur->setGeometry(x + 22, y + 80, w - 40, 1);
+    s.coche->setGeometry(x + 12, y + 40, Images::Image_check().width(),
+                         Images::Image_check().height());
+    s.age->setGeometry(x + 30, y + 37, w - 30, 40);
+    s.titre->setGeometry(x + 10, y + 53, w - 30, 40);
+}
+
+void Panneau_News::Dispose(int f) {
+    if (f < 0 || f > 1)
+        return;
+    if (!son_prepare_) {
+        // The player is given its file once, at the first layout; a missing audio device
+        // or file only leaves it silent.
+        son_prepare_ = true;
+        son_ = new QSoundEffect(this);
+        son_->setSource(QUrl::fromLocalFile(ctx_.Dossier_Programme + QStringLiteral("raw.wav")));
+    }
+    const std::vector<Item_Rss> items = Flux[f].Items();
+    nombre_[f] = static_cast<int>(items.size());
+    const QDateTime maintenant = Maintenant();
+    const auto lookup = [this](const QString& cle) {
+        return ctx_.LookupText ? ctx_.LookupText(cle) : QString();
+    };
+    Calcul_Ages ages;
+    for (int i = 0; i < nombre_[f]; ++i) {
+        const Item_Rss& item = items[static_cast<size_t>(i)];
+        Slot& s = slot(f, i);
+        const bool nouveau = s.texte != item.Titre;
+        s.texte = item.Titre;
+        s.lien = item.Lien;
+        texte(s.titre, Vers_Unicode(item.Titre));
+        s.lu = Flux[f].Lu(item.Titre, item.Lien);
+        couleur(s.titre, s.lu ? Gris_Lu : Bleu_Titre);
+        s.coche->setVisible(s.lu && !s.age->isHidden());
+        if (nouveau && Son_Actif())
+            son_nouvel_item();
+        texte(s.age, Texte_Age(ages.Age(item.Date, maintenant), lookup));
+        // A slot emptied by an earlier download shows again with its feed.
+        if (montre_[f] && s.titre->isHidden()) {
+            s.titre->show();
+            s.age->show();
+            s.separateur->show();
+            s.coche->setVisible(s.lu);
+        }
+    }
+    // A shorter list leaves no item of the previous one on screen.
+    for (int i = nombre_[f]; i < Slots; ++i) {
+        Slot& s = slots_[f][i];
+        if (!s.titre)
+            continue;
+        for (QWidget* w : {static_cast<QWidget*>(s.separateur), static_cast<QWidget*>(s.coche),
+                           static_cast<QWidget*>(s.age), static_cast<QWidget*>(s.titre)})
+            w->hide();
+    }
+}
+
+void Panneau_News::son_nouvel_item() {
+    const QDateTime t = Maintenant();
+    const qint64 maintenant = t.time().second() + 60 * t.time().minute() + 3600 * t.time().hour() +
+                              86400LL * t.date().day();
+    if (maintenant > dernier_son_ + 2000)
+        joue();
+    dernier_son_ = maintenant;
+}
+
+void Panneau_News::joue() {
+    ++sons_;
+    if (son_)
+        son_->play();
+}
+
+void Panneau_News::montre(int f, bool on) {
+    montre_[f] = on;
+    for (int i = 0; i < Slots; ++i) {
+        Slot& s = slots_[f][i];
+        if (!s.titre)
+            continue;
+        const bool item = on && i < nombre_[f];
+        s.titre->setVisible(item);
+        s.age->setVisible(item);
+        s.separateur->setVisible(item);
+        s.coche->setVisible(item && s.lu);
+    }
+}
+
+void Panneau_News::telecharge(int f, const QByteArray& adresse, const QByteArray& page,
+                              const QByteArray& titre) {
+    C_Charge_RSS& flux = Flux[f];
+    flux.Page = page;
+    flux.Titre = titre;
+    (f == 0 ? Label_RSS : Label_RSS2)->setText(Vers_Unicode(titre).trimmed());
+    flux.Telecharge(adresse);
+}
+
+void Panneau_News::Charge_Flux() {
+    if (en_charge_ || arrete_ || ctx_.Fermeture)
+        return;
+    en_charge_ = true;
+    const QPointer<Panneau_News> vivant(this);
+    if (!Ping.Ping(Adresse_Bing())) {
+        if (!vivant)
+            return;
+        ++tests_echoues_;
+        if (ctx_.Statut)
+            ctx_.Statut(QStringLiteral("test RSS %1/100").arg(tests_echoues_));
+    }
+    if (!vivant)
+        return;
+    Timerloadrss.stop();
+    telecharge(0, Configuration.Flux, Configuration.Page, Configuration.Titre);
+    if (!vivant)
+        return;
+    if (arrete_) {
+        en_charge_ = false;
+        return;
+    }
+    Dispose(0);
+    const Source_Flux second = Second_Flux(Configuration.Langue);
+    telecharge(1, second.Flux, second.Page, second.Titre);
+    if (!vivant)
+        return;
+    Dispose(1);
+    if (premier_ && !arrete_) {
+        Panel33->setToolTip(Label_RSS->text());
+        if (!etendu_) {
+            montre(0, false);
+            Label_RSS->hide();
+            montre(1, true);
+            Label_RSS2->show();
+            TimerRSS.start();
+        }
+        TimerRefreshRss.start();
+        premier_ = false;
+    }
+    en_charge_ = false;
+    emit Flux_Charges();
+}
+
+void Panneau_News::Alterne() {
+    if (alterne_) {
+        alterne_ = false;
+        montre(0, false);
+        Label_RSS->hide();
+        montre(1, true);
+        Label_RSS2->show();
+    } else {
+        alterne_ = true;
+        Label_RSS2->hide();
+        montre(1, false);
+        Label_RSS->show();
+        montre(0, true);
+    }
+}
+
+void Panneau_News::Panel33Click() {
+    if (!etendu_) {
+        parent_normal_ = parentWidget();
+        place_normale_ = geometry();
+        etendu_ = true;
+        setParent(page_);
+        setGeometry(page_->rect());
+        show();
+        raise();
+        Img_unexpand->show();
+        Img_expand->hide();
+        colonne_ = {Decalage_Etendu, 0};
+        TimerRSS.stop();
+        montre(0, true);
+        montre(1, true);
+        Label_RSS->show();
+        Label_RSS2->show();
+    } else {
+        etendu_ = false;
+        setParent(parent_normal_ ? parent_normal_.data() : cadre_);
+        setGeometry(place_normale_);
+        show();
+        Img_expand->show();
+        Img_unexpand->hide();
+        colonne_ = {0, 0};
+        TimerRSS.start();
+        montre(0, true);
+        Label_RSS->show();
+        montre(1, false);
+        Label_RSS2->hide();
+    }
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < Slots; ++i)
+            place(f, i);
+    place_entete();
+}
+
+void Panneau_News::Panel20Click() {
+    Pie_News->setStartAngle(-272);
+    Pompe::Traite();
+    Charge_Flux();
+}
+
+void Panneau_News::SoundOffClick() {
+    SoundOff->hide();
+    SoundOn->show();
+    if (ctx_.Config)
+        ctx_.Config->SoundOn = true;
+    if (!son_) {
+        son_ = new QSoundEffect(this);
+        son_->setSource(QUrl::fromLocalFile(ctx_.Dossier_Programme + QStringLiteral("raw.wav")));
+    }
+    joue();
+}
+
+void Panneau_News::SoundOnClick() {
+    SoundOn->hide();
+    SoundOff->show();
+    if (ctx_.Config)
+        ctx_.Config->SoundOn = false;
+    if (son_)
+        son_->stop();
+}
+
+void Panneau_News::Clic_Item(int f, int i) {
+    if (f < 0 || f > 1 || i < 0 || i >= nombre_[f] || !slots_[f][i].titre)
+        return;
+    Slot& s = slots_[f][i];
+    Flux[f].Marque_Lu(s.texte, s.lien);
+    s.lu = true;
+    couleur(s.titre, Gris_Lu);
+    s.coche->setVisible(!s.titre->isHidden());
+    // The address comes from the feed: only web addresses are handed on.
+    if (Lien_Web(s.lien) && ctx_.OpenLink)
+        ctx_.OpenLink(Vers_Unicode(s.lien).trimmed());
+}
+
+void Panneau_News::Compte_A_Rebours() {
+    if (Pie_News->StartAngle() < Fin_Compte) {
+        Pie_News->setStartAngle(-270);
+        Charge_Flux();
+    }
+    Pie_News->setStartAngle(Pie_News->StartAngle() - 1);
+    const qint64 reste_ms = 1730LL * (Pie_News->StartAngle() - Fin_Compte);
+    if (reste_ms >= 1000) {
+        const qint64 s = reste_ms / 1000;
+        const QString t = QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+        Pie_News->setToolTip(t);
+        Panel20->setToolTip(t);
+    }
+}
+
+void Panneau_News::Arrete() {
+    arrete_ = true;
+    Timerloadrss.stop();
+    TimerRefreshRss.stop();
+    TimerRSS.stop();
+    Timer_1_min_rss.stop();
+    if (son_)
+        son_->stop();
+    for (const C_Charge_RSS& f : Flux) {
+        try {
+            f.Sauve_Clics();
+        } catch (const std::exception&) {
+            TApplication::Montre_Exception(window());
+        }
+    }
+}
+
+bool Panneau_News::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Resize && (o == cadre_ || o == page_)) {
+        if ((o == cadre_) != etendu_) {
+            suit_cadre();
+            place_entete();
+        }
+        return QWidget::eventFilter(o, e);
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        auto* l = qobject_cast<QLabel*>(o);
+        if (m->button() != Qt::LeftButton || !l || !l->rect().contains(m->position().toPoint()))
+            return QWidget::eventFilter(o, e);
+        if (l == Label_RSS || l == Label_RSS2) {
+            const C_Charge_RSS& flux = Flux[l == Label_RSS ? 0 : 1];
+            if (!flux.Page.isEmpty() && ctx_.OpenLink)
+                ctx_.OpenLink(Vers_Unicode(flux.Page));
+            return true;
+        }
+        const QVariant f = l->property("feed");
+        if (f.isValid()) {
+            Clic_Item(f.toInt(), l->property("tag").toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Panneau_News::mouseMoveEvent(QMouseEvent* e) {
+    for (TPanneau* p : {Panel33, Panel20})
+        if (p->biseau() != TPanneau::Biseau::Aucun)
+            p->setBiseau(TPanneau::Biseau::Aucun);
+    QWidget::mouseMoveEvent(e);
+}
+
+} // namespace vantrel
