@@ -14,7 +14,7 @@
 #include "Statistiques.h"
 #include "stats/Onglet_Stats.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -130,16 +130,6 @@ void Optipng_Sequentiel(benchmark::State& state) {
 BENCHMARK(Optipng_Sequentiel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
 
 namespace {
 // Where the time of the main thread goes: one card, the whole table.

@@ -8,7 +8,6 @@
 #include "Panneau_News.h"
 #include "Tables_Integrees.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -69,13 +68,3 @@ void BM_Dispose_Deux_Flux(benchmark::State& state) {
 BENCHMARK(BM_Dispose_Deux_Flux)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
