@@ -1,5 +1,7 @@
 #include "Flux_Analytics.h"
 
+#include "Http.h"
+
 #include <QStringDecoder>
 
 namespace vantrel {
@@ -34,40 +36,10 @@ private:
     QStringView avant_;
 };
 
-QByteArray Charset_Xml(const QByteArray& corps) {
-    if (!corps.startsWith("<?xml"))
-        return {};
-    const qsizetype fin = corps.indexOf("?>");
-    const QByteArray decl = corps.left(fin < 0 ? 200 : fin);
-    const qsizetype e = decl.indexOf("encoding=");
-    if (e < 0 || e + 10 > decl.size())
-        return {};
-    const char guillemet = decl[e + 9];
-    const qsizetype f = decl.indexOf(guillemet, e + 10);
-    return f < 0 ? QByteArray() : decl.mid(e + 10, f - e - 10).toLower();
-}
-
-QByteArray Charset_Entete(const QByteArray& type) {
-    const QByteArray bas = type.toLower();
-    const qsizetype i = bas.indexOf("charset=");
-    if (i < 0)
-        return {};
-    QByteArray c = bas.mid(i + 8);
-    const qsizetype f = c.indexOf(';');
-    if (f >= 0)
-        c.truncate(f);
-    c = c.trimmed();
-    if (c.startsWith('"') && c.endsWith('"') && c.size() >= 2)
-        c = c.mid(1, c.size() - 2);
-    return c;
-}
-
 } // namespace
 
 QString Texte_Flux(const QByteArray& corps, const QByteArray& type_contenu) {
-    QByteArray charset = Charset_Entete(type_contenu);
-    if (charset.isEmpty())
-        charset = Charset_Xml(corps);
+    const QByteArray charset = Charset_Xml(corps, type_contenu);
     if (!charset.isEmpty()) {
         QStringDecoder d(charset.constData());
         if (d.isValid()) {

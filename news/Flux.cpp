@@ -1,5 +1,6 @@
 #include "Flux.h"
 
+#include "Http.h"
 #include "Texte.h"
 
 #include <QStringDecoder>
@@ -193,26 +194,6 @@ QString Texte_Age(const Age_Item& age, const std::function<QString(const QString
 
 namespace {
 
-QByteArray valeur_apres(QByteArrayView texte, QByteArrayView nom) {
-    const QByteArray bas = texte.toByteArray().toLower();
-    qsizetype p = bas.indexOf(nom);
-    if (p < 0)
-        return {};
-    p += nom.size();
-    while (p < bas.size() && (bas[p] == ' ' || bas[p] == '\t'))
-        ++p;
-    if (p >= bas.size() || bas[p] != '=')
-        return {};
-    ++p;
-    while (p < bas.size() && (bas[p] == ' ' || bas[p] == '"' || bas[p] == '\''))
-        ++p;
-    qsizetype f = p;
-    while (f < bas.size() && bas[f] != '"' && bas[f] != '\'' && bas[f] != ';' && bas[f] != ' ' &&
-           bas[f] != '?' && bas[f] != '>' && bas[f] != '\t')
-        ++f;
-    return bas.mid(p, f - p);
-}
-
 bool comme_ansi(const QByteArray& charset) {
     static const char* const noms[] = {"windows-1252", "cp1252",    "x-cp1252",
                                        "iso-8859-1",   "iso8859-1", "latin1",
@@ -226,25 +207,10 @@ bool comme_ansi(const QByteArray& charset) {
 } // namespace
 
 QByteArray Texte_Flux(const QByteArray& corps, QByteArrayView type_contenu) {
-    QByteArray charset;
+    const QByteArray charset = Charset_Xml(corps, type_contenu);
     QByteArrayView octets = corps;
-    if (corps.startsWith("\xEF\xBB\xBF")) {
-        charset = "utf-8";
+    if (corps.startsWith("\xEF\xBB\xBF"))
         octets = octets.sliced(3);
-    } else if (corps.startsWith("\xFF\xFE")) {
-        charset = "utf-16le";
-    } else if (corps.startsWith("\xFE\xFF")) {
-        charset = "utf-16be";
-    }
-    if (charset.isEmpty())
-        charset = valeur_apres(type_contenu, "charset");
-    if (charset.isEmpty()) {
-        const QByteArrayView debut = octets.first(std::min<qsizetype>(octets.size(), 1024));
-        const qsizetype p = debut.indexOf("<?xml");
-        const qsizetype f = p < 0 ? -1 : debut.indexOf("?>", p);
-        if (p >= 0 && f > p)
-            charset = valeur_apres(debut.sliced(p, f - p), "encoding");
-    }
     if (comme_ansi(charset))
         return octets.toByteArray();
     if (!charset.isEmpty()) {

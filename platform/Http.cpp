@@ -336,25 +336,47 @@ Reponse_Http Execute(const Requete_Http& q) {
     }
 }
 
-QByteArray Charset_Declare(const Reponse_Http& reponse) {
-    auto apres_charset = [](QByteArrayView texte) -> QByteArray {
-        const QByteArray bas = texte.toByteArray().toLower();
-        const qsizetype i = bas.indexOf("charset");
-        if (i < 0)
-            return {};
-        qsizetype p = i + 7;
-        while (p < bas.size() && (bas[p] == ' ' || bas[p] == '\t'))
-            ++p;
-        if (p >= bas.size() || bas[p] != '=')
-            return {};
+QByteArray Valeur_Parametre(QByteArrayView texte, QByteArrayView nom) {
+    const QByteArray bas = texte.toByteArray().toLower();
+    const qsizetype i = bas.indexOf(nom);
+    if (i < 0)
+        return {};
+    qsizetype p = i + nom.size();
+    while (p < bas.size() && (bas[p] == ' ' || bas[p] == '\t'))
         ++p;
-        while (p < bas.size() && (bas[p] == ' ' || bas[p] == '"' || bas[p] == '\''))
-            ++p;
-        qsizetype f = p;
-        while (f < bas.size() && bas[f] != '"' && bas[f] != '\'' && bas[f] != ';' &&
-               bas[f] != ' ' && bas[f] != '>' && bas[f] != '/' && bas[f] != '\t')
-            ++f;
-        return bas.mid(p, f - p);
+    if (p >= bas.size() || bas[p] != '=')
+        return {};
+    ++p;
+    while (p < bas.size() && (bas[p] == ' ' || bas[p] == '"' || bas[p] == '\''))
+        ++p;
+    qsizetype f = p;
+    while (f < bas.size() && bas[f] != '"' && bas[f] != '\'' && bas[f] != ';' && bas[f] != ' ' &&
+           bas[f] != '>' && bas[f] != '/' && bas[f] != '?' && bas[f] != '\t')
+        ++f;
+    return bas.mid(p, f - p);
+}
+
+QByteArray Charset_Xml(QByteArrayView corps, QByteArrayView type_contenu) {
+    if (corps.startsWith("\xEF\xBB\xBF"))
+        return "utf-8";
+    if (corps.startsWith("\xFF\xFE"))
+        return "utf-16le";
+    if (corps.startsWith("\xFE\xFF"))
+        return "utf-16be";
+    QByteArray c = Valeur_Parametre(type_contenu, "charset");
+    if (!c.isEmpty())
+        return c;
+    const QByteArrayView debut = corps.first(std::min<qsizetype>(corps.size(), 1024));
+    const qsizetype p = debut.indexOf("<?xml");
+    const qsizetype f = p < 0 ? -1 : debut.indexOf("?>", p);
+    if (p >= 0 && f > p)
+        c = Valeur_Parametre(debut.sliced(p, f - p), "encoding");
+    return c;
+}
+
+QByteArray Charset_Declare(const Reponse_Http& reponse) {
+    const auto apres_charset = [](QByteArrayView texte) {
+        return Valeur_Parametre(texte, "charset");
     };
     QByteArray c = apres_charset(reponse.type_contenu);
     if (!c.isEmpty())

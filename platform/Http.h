@@ -62,6 +62,14 @@ Reponse_Http Execute(const Requete_Http& requete);
 // The charset a response declares: Content-Type, else a meta tag of the page; empty when none.
 QByteArray Charset_Declare(const Reponse_Http& reponse);
 
+// The value of "nom=value" in a header or a tag, lower case, without its quotes; empty when
+// absent.
+QByteArray Valeur_Parametre(QByteArrayView texte, QByteArrayView nom);
+
+// The charset of an XML body (feeds): its byte-order mark, else the Content-Type, else the XML
+// declaration; empty when none says.
+QByteArray Charset_Xml(QByteArrayView corps, QByteArrayView type_contenu);
+
 // The body as 8-bit text in Windows-1252: decoded by its declared charset (default
 // Windows-1252), characters without a Windows-1252 form become '?'.
 QByteArray Vers_Texte_Ansi(const Reponse_Http& reponse);
