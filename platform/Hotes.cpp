@@ -133,6 +133,12 @@ Adresse_Resolue Hotes::Resout(const QByteArray& url) {
     return a;
 }
 
+const std::array<const char*, 23> Langues_Google = {
+    "English",    "Français", "Italiano", "Deutsh",    "Polski",    "Nihongo",
+    "Nederlands", "Potuguês", "Español",  "Svenska",   "Català",    "Norsk",
+    "Suomi",      "Türkçe",   "Russkiy",  "Zho-ngwén", "Esperanto", "Canadien",
+    "Belge",      "Suisse",   "Algerien", "Marocain",  "Mejicano"};
+
 QByteArray Hote_Google(int langue) {
     static const char* const hotes[] = {
         "www.google.com", "www.google.fr",     "www.google.it",    "www.google.de",

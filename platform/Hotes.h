@@ -3,6 +3,7 @@
 // points them elsewhere (the local stand-in in tests and demos).
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     static Adresse_Resolue Resout(const QByteArray& url);
 };
 
+// The names of the Google language table, by language index (UTF-8), as the site list shows
+// them.
+extern const std::array<const char*, 23> Langues_Google;
 // Google's host for a language index of the Google language table ("www.google.fr" otherwise).
 QByteArray Hote_Google(int langue);
 // Path prefix before "/search" for that language: "/intl/ca" (10), "/intl/eo" (16), else empty.

@@ -17,12 +17,6 @@ namespace vantrel {
 
 namespace {
 
-const char* const Langues_Google[] = {"English",   "Français",   "Italiano", "Deutsh",  "Polski",
-                                      "Nihongo",   "Nederlands", "Potuguês", "Español", "Svenska",
-                                      "Català",    "Norsk",      "Suomi",    "Türkçe",  "Russkiy",
-                                      "Zho-ngwén", "Esperanto",  "Canadien", "Belge",   "Suisse",
-                                      "Algerien",  "Marocain",   "Mejicano"};
-
 constexpr int Delai_Fixe_ms = 100 * 1000;
 constexpr int Delai_Carte_ms = 1000 * 1000;
 
@@ -129,7 +123,7 @@ int Langue_Rapport(const C_URL& sites, int ligne, const QString& langue_interfac
 }
 
 QByteArray Libelle_Langue_Google(int langue) {
-    if (langue < 0 || langue >= static_cast<int>(std::size(Langues_Google)))
+    if (langue < 0 || langue >= static_cast<int>(Langues_Google.size()))
         return {};
     return Vers_Ansi(QString::fromUtf8(Langues_Google[langue]));
 }

@@ -8,6 +8,7 @@
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
 #include "Garde.h"
+#include "Hotes.h"
 #include "Libelles.h"
 #include "Messages.h"
 #include "Recherche.h"
@@ -29,12 +30,6 @@
 namespace vantrel {
 
 namespace {
-
-const char* const langues_google[] = {"English",   "Français",   "Italiano", "Deutsh",  "Polski",
-                                      "Nihongo",   "Nederlands", "Potuguês", "Español", "Svenska",
-                                      "Català",    "Norsk",      "Suomi",    "Türkçe",  "Russkiy",
-                                      "Zho-ngwén", "Esperanto",  "Canadien", "Belge",   "Suisse",
-                                      "Algerien",  "Marocain",   "Mejicano"};
 
 QString nom_onglet(int i) {
     // " Url 1" .. " Url 9" keep a leading space so that the captions line up.
@@ -132,7 +127,7 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         w->setFixedWidth(130);
     grille->setAlignment(ComboGoogleLangue, Qt::AlignLeft);
     grille->setAlignment(Id_Anal, Qt::AlignLeft);
-    for (const char* n : langues_google)
+    for (const char* n : Langues_Google)
         ComboGoogleLangue->addItem(QString::fromUtf8(n));
     c["Entete_Mots"]->setFixedHeight(20);
     c["Entete_Mots"]->setMinimumWidth(640);
