@@ -6,6 +6,7 @@
 #include "C_URL.h"
 #include "Contexte.h"
 #include "Erreurs.h"
+#include "Langues.h"
 #include "Modele_Rapport.h"
 #include "Pompe.h"
 #include "Rapport_Fenetre.h"
@@ -104,6 +105,11 @@ int Rapport(Contexte& c) {
         // As at the window's start-up.
         Ecrit_Modele_Manquant(c.dossier);
         Pompe::Definit([] { QCoreApplication::processEvents(); });
+        // The interface language decides a site's Google language when its cell is unreadable;
+        // the window takes it from the news configuration, "francais" without one.
+        QString langue = Langue_News(c.dossier);
+        if (langue.isEmpty())
+            langue = QStringLiteral("francais");
 
         vantrel::Contexte ctx;
         ctx.Dossier_Programme = c.dossier;
@@ -125,8 +131,7 @@ int Rapport(Contexte& c) {
             for (const int tag : tris)
                 page.Clic_Entete(tag);
             try {
-                const QString dossier =
-                    Rapport_Onglet(page, c.dossier, sites, slot, QStringLiteral("francais"));
+                const QString dossier = Rapport_Onglet(page, c.dossier, sites, slot, langue);
                 c.out << QDir::toNativeSeparators(dossier + QStringLiteral("report.htm")) << "\n";
                 c.out.flush();
             } catch (const ErreurFichier& e) {

@@ -81,6 +81,28 @@ TEST_F(Cli_Rapport, RapportDeChaqueSite) {
     EXPECT_TRUE(d.Existe("templatereport.htm"));
 }
 
+TEST_F(Cli_Rapport, LangueDeLInterface) {
+    // A site without a readable Google language takes the interface language's, as the
+    // window does: the news configuration's line 10, "francais" without the file.
+    Ecrit_Table(d.chemin("URL.csv"), {{"abc/def:1", "", "12345678"}});
+    const struct {
+        const char* langue; // nullptr: no news configuration
+        QByteArray attendu;
+    } cas[] = {{nullptr, "Recherche en Fran\xe7"
+                         "ais sur le site\r\nwww.google.fr<BR>"},
+               {"english", "Recherche en English sur le site\r\nwww.google.com<BR>"},
+               {"ES", "Recherche en Espa\xf1ol sur le site\r\nwww.google.es<BR>"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue ? c.langue : "none");
+        QFile::remove(d.chemin("rss_conf.txt"));
+        if (c.langue)
+            d.Ecrit("rss_conf.txt", QByteArray("-\r\n").repeated(9) + c.langue + "\r\n");
+        const Resultat_Cli r = d.Lance({"report", "--site", "1", "--today", "09/03/2026"});
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_TRUE(d.Lit("report/abc_def_1/report.htm").contains(c.attendu));
+    }
+}
+
 TEST_F(Cli_Rapport, SecondeExecutionSansOptipng) {
     // A first run with more keywords leaves pictures the second one must not keep.
     Ecrit_Donnees_Rapport(d.chemin() + "/", 3);
