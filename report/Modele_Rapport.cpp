@@ -72,7 +72,8 @@ constexpr const char* Modele[] = {
 };
 
 constexpr const char* Conversion[] = {
-    "Convertir le rapport en Pdf, Doc, Rtf ou Odt",
+    "Convertir le rapport en Pdf, Doc, ",
+    "Rtf ou Odt",
     "==============================================",
     "Avec OpenOffice Writer :",
     "Ouvrir report.htm avec swritter.",

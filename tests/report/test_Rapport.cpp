@@ -83,6 +83,13 @@ TEST(Rapport, ModeleParDefaut) {
     EXPECT_EQ(l[52], QByteArray("<P><!--report_motclef--><!--report_image--></P>"));
     EXPECT_TRUE(l[54].contains("/?logiciel_de_referencement_gratuit\">"));
     EXPECT_EQ(l[55], QByteArray("Vantrel</A></P>"));
+    // The conversion notes keep the memo's lines as they stand, its first one cut after "Doc, ".
+    const QByteArrayList c = Lignes_Conversion();
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c[0], QByteArray("Convertir le rapport en Pdf, Doc, "));
+    for (const char* ligne : {"Ouvrir report.htm avec swritter.", "Ouvrir report.htm avec word."})
+        EXPECT_TRUE(c.contains(ligne)) << ligne;
+    EXPECT_TRUE(c.last().startsWith("http://www.openoffice.org/"));
     // An existing template is the user's: never replaced.
     ASSERT_TRUE(Ecrit_Octets(dossier + "templatereport.htm", "mine"));
     ASSERT_TRUE(Ecrit_Modele_Manquant(dossier));
