@@ -7,9 +7,10 @@ namespace vantrel {
 const char* const Id_Anal_Defaut = "12345678";
 
 int Langue_Defaut(const QString& langue_distribution) {
-    if (langue_distribution == QLatin1String("espanol"))
+    // The interface language's name is compared without regard to case.
+    if (langue_distribution.compare(QLatin1String("espanol"), Qt::CaseInsensitive) == 0)
         return 8;
-    if (langue_distribution == QLatin1String("francais"))
+    if (langue_distribution.compare(QLatin1String("francais"), Qt::CaseInsensitive) == 0)
         return 1;
     return 0;
 }

@@ -55,7 +55,8 @@ TEST(Rapport, LangueDuSite) {
     const struct {
         const char* langue;
         int index;
-    } cas[] = {{"english", 0}, {"francais", 1}, {"espanol", 8}, {"italiano", 0}};
+    } cas[] = {{"english", 0},  {"francais", 1}, {"espanol", 8},
+               {"italiano", 0}, {"Francais", 1}, {"ESPANOL", 8}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.langue);
         EXPECT_EQ(Langue_Rapport(sites, 1, c.langue), c.index); // unreadable cell
