@@ -24,10 +24,14 @@ QString Fichier_Rss_Conf(const QString& dossier) {
 }
 
 QByteArray Valeur_Rss_Conf(QByteArrayView champ) {
+    // DEL is a control character too.
+    const auto blanc = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) == 0x7f;
+    };
     qsizetype debut = 0, fin = champ.size();
-    while (debut < fin && static_cast<unsigned char>(champ[debut]) <= ' ')
+    while (debut < fin && blanc(champ[debut]))
         ++debut;
-    while (fin > debut && static_cast<unsigned char>(champ[fin - 1]) <= ' ')
+    while (fin > debut && blanc(champ[fin - 1]))
         --fin;
     return champ.sliced(debut, fin - debut).toByteArray();
 }

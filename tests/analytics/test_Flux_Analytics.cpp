@@ -35,6 +35,8 @@ TEST(Flux_Analytics, KeywordsAreNormalisedAsWritten) {
         {"  mot  ", " mot "}, // ends keep one space each
         {"c++", "c "},
         {"", ""},
+        {"hotel%20paris", "hotel%20paris"}, // no decoding
+        {"(not set)", "(not set)"},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(Normalise_Mot(QString::fromUtf8(c.brut)), QString::fromUtf8(c.attendu)) << c.brut;
@@ -79,9 +81,17 @@ TEST(Flux_Analytics, TotalReadsTenCharactersUpToTheQuote) {
         int total;
     };
     const Cas cas[] = {
-        {m + "2500'/>", 2500},   {m + "0'/>", 0}, {m + "12345678'/>", 12345678},
+        {m + "2500'/>", 2500},
+        {m + "0'/>", 0},
+        {m + "12345678'/>", 12345678},
         {m + "123456789'/>", 1}, // the quote is the tenth character, its slash beyond
-        {m + "abc'/>", 1},       {"<feed/>", 1},  {"", 1},
+        {m + "abc'/>", 1},
+        {"<feed/>", 1},
+        {"", 1},
+        {m + "1,000'/>", 1},
+        {m + " 12 '/>", 12},
+        {m + "12' />", 1}, // no "'/" within the ten characters
+        {m + "2147483648'/>", 1},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(Lit_Total(c.texte), c.total) << c.texte.toStdString();

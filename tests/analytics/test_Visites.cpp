@@ -103,6 +103,8 @@ TEST_F(Visites, TwoSitesSharingAProfileSignInOnceAndFetchOnce) {
     std::map<QByteArray, QByteArray> champs;
     for (const auto& p : c[0].parties)
         champs[p.nom] = p.contenu;
+    EXPECT_TRUE(c[0].entete("Content-Type").startsWith("multipart/form-data; boundary="));
+    EXPECT_FALSE(c[0].a_entete("Authorization"));
     EXPECT_EQ(champs["accountType"], "GOOGLE");
     EXPECT_EQ(champs["Email"], "moi@exemple.test");
     EXPECT_EQ(champs["Passwd"], "secret");
@@ -142,8 +144,9 @@ TEST_F(Visites, TotalsGiveThePagesAsked) {
         std::vector<QByteArray> debuts;
         int lignes;
     };
-    for (const Cas& c : {Cas{999, {"1"}, 1000}, Cas{2500, {"1", "1001"}, 1500},
-                         Cas{1000, {"1"}, 1000}, Cas{0, {"1"}, 1000}}) {
+    for (const Cas& c :
+         {Cas{999, {"1"}, 1000}, Cas{2500, {"1", "1001"}, 1500}, Cas{1000, {"1"}, 1000},
+          Cas{0, {"1"}, 1000}, Cas{1999, {"1"}, 1000}, Cas{2000, {"1", "1001"}, 1500}}) {
         s.vide_requetes();
         ga.jour("77", j, l, c.total);
         const Bilan_Visites b = lance({0});

@@ -78,7 +78,7 @@ TEST_F(Configuration, AnExistingFileIsNeverReplaced) {
 
 TEST_F(Configuration, ValuesAreTheTrimmedFirstFieldOfTheirLines) {
     ecrit(fichier("  http://distrib.test/  ", " \x01Mes nouvelles\x1f ",
-                  "http://distrib.test/blog\tx", " http://distrib.test/rss ", "  Es \t"));
+                  "http://distrib.test/blog\tx", "\x7f http://distrib.test/rss \x7f", "  Es \t"));
     C_Charge_Config c;
     c.Charge(dossier);
     EXPECT_EQ(c.Site, "http://distrib.test/");
