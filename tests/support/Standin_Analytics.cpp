@@ -40,7 +40,7 @@ QByteArray Tete(const QByteArray& profil, QDate jour, int total, int debut, int 
     const QByteArray d = jour.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
     return "<?xml version='1.0' encoding='UTF-8'?><feed xmlns='http://www.w3.org/2005/Atom' "
            "xmlns:dxp='http://schemas.google.com/analytics/2009' "
-           "xmlns:openSearch='http://a9.com/-/spec/opensearch/1.1/'>"
+           "xmlns:openSearch='http://a9.com/-/opensearchrss/1.0/'>"
            "<id>http://www.google.com/analytics/feeds/data?ids=ga:" +
            profil + "&amp;start-date=" + d + "&amp;end-date=" + d + "</id><updated>" + d +
            "T00:00:00.000-08:00</updated><title type='text'>Google Analytics Data for Profile " +
