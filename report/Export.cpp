@@ -203,44 +203,38 @@ Bilan_Export Exporte(const TableauAnsiString& h, const Filtre_Export& f, Format_
         const QByteArrayView mot = h.Cellule(i, H_MotClef);
         const bool agregat = Indice_Resume(mot) >= 0;
         const QByteArrayView position = h.Cellule(i, H_Position).trimmed();
-        if (csv) {
-            o.append(iso, 10);
-            for (const QByteArrayView cellule : {site, mot}) {
-                o += ',';
-                champ.clear();
-                Ajoute_Utf8(champ, cellule);
-                Champ_Csv(o, champ);
-            }
-            o += ',';
-            Champ_Csv(o, position);
+        // A cell as UTF-8 text: quoted for CSV, a string for JSON.
+        const auto texte_csv = [&](QByteArrayView cellule) {
             o += ',';
             champ.clear();
-            Ajoute_Utf8(champ, h.Cellule(i, H_Url_Trouvee));
+            Ajoute_Utf8(champ, cellule);
             Champ_Csv(o, champ);
-            for (const int c : {int(H_Nb_Resultats), int(H_Visites)}) {
-                o += ',';
-                champ.clear();
-                Ajoute_Utf8(champ, h.Cellule(i, c));
-                Champ_Csv(o, champ);
-            }
+        };
+        const auto texte_json = [&](const char* nom, QByteArrayView cellule) {
+            o += nom;
+            champ.clear();
+            Ajoute_Utf8(champ, cellule);
+            Chaine_Json(o, champ);
+        };
+        if (csv) {
+            o.append(iso, 10);
+            texte_csv(site);
+            texte_csv(mot);
+            o += ',';
+            Champ_Csv(o, position);
+            texte_csv(h.Cellule(i, H_Url_Trouvee));
+            texte_csv(h.Cellule(i, H_Nb_Resultats));
+            texte_csv(h.Cellule(i, H_Visites));
             o += agregat ? ",true\r\n" : ",false\r\n";
         } else {
             o += b.lignes == 0 ? "\n{\"date\":\"" : ",\n{\"date\":\"";
             o.append(iso, 10);
-            o += "\",\"site\":";
-            champ.clear();
-            Ajoute_Utf8(champ, site);
-            Chaine_Json(o, champ);
-            o += ",\"keyword\":";
-            champ.clear();
-            Ajoute_Utf8(champ, mot);
-            Chaine_Json(o, champ);
+            o += '"';
+            texte_json(",\"site\":", site);
+            texte_json(",\"keyword\":", mot);
             o += ",\"position\":";
             Nombre_Json(o, position);
-            o += ",\"url\":";
-            champ.clear();
-            Ajoute_Utf8(champ, h.Cellule(i, H_Url_Trouvee));
-            Chaine_Json(o, champ);
+            texte_json(",\"url\":", h.Cellule(i, H_Url_Trouvee));
             o += ",\"results\":";
             Nombre_Json(o, h.Cellule(i, H_Nb_Resultats));
             o += ",\"visits\":";
