@@ -1,0 +1,50 @@
+// PageRanks from the command line: the lookup of the built-in browser and the competitor
+// table, and the checksum that goes with a toolbar query.
+#include "Commande.h"
+#include "Hotes.h"
+#include "PageRank.h"
+#include "Pompe.h"
+#include "Texte.h"
+#include "ToolbarChecksum.h"
+
+#include <QCoreApplication>
+
+namespace vantrel::cli {
+namespace {
+
+int pagerank(Contexte& c) {
+    if (c.args.isEmpty()) {
+        c.err << "usage: pagerank ADDRESS...\n";
+        return 2;
+    }
+    // Through the folder's host overrides, as the window asks.
+    Hotes::Charge(c.dossier);
+    Pompe::Definit([] { QCoreApplication::processEvents(); });
+    for (const QString& a : std::as_const(c.args)) {
+        c.out << GetPageRank(Vers_Ansi(a), Limite_PageRank) << '\n';
+        c.out.flush();
+    }
+    Pompe::Definit({});
+    return 0;
+}
+
+int checksum(Contexte& c) {
+    if (c.args.size() != 1) {
+        c.err << "usage: checksum TEXT\n";
+        return 2;
+    }
+    c.out << ToolbarChecksum(Vers_Ansi(c.args.first())) << '\n';
+    return 0;
+}
+
+Enregistre r1("pagerank",
+              "pagerank ADDRESS...  the PageRank of each address, one a line (-1 refused or "
+              "not found, -2 past the run's 1000 lookups)",
+              pagerank);
+Enregistre r2("checksum",
+              "checksum TEXT  the toolbar checksum of TEXT's Windows-1252 bytes (unsigned "
+              "decimal)",
+              checksum);
+
+} // namespace
+} // namespace vantrel::cli
