@@ -14,6 +14,7 @@
 #include "Langue_Fenetre.h"
 #include "Langues.h"
 #include "Messages.h"
+#include "PageRank.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Panneau_News.h"
@@ -391,6 +392,9 @@ void TForm1::cree_page_statistiques() {
     GridStat = Onglet->findChild<QAbstractItemView*>(QStringLiteral("GridStat"));
     PanelAllStats = Onglet->findChild<QWidget*>(QStringLiteral("PanelAllStats"));
     connect(Onglet, &Onglet_Stats::Periode_Change, this, [this](int p) { Config.Periode = p; });
+    Onglet->Definit_PageRank([](const QByteArray& url) -> std::optional<int> {
+        return GetPageRank(url, Limite_PageRank);
+    });
 }
 
 void TForm1::cree_page_configuration() {

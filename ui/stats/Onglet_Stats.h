@@ -49,7 +49,7 @@ public:
     // and setting its state from the settings (applies it to the card).
     TPanneau* Panel_anal() const;
     void Analytics(bool presse);
-    // PageRank lookups of the competitor table; none until the PageRank layer is wired.
+    // PageRank lookups of the competitor table.
     void Definit_PageRank(std::function<std::optional<int>(const QByteArray& url)> f);
 
     // `Button2Click`: stores today's aggregates of the selected site in the history (the

@@ -82,7 +82,12 @@ Zone_Cartes::Zone_Cartes(QWidget* zone, Etat_Page& etat, Libelles& lib)
         if (r < 0 || r >= static_cast<int>(concurrents_.size()))
             return QString();
         const Ligne_Concurrent& l = concurrents_[static_cast<size_t>(r)];
-        return Vers_Unicode(c == 0 ? l[0] : c == 1 ? l[1] : l[2]);
+        QString t = Vers_Unicode(c == 0 ? l[0] : c == 1 ? l[1] : l[2]);
+        bool ok = false;
+        const int pr = l[5].trimmed().toInt(&ok);
+        if (c == 1 && ok)
+            t += QStringLiteral("\nPageRank : %1").arg(pr);
+        return t;
     });
     connect(tabconc, &Table_Dessinee::Ligne_Choisie, this, [this](int r) {
         concurrent_selectionne_ = r;
@@ -161,21 +166,49 @@ void Zone_Cartes::Remplit_TabConc(bool pagerank_actif) {
         tabconc->Definit_Lignes(std::max<int>(1, static_cast<int>(concurrents_.size())));
         return;
     }
+    // Lookups pump the window: a build started meanwhile (another keyword, another site)
+    // owns the table from then on.
+    const int generation = ++generation_;
     concurrents_.clear();
     const int courante = Ligne_Courante ? Ligne_Courante() : 0;
     const Ligne_Stat* l = etat_.Ligne(courante);
     if (l && concurrence) {
-        Demande_PageRank demande;
-        if (pagerank_actif && pagerank)
-            demande = [this, courante](QByteArrayView url) -> std::optional<int> {
-                if (!tabconc->isVisible() || tabconc->Hauteur_Ligne() != Lignes_Details ||
+        // A copy: the statistics may be recomputed while a PageRank is asked.
+        const QByteArray mot = (*l)[Stat_Mot];
+        const QDate jour = Horloge::Aujourdhui();
+        concurrents_ = Remplit_Concurrents(concurrence->Table_Conc, mot, jour);
+        if (pagerank_actif && pagerank) {
+            // What is known shows at once, each PageRank as soon as it arrives.
+            Affiche_Concurrents();
+            Demande_PageRank demande = [this, courante,
+                                        generation](QByteArrayView url) -> std::optional<int> {
+                if (generation != generation_ || !tabconc->isVisible() ||
+                    tabconc->Hauteur_Ligne() != Lignes_Details ||
                     (Ligne_Courante && Ligne_Courante() != courante))
                     return std::nullopt;
-                return pagerank(url.toByteArray());
+                const std::optional<int> pr = pagerank(url.toByteArray());
+                if (pr && generation == generation_) {
+                    for (Ligne_Concurrent& c : concurrents_)
+                        if (c[1] == url && c[5].isEmpty()) {
+                            c[5] = QByteArray::number(*pr);
+                            c[6].clear();
+                            break;
+                        }
+                    tabconc->Redessine();
+                }
+                return pr;
             };
-        concurrents_ = Remplit_Concurrents(concurrence->Table_Conc, (*l)[Stat_Mot],
-                                           Horloge::Aujourdhui(), demande);
+            std::vector<Ligne_Concurrent> liste =
+                Remplit_Concurrents(concurrence->Table_Conc, mot, jour, demande);
+            if (generation != generation_)
+                return;
+            concurrents_ = std::move(liste);
+        }
     }
+    Affiche_Concurrents();
+}
+
+void Zone_Cartes::Affiche_Concurrents() {
     concurrent_selectionne_ =
         std::min(concurrent_selectionne_, static_cast<int>(concurrents_.size()) - 1);
     tabconc->Definit_Lignes(std::max<int>(1, static_cast<int>(concurrents_.size())));
@@ -265,10 +298,17 @@ void Zone_Cartes::Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) co
         bool ok = false;
         const int pr = c[5].trimmed().toInt(&ok);
         if (ok) {
-            p.fillRect(QRect(x + 9, base, 80, 14), Vers_QColor(Couleur_Selection));
-            texte(x + 9, base, QStringLiteral("PageRank : "));
+            // The number at x + 66, or after the label when the face is wider than Arial.
+            const QString libelle = QStringLiteral("PageRank : ");
+            const int xn = std::max(x + 66, x + 9 + p.fontMetrics().horizontalAdvance(libelle) + 1);
             p.setFont(Police_Stats(8, true));
-            texte(x + 66, base, QString::number(pr));
+            const QString nombre = QString::number(pr);
+            const int fin = xn + p.fontMetrics().horizontalAdvance(nombre) + 4;
+            p.fillRect(QRect(x + 9, base, std::max(80, fin - x - 9), 14),
+                       Vers_QColor(Couleur_Selection));
+            texte(xn, base, nombre);
+            p.setFont(Police_Stats(8));
+            texte(x + 9, base, libelle);
         }
     }
     p.restore();

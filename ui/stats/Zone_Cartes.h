@@ -39,7 +39,7 @@ public:
     TPanneau* aff_les_pr = nullptr;
 
     // Where the competitors come from, which grid row is current, how a PageRank is
-    // fetched (none until the PageRank layer is wired) and how a page is opened.
+    // fetched (none: the "PageRanks" command only shows the details) and how a page is opened.
     c_Concurrence* concurrence = nullptr;
     std::function<int()> Ligne_Courante;
     std::function<std::optional<int>(const QByteArray& url)> pagerank;
@@ -66,10 +66,12 @@ public:
 
 private:
     void Peint_Conc(QPainter& p, const QRect& r, int ligne, int col) const;
+    void Affiche_Concurrents();
 
     Etat_Page& etat_;
     std::vector<Ligne_Concurrent> concurrents_;
     int concurrent_selectionne_ = -1;
+    int generation_ = 0;
     QString message_vide_;
 };
 
