@@ -1,4 +1,5 @@
 #include "Garde_Hotes.h"
+#include "Http.h"
 #include "PageRank.h"
 #include "Standin_PageRank.h"
 #include "ToolbarChecksum.h"
@@ -230,3 +231,21 @@ TEST(PageRank_Images, AddressesOnTheMakersServer) {
 }
 
 } // namespace
+
+// The stand-in serves the arrow and a picture for every result, -1 and -2 included, at the
+// addresses the overlay writes.
+TEST_F(PageRank, PicturesOnTheStandin) {
+    std::vector<QByteArray> adresses{Adresse_Fleche_PageRank()};
+    for (int pr = -2; pr <= 10; ++pr)
+        adresses.push_back(Adresse_Image_PageRank(pr));
+    for (const QByteArray& a : adresses) {
+        SCOPED_TRACE(a.toStdString());
+        Requete_Http q;
+        q.url = a;
+        const Reponse_Http r = Execute(q);
+        EXPECT_TRUE(r.ok) << r.erreur.toStdString();
+        EXPECT_TRUE(r.corps.startsWith("\x89PNG\r\n\x1a\n"));
+        EXPECT_EQ(r.type_contenu, "image/png");
+    }
+    EXPECT_NE(Standin_PageRank::Image_PageRank(3), Standin_PageRank::Image_PageRank(4));
+}
