@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -26,8 +27,17 @@ QString BrowserStat::Regles_Hotes() {
     return regles.join(QStringLiteral(", "));
 }
 
+bool BrowserStat::Moteur_Possible() {
+    // The engine refuses to run as root inside its sandbox and ends the whole process; the
+    // ping is not worth that, nor turning the sandbox off behind the user's back.
+    return geteuid() != 0 || !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+}
+
 void BrowserStat::Navigue(const QString& adresse) {
     if (!page_) {
+        if (!Moteur_Possible())
+            return;
         // The engine reads its switches once, when it starts.
         const QString regles = Regles_Hotes();
         QByteArray drapeaux = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -17,6 +17,8 @@ public:
     // The host-resolver rules that send the engine's requests where "hosts.csv" says
     // ("MAP host 127.0.0.1:8099, ..."); empty when nothing is redirected.
     static QString Regles_Hotes();
+    // False when the engine could not start in this process (root with its sandbox on).
+    static bool Moteur_Possible();
 
 private:
     QWebEnginePage* page_ = nullptr;
