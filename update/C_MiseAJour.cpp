@@ -107,6 +107,11 @@ bool RunDetached(const QString& chemin) {
     QProcess p;
     p.setProgram(chemin);
     p.setWorkingDirectory(QFileInfo(chemin).absolutePath());
+    // Not tied to this process's terminal or pipes: they close when it ends, and a program
+    // writing into a closed pipe is killed.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     return p.startDetached();
 }
 

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -195,6 +197,57 @@ TEST_F(Programme_Maj, BadSignatureDeletesTheDownloadAndTheStartGoesOn) {
     EXPECT_FALSE(QFile::exists(dossier + "lances.txt"));
     for (const QString& f : QDir(dossier).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(f.endsWith(".part")) << f.toStdString();
+}
+
+TEST_F(Programme_Maj, UpdateCopyReplacesTheProgramWhichThenRemovesIt) {
+    // The program as the update copy "temp", an older program file beside it, the user's
+    // language files.
+    ASSERT_TRUE(QFile::rename(dossier + "vantrel", dossier + "temp"));
+    const QByteArray ancien = "#!/bin/sh\n# build 73\nexit 0\n";
+    for (const auto& [nom, octets] :
+         std::vector<std::pair<QString, QByteArray>>{{"vantrel", ancien},
+                                                     {"stat", "older still"},
+                                                     {"lang/francais.csv", "mes textes\r\n"}}) {
+        QDir().mkpath(QFileInfo(dossier + nom).absolutePath());
+        QFile f(dossier + nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    Sert_Mise_A_Jour(s, Publication{}); // "74": the started program is up to date
+    Ecrit_Hosts_Maj(dossier, s);
+    QProcessEnvironment e = environnement();
+    // The started program pings the statistics page through the browser engine.
+    e.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    QProcess copie;
+    copie.setProcessEnvironment(e);
+    copie.start(dossier + "temp", {});
+    ASSERT_TRUE(copie.waitForStarted());
+    const bool fini = copie.waitForFinished(60000);
+    if (!fini)
+        copie.kill();
+    ASSERT_TRUE(fini) << copie.readAllStandardError().constData();
+    EXPECT_EQ(copie.exitCode(), 0);
+    EXPECT_EQ(lit("lang/francais.old"), "mes textes\r\n");
+    EXPECT_FALSE(QFile::exists(dossier + "stat"));
+    EXPECT_EQ(lit("vantrel"), lit("temp")) << "the update copy put itself in place";
+
+    // The program it started removes the update copy, writes its own language tables and
+    // keeps running as the window.
+    const bool nettoye = attend([&] { return !QFile::exists(dossier + "temp"); }, 60000);
+    const bool tables = attend([&] { return QFile::exists(dossier + "lang/francais.csv"); }, 60000);
+    // Its process id is in the folder lock it holds.
+    const qint64 pid = lit(QStringLiteral("vantrel.lock")).split('\n').value(0).toLongLong();
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    EXPECT_TRUE(nettoye);
+    EXPECT_TRUE(tables);
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(lit("lang/francais.old"), "mes textes\r\n");
+    EXPECT_NE(lit("lang/francais.csv"), "mes textes\r\n");
+    int annonces = 0;
+    for (const auto& r : s.requetes())
+        annonces += r.chemin == "/stat/v3/version.txt";
+    EXPECT_EQ(annonces, 2) << "each of the two programs checked";
 }
 
 } // namespace
