@@ -162,20 +162,20 @@ void C_MiseAJour::pause() {
     Pompe::Pause(pause_ms);
 }
 
-Issue_MiseAJour C_MiseAJour::Etape(const QString& langue) {
+Resultat_MiseAJour C_MiseAJour::Etape(const QString& langue) {
     if (mode == Mode_MiseAJour::Installation)
         return installe(langue);
     if (nom_courant != QLatin1String(Nom_Programme) ||
         !Remplacable(dossier + QLatin1String(Nom_Programme)))
-        return Issue_MiseAJour::Rien;
+        return Resultat_MiseAJour::Rien;
     for (const char* n : Noms_Mise_A_Jour)
         QFile::remove(dossier + QLatin1String(n));
     if (mode != Mode_MiseAJour::Telechargement)
-        return Issue_MiseAJour::Rien;
+        return Resultat_MiseAJour::Rien;
     return telecharge();
 }
 
-Issue_MiseAJour C_MiseAJour::installe(const QString& langue) {
+Resultat_MiseAJour C_MiseAJour::installe(const QString& langue) {
     if (Ouvre_Page)
         Ouvre_Page(Page_Annonce(langue));
     const QString programme = dossier + QLatin1String(Nom_Programme);
@@ -198,15 +198,15 @@ Issue_MiseAJour C_MiseAJour::installe(const QString& langue) {
     // could not be deleted), the old program starts and downloads the update again.
     if (copie && Empreinte(lit(programme)) != soi) {
         QFile::remove(programme);
-        return Issue_MiseAJour::Refuse;
+        return Resultat_MiseAJour::Refuse;
     }
     if (!Lance(programme))
-        return Issue_MiseAJour::Echec_Lancement;
+        return Resultat_MiseAJour::Echec_Lancement;
     Termine();
-    return Issue_MiseAJour::Lance;
+    return Resultat_MiseAJour::Lance;
 }
 
-Issue_MiseAJour C_MiseAJour::telecharge() {
+Resultat_MiseAJour C_MiseAJour::telecharge() {
     pause();
     if (Ferme_Son)
         Ferme_Son();
@@ -219,7 +219,7 @@ Issue_MiseAJour C_MiseAJour::telecharge() {
     const auto refuse = [&] {
         QFile::remove(partiel);
         mode = Mode_MiseAJour::Aucun;
-        return Issue_MiseAJour::Refuse;
+        return Resultat_MiseAJour::Refuse;
     };
     if (!DownloadFile(parametres.adresse_programme, partiel, parametres.build))
         return refuse();
@@ -243,12 +243,12 @@ Issue_MiseAJour C_MiseAJour::telecharge() {
     if (Empreinte(lit(cible)) != empreinte) {
         QFile::remove(cible);
         mode = Mode_MiseAJour::Aucun;
-        return Issue_MiseAJour::Refuse;
+        return Resultat_MiseAJour::Refuse;
     }
     if (!Lance(cible))
-        return Issue_MiseAJour::Echec_Lancement;
+        return Resultat_MiseAJour::Echec_Lancement;
     Termine();
-    return Issue_MiseAJour::Lance;
+    return Resultat_MiseAJour::Lance;
 }
 
 } // namespace vantrel

@@ -55,7 +55,7 @@ enum class Mode_MiseAJour {
 };
 
 // What the update step did.
-enum class Issue_MiseAJour {
+enum class Resultat_MiseAJour {
     Rien,
     Lance,          // the next program was started; the process has been ended
     Refuse,         // the download did not verify (or could not be put in place): deleted
@@ -83,7 +83,7 @@ public:
 
     // The update step: installs when running as an update copy, downloads and starts a newer
     // build when running as the program file, nothing under any other name.
-    Issue_MiseAJour Etape(const QString& langue);
+    Resultat_MiseAJour Etape(const QString& langue);
 
     Parametres parametres;
     QString dossier;     // the program file's folder, with '/'
@@ -105,8 +105,8 @@ public:
     int pause_ms = 1000;
 
 private:
-    Issue_MiseAJour installe(const QString& langue);
-    Issue_MiseAJour telecharge();
+    Resultat_MiseAJour installe(const QString& langue);
+    Resultat_MiseAJour telecharge();
     void pause();
 };
 

@@ -70,7 +70,7 @@ protected:
         m->Ferme_Son = [this] { ++sons_fermes; };
         return m;
     }
-    Issue_MiseAJour Etape(C_MiseAJour& m, const QString& langue = QStringLiteral("francais")) {
+    Resultat_MiseAJour Etape(C_MiseAJour& m, const QString& langue = QStringLiteral("francais")) {
         Garde_Hotes g(dossier);
         return m.Etape(langue);
     }
@@ -165,7 +165,7 @@ TEST_F(MiseAJour, NoDownloadWhenNotNewerOrUnreadableOrUnreachable) {
         EXPECT_TRUE(m->a_jour);
         EXPECT_EQ(m->mode, Mode_MiseAJour::Aucun);
         EXPECT_FALSE(m->annonce);
-        EXPECT_EQ(Etape(*m), Issue_MiseAJour::Rien);
+        EXPECT_EQ(Etape(*m), Resultat_MiseAJour::Rien);
         EXPECT_EQ(termine, 0);
         EXPECT_FALSE(Existe("vantrel_update"));
         EXPECT_FALSE(Existe("Vantrel update")) << "the program cleans up in every case";
@@ -188,7 +188,7 @@ TEST_F(MiseAJour, NewerBuildIsDownloadedVerifiedStartedAndTheProgramEnds) {
     EXPECT_EQ(m->dernier_build, 75);
     EXPECT_FALSE(m->a_jour);
     ASSERT_EQ(m->mode, Mode_MiseAJour::Telechargement);
-    EXPECT_EQ(Etape(*m), Issue_MiseAJour::Lance);
+    EXPECT_EQ(Etape(*m), Resultat_MiseAJour::Lance);
     EXPECT_EQ(termine, 1);
     EXPECT_EQ(sons_fermes, 1);
     EXPECT_EQ(Lit("vantrel_update"), Script("nouveau"));
@@ -247,8 +247,8 @@ TEST_F(MiseAJour, DownloadThatDoesNotVerifyIsDeletedAndStartUpGoesOn) {
         auto m = Demarre("vantrel");
         ASSERT_EQ(m->mode, Mode_MiseAJour::Telechargement);
         m->Lance = [](const QString&) { return true; }; // nothing runs here
-        const Issue_MiseAJour r = Etape(*m);
-        EXPECT_EQ(r, c.accepte ? Issue_MiseAJour::Lance : Issue_MiseAJour::Refuse);
+        const Resultat_MiseAJour r = Etape(*m);
+        EXPECT_EQ(r, c.accepte ? Resultat_MiseAJour::Lance : Resultat_MiseAJour::Refuse);
         EXPECT_EQ(termine, c.accepte ? 1 : 0);
         EXPECT_EQ(Existe("vantrel_update"), c.accepte);
         if (!c.accepte) {
@@ -275,7 +275,7 @@ TEST_F(MiseAJour, UpdateCopyBacksUpLanguagesReplacesTheProgramAndStartsIt) {
     EXPECT_FALSE(Existe("lang/francais.csv"));
     EXPECT_FALSE(Existe("lang/english.csv"));
 
-    EXPECT_EQ(Etape(*m, QStringLiteral("english")), Issue_MiseAJour::Lance);
+    EXPECT_EQ(Etape(*m, QStringLiteral("english")), Resultat_MiseAJour::Lance);
     EXPECT_EQ(pages, QByteArrayList{Page_Annonce(QStringLiteral("english"))});
     EXPECT_EQ(Lit("vantrel"), Script("nouveau"));
     EXPECT_TRUE(QFileInfo(dossier + "vantrel").isExecutable());
@@ -288,7 +288,7 @@ TEST_F(MiseAJour, UpdateCopyBacksUpLanguagesReplacesTheProgramAndStartsIt) {
     // The program, started again under its own name, removes the update copy.
     auto suite = Demarre("vantrel");
     EXPECT_EQ(suite->mode, Mode_MiseAJour::Aucun);
-    EXPECT_EQ(Etape(*suite), Issue_MiseAJour::Rien);
+    EXPECT_EQ(Etape(*suite), Resultat_MiseAJour::Rien);
     EXPECT_FALSE(Existe("temp"));
     EXPECT_EQ(Lit("lang/francais.old"), "fr") << "the backup is made once, by the update copy";
 }
@@ -338,7 +338,7 @@ TEST_F(MiseAJour, ProgramNotUpdatedByDownloadOnlyAnnouncesTheNewBuild) {
         EXPECT_EQ(m->dernier_build, 75) << "it still checks";
         EXPECT_EQ(m->mode, Mode_MiseAJour::Aucun);
         EXPECT_TRUE(m->annonce);
-        EXPECT_EQ(Etape(*m), Issue_MiseAJour::Rien);
+        EXPECT_EQ(Etape(*m), Resultat_MiseAJour::Rien);
         EXPECT_EQ(termine, 0);
         EXPECT_FALSE(Existe("vantrel_update"));
         EXPECT_TRUE(Existe("Vantrel update"));
@@ -361,7 +361,7 @@ TEST_F(MiseAJour, UpdateCopyInAnInstalledLayoutReplacesNothing) {
     Sert_Mise_A_Jour(s, Publication{});
     auto m = Demarre("vantrel_update");
     EXPECT_EQ(m->mode, Mode_MiseAJour::Aucun);
-    EXPECT_EQ(Etape(*m), Issue_MiseAJour::Rien);
+    EXPECT_EQ(Etape(*m), Resultat_MiseAJour::Rien);
     EXPECT_EQ(Lit("vantrel"), Script("ancien"));
     EXPECT_EQ(termine, 0);
 }
