@@ -418,6 +418,16 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
     {"report made", "Rapport crée", "Report made", "Informe creado", Lien::Aucun},
     {"report failed", "Le rapport n'a pas pu être écrit :", "The report could not be written:",
      "No se pudo escribir el informe:", Lien::Aucun},
+    // Self-update.
+    {"update search", "Recherche de nouvelle version", "Looking for a new version",
+     "Buscando una nueva versión", Lien::Aucun},
+    {"update download", " Télechargement de la nouvelle version en cours",
+     " Downloading the new version", " Descargando la nueva versión", Lien::Aucun},
+    {"update install", " Enregistrement en cours", " Installing the new version",
+     " Instalando la nueva versión", Lien::Aucun},
+    {"update available", "La version %1 de Vantrel est disponible : cliquez ici pour la découvrir",
+     "Vantrel build %1 is available: click here to read about it",
+     "La versión %1 de Vantrel está disponible: haga clic aquí para conocerla", Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

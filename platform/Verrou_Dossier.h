@@ -22,6 +22,8 @@ public:
     // Never waits: a second writer is refused at once.
     Etat Prend();
     bool Tenu() const { return verrou_.isLocked(); }
+    // Gives the folder up before this process hands over to another program.
+    void Rend() { verrou_.unlock(); }
 
 private:
     QString fichier_;

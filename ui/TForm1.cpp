@@ -14,6 +14,7 @@
 #include "Langue_Fenetre.h"
 #include "Langues.h"
 #include "Messages.h"
+#include "Mise_A_Jour_Fenetre.h"
 #include "PageRank.h"
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
@@ -208,11 +209,16 @@ void TForm1::cree(TForm2* splash) {
         },
         Labelcopp);
 
-    // 9. The update check comes with its subsystem. 10. News configuration and read lists.
+    // 9. The update check.
+    auto* maj = new Mise_A_Jour_Fenetre(*this);
+    maj->Verifie(splash);
+    // 10. News configuration and read lists.
     Panel19 = new Panneau_News(ctx, Paneldessous, PanelMain);
     connect(this, &TForm1::Fermeture_Commence, Panel19, &Panneau_News::Arrete);
     etapes({[this] { Panel19->Lit_Configuration(); }});
-    // 11-12: usage ping and the built-in browser come with their subsystems. 13. Window size.
+    // 11. The usage ping, and the update download (which may end the process here).
+    maj->Etape(splash);
+    // 12: the built-in browser comes with its subsystem. 13. Window size.
     const QScreen* ecran = QApplication::primaryScreen();
     const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
     resize(Taille_Pour(dispo));
@@ -301,6 +307,8 @@ void TForm1::cree(TForm2* splash) {
     Panel19->Premier_Chargement();
     // 40.
     redimensionne();
+    // A newer build this copy does not download: said once everything is loaded.
+    maj->Annonce();
 
     optimize.setInterval(500000);
     connect(&optimize, &QTimer::timeout, this, [this] {

@@ -6,6 +6,7 @@
 #include "Dossier.h"
 #include "Langues.h"
 #include "Messages.h"
+#include "Mise_A_Jour_Fenetre.h"
 #include "Page_Avancee.h"
 #include "Pompe.h"
 #include "TApplication.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     // Before anything that needs a display: the session may start it without one.
     if (argc > 1 && std::strcmp(argv[1], "close") == 0)
         return 0;
+    // The browser engine of the usage ping shares the window's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vantrel::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel-48.png")));
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
                                   QMessageBox::Ok, QMessageBox::Warning);
         return 4;
     }
+    // An update hands the folder over to the program it starts.
+    vantrel::Mise_A_Jour_Fenetre::Libere_Dossier = [&verrou] { verrou.Rend(); };
+    vantrel::Mise_A_Jour_Fenetre::Reprend_Dossier = [&verrou] { verrou.Prend(); };
     vantrel::Pompe::Definit([] { QCoreApplication::processEvents(); });
     std::unique_ptr<vantrel::TForm2> splash;
     if (!args.isEmpty()) {

@@ -1,0 +1,36 @@
+// The self-update from the command line: only the check, never a download.
+#include "Adresses_Maj.h"
+#include "CPing.h"
+#include "C_MiseAJour.h"
+#include "Commande.h"
+#include "Hotes.h"
+
+namespace vantrel::cli {
+namespace {
+
+int update(Contexte& c) {
+    const bool verifie = Drapeau(c.args, QStringLiteral("--check"));
+    if (!verifie || !c.args.isEmpty()) {
+        c.err << "usage: update --check\n";
+        return 2;
+    }
+    // The folder's "hosts.csv" may send the server elsewhere (tests, demos).
+    Hotes::Charge(c.dossier);
+    const Etat_Version e =
+        Demande_Version(CPing(), Adresse_Racine_Maj(), Adresse_Version(), Build_Courant());
+    c.out << "this build\t" << Build_Courant() << "\n";
+    if (e.joignable)
+        c.out << "latest build\t" << e.dernier_build << "\n";
+    else
+        c.out << "latest build\tunknown: the update server does not answer\n";
+    c.out << (e.a_jour ? "up to date" : "available") << "\n";
+    return 0;
+}
+
+Enregistre r("update",
+             "update --check  ask the maker's server for the latest build and print it "
+             "with \"up to date\" or \"available\" (never downloads)",
+             update);
+
+} // namespace
+} // namespace vantrel::cli
