@@ -17,20 +17,16 @@ namespace {
 constexpr const char* Source = "Vantrel-Vantrel-3.1";
 constexpr int Delai_Connexion_ms = 30000;
 constexpr int Delai_Lecture_ms = 60000;
+// At most 100 pages (100,000 keyword-and-page rows) for a profile and day: the declared
+// total comes from the server and must not drive the requests without end.
+constexpr int Pages_Max = 100;
+constexpr int Lignes_Page = 1000;
 
 QByteArray Frontiere() {
     QByteArray f = "----------VantrelFrontiere";
     for (int i = 0; i < 4; ++i)
         f += QByteArray::number(QRandomGenerator::global()->generate(), 16);
     return f;
-}
-
-Requete_Http Requete(const QByteArray& url) {
-    Requete_Http q;
-    q.url = url;
-    q.delai_connexion_ms = Delai_Connexion_ms;
-    q.delai_lecture_ms = Delai_Lecture_ms;
-    return q;
 }
 
 } // namespace
@@ -48,6 +44,18 @@ QDate Jour_Analytics(int n, QDate aujourdhui) {
 }
 
 C_analytics::C_analytics(Affichage_Analytics& vue) : vue_(vue) {}
+
+Requete_Http C_analytics::Requete(const QByteArray& url) {
+    Requete_Http q;
+    q.url = url;
+    q.delai_connexion_ms = Delai_Connexion_ms;
+    q.delai_lecture_ms = Delai_Lecture_ms;
+    q.delai_total_ms = Delai_Total_ms;
+    q.taille_max = Taille_Max;
+    // The raised update panel (Ctrl-C, a signal) cuts the request under way.
+    q.abandon = [this] { return vue_.Annule(); };
+    return q;
+}
 
 void C_analytics::Jauge(int valeur, int maximum) {
     Jauge_Valeur = valeur;
@@ -90,6 +98,7 @@ std::optional<QByteArray> C_analytics::AnalyticsGet(const QByteArray& adresse,
     q.entetes = {"Authorization: GoogleLogin auth=" + jeton};
     ++Requetes;
     Reponse_Http r = Execute(q);
+    dernier_coupe_ = r.expire || r.trop_grand || r.abandonne;
     if (!r.ok)
         return std::nullopt;
     if (type_contenu)
@@ -118,6 +127,11 @@ int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_d
         email_ = email;
         mot_de_passe_ = mot_de_passe;
         jeton_ = AnalyticsSignIn(email, mot_de_passe);
+        // A sign-in cut by the user is no refusal: the next run signs in again.
+        if (vue_.Annule()) {
+            connecte_ = false;
+            return 0;
+        }
     }
     if (jeton_ == "erreur") {
         Refuse = true;
@@ -134,31 +148,44 @@ int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_d
         AnalyticsGet(Adresse_Donnees + ids + "&dimensions=ga:date&metrics=ga:visits" + dates +
                          "&max-results=" + QByteArray::number(Max_Resultats),
                      jeton_, &type);
+    // A Stop cuts the request under way: no warning, and nothing more is asked.
+    if (vue_.Annule())
+        return 1;
     if (!total)
         vue_.Avertissement(QStringLiteral("recuperation analytics impossible 1"),
                            QStringLiteral("Warning"));
     const int visites = total ? Lit_Total(Texte_Flux(*total, type)) : 1;
     Avance_Jauge();
-    const int pages = visites / 1000;
+    const int pages = std::min(visites / Lignes_Page, Pages_Max);
     Jauge(Jauge_Valeur, Jauge_Maximum + pages);
 
     for (int i = 0;; ++i) {
         const auto page = AnalyticsGet(
             Adresse_Donnees + ids + "&dimensions=ga:keyword,ga:pagePath&metrics=ga:visits" + dates +
-                "&start-index=" + QByteArray::number(i * 1000 + 1) + "&max-results=1000",
+                "&start-index=" + QByteArray::number(i * Lignes_Page + 1) +
+                "&max-results=" + QByteArray::number(Lignes_Page),
             jeton_, &type);
         Pompe::Traite();
-        if (!page) {
+        // A short page is the last one, whatever the total declared.
+        bool derniere = false;
+        if (vue_.Annule()) {
+            derniere = true;
+        } else if (!page) {
             vue_.Avertissement(QStringLiteral("recuperation analytics impossible 2"),
                                QStringLiteral("Warning"));
-        } else if (!vue_.Annule()) {
-            for (const Entree_Flux& e : Lit_Entrees(Texte_Flux(*page, type)))
+            // An error status leaves the next pages to ask; a server that stalls, trickles or
+            // floods would only do it again.
+            derniere = dernier_coupe_;
+        } else {
+            const std::vector<Entree_Flux> entrees = Lit_Entrees(Texte_Flux(*page, type));
+            for (const Entree_Flux& e : entrees)
                 Resultats.Ajoute(
                     Ligne{Vers_Ansi(e.mot), Vers_Ansi(e.chemin), Vers_Ansi(e.visites)});
             Fait = true;
+            derniere = entrees.size() < static_cast<size_t>(Lignes_Page);
         }
         Avance_Jauge();
-        if (!(i + 1 < pages) || vue_.Annule())
+        if (derniere || !(i + 1 < pages) || vue_.Annule())
             break;
     }
     return 1;

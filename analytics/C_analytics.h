@@ -1,6 +1,7 @@
 #pragma once
 // The analytics client: signs in with the account of the settings, asks the data feed for
 // one day of one profile and keeps the day's rows (keyword, landing page, visits).
+#include "Http.h"
 #include "TableauAnsiString.h"
 
 #include <QByteArray>
@@ -53,8 +54,17 @@ public:
     // Requests made (sign-ins included), for the command line and the benchmarks.
     int Requetes = 0;
 
+    // Every request ends within this time and body size, as a result page's does (a feed
+    // page of 1,000 entries weighs well under 1 MB).
+    int Delai_Total_ms = 60000;
+    qsizetype Taille_Max = 16 * 1024 * 1024;
+
 private:
+    Requete_Http Requete(const QByteArray& url);
+
     Affichage_Analytics& vue_;
+    // The last data request ended by a time-out, the size limit or a cancel.
+    bool dernier_coupe_ = false;
     // The session: the account of the last sign-in and its token.
     bool connecte_ = false;
     QByteArray email_;

@@ -107,9 +107,9 @@ int Lit_Total(QStringView texte) {
         return 1;
     QStringView dix = texte.sliced(p + Marque_Total.size());
     dix = dix.first(std::min<qsizetype>(10, dix.size()));
+    // Without the closing "'/" among them (a total of nine digits or more) nothing is read.
     const qsizetype f = dix.indexOf(u"'/");
-    if (f >= 0)
-        dix = dix.first(f);
+    dix = dix.first(std::max<qsizetype>(f, 0));
     bool ok = false;
     const int v = dix.trimmed().toInt(&ok);
     return ok ? v : 1;

@@ -24,8 +24,8 @@ QString Texte_Flux(const QByteArray& corps, const QByteArray& type_contenu = {})
 // The entries of a page, in order; parsing ends at the first incomplete entry.
 std::vector<Entree_Flux> Lit_Entrees(QStringView texte);
 
-// The total of the day: the ten characters after the visits marker, up to "'/"; 1 when
-// that is not a number (or the marker is absent).
+// The total of the day: of the ten characters after the visits marker, the part before
+// "'/"; 1 when that is not a number (or the marker or the "'/" is absent).
 int Lit_Total(QStringView texte);
 
 // Quotes and plus signs become spaces, then double spaces are halved twice.

@@ -10,6 +10,7 @@
 #include "Flux_Analytics.h"
 #include "Horloge.h"
 #include "Hotes.h"
+#include "Interruption.h"
 #include "Pompe.h"
 #include "Protection.h"
 #include "Recherche.h"
@@ -27,8 +28,6 @@ namespace vantrel::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrompu = 0;
-
 // A field of a tab-separated line from text: TAB, CR and LF become spaces, other controls "?".
 QString Champ_Texte(QString s) {
     for (QChar& ch : s)
@@ -37,8 +36,8 @@ QString Champ_Texte(QString s) {
     return Affichable(s);
 }
 
-// The terminal as the update's display: warnings and messages on stderr, Ctrl-C as the
-// raised update panel.
+// The terminal as the update's display: warnings and messages on stderr, Ctrl-C (or SIGTERM,
+// SIGHUP) as the raised update panel.
 class Vue_Terminal : public Affichage_Analytics {
 public:
     explicit Vue_Terminal(Contexte& c) : c_(c), tty_(isatty(STDERR_FILENO)) {}
@@ -62,7 +61,7 @@ public:
         c_.err << "error: the visits could not be saved: " << Affichable(raison) << "\n";
         c_.err.flush();
     }
-    bool Annule() override { return interrompu != 0; }
+    bool Annule() override { return Interruption::Demandee(); }
 
 private:
     Contexte& c_;
@@ -133,12 +132,10 @@ int Analytics(Contexte& c) {
         Vue_Terminal vue(c);
         C_analytics client(vue);
         c_Visites visites(client, sites, mots, historique, vue);
-        interrompu = 0;
-        auto ancien = std::signal(SIGINT, [](int) { interrompu = 1; });
+        const Interruption arret;
         Pompe::Definit([] { QCoreApplication::processEvents(); });
         const Bilan_Visites b = visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
         Pompe::Definit({});
-        std::signal(SIGINT, ancien);
 
         for (const Jour_Recupere& j : b.jours)
             c.out << Champ(j.profil) << "\t" << j.jour.toString(QStringLiteral("yyyy-MM-dd"))
@@ -146,7 +143,9 @@ int Analytics(Contexte& c) {
         c.out.flush();
         if (b.ids == 0 || b.refuse || !b.erreur.isEmpty())
             return 1;
-        return b.annule ? 130 : 0;
+        if (b.annule)
+            return Interruption::Demandee() ? Interruption::Code() : 130;
+        return 0;
     });
 }
 
@@ -201,6 +200,40 @@ QString Lit_Secret(Contexte& c) {
     return s;
 }
 
+// Why a row cannot hold a value, empty when it can: numbers and switches as the window
+// would write them, or nothing (the row's default); free text elsewhere.
+QString Refus_Valeur(int rang, const QString& v) {
+    if (v.isEmpty())
+        return {};
+    const auto nombre = [&](int min, int max) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok && n >= min && n <= max && v == QString::number(n);
+    };
+    switch (rang) {
+    case 0:
+        for (const char* m : {"100", "200", "300", "500", "1000"})
+            if (v == QLatin1String(m))
+                return {};
+        return QStringLiteral("100, 200, 300, 500 or 1000");
+    case 1:
+        return nombre(0, 99) ? QString() : QStringLiteral("a number from 0 to 99");
+    case 2:
+        return nombre(0, 5) ? QString() : QStringLiteral("a number from 0 to 5");
+    case 5:
+    case 8:
+    case 9:
+        return {};
+    case 11:
+        return v == QLatin1String("bvRaised") || v == QLatin1String("bvLowered")
+                   ? QString()
+                   : QStringLiteral("bvRaised or bvLowered");
+    default:
+        return v == QLatin1String("0") || v == QLatin1String("1") ? QString()
+                                                                  : QStringLiteral("1 or 0");
+    }
+}
+
 } // namespace
 
 // "settings --set KEY VALUE" and "settings --password": one row of "Conf3.csv" rewritten,
@@ -238,6 +271,12 @@ int Settings_Ecrit(Contexte& c) {
                 c.err << "a setting cannot hold a tab or a line break\n";
                 return 2;
             }
+        const QString refus = Refus_Valeur(rang, valeur);
+        if (!refus.isEmpty()) {
+            c.err << Affichable(cle) << " cannot hold " << Affichable(valeur) << ": it takes "
+                  << refus << "\n";
+            return 2;
+        }
     }
     if (!Dossier_Present(c))
         return 2;

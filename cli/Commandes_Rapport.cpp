@@ -105,11 +105,12 @@ int Rapport(Contexte& c) {
         // As at the window's start-up.
         Ecrit_Modele_Manquant(c.dossier);
         Pompe::Definit([] { QCoreApplication::processEvents(); });
-        // The interface language decides a site's Google language when its cell is unreadable;
-        // the window takes it from the news configuration, "francais" without one.
-        QString langue = Langue_News(c.dossier);
-        if (langue.isEmpty())
-            langue = QStringLiteral("francais");
+        // The interface language decides a site's Google language when its cell is unreadable:
+        // the one the window would open in (the saved one, else the news configuration's, else
+        // the desktop's).
+        const QString langue = Choisit_Langue(Liste_Langues(c.dossier), Vers_Unicode(config.Langue),
+                                              Langue_News(c.dossier))
+                                   .langue;
 
         vantrel::Contexte ctx;
         ctx.Dossier_Programme = c.dossier;

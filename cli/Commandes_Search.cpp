@@ -8,6 +8,7 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Horloge.h"
+#include "Interruption.h"
 #include "Langues.h"
 #include "Montage_Recherche.h"
 #include "Pompe.h"
@@ -157,36 +158,6 @@ private:
     bool ligne_ouverte_ = false;
     QString mot_;
     int seconde_ = -1;
-};
-
-// Ctrl-C presses Stop: the keyword in progress ends (its transfer cut), the rows so far are
-// written. A second Ctrl-C ends the program at once. A closed terminal (SIGHUP) or a polite
-// kill (SIGTERM) does the same, so that hours of a run are not lost with the window.
-class Interruption {
-public:
-    Interruption() {
-        signal_ = 0;
-        struct sigaction action {};
-        action.sa_handler = [](int s) { signal_ = s; };
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(Signaux); ++i)
-            sigaction(Signaux[i], &action, &anciennes_[i]);
-    }
-    ~Interruption() {
-        for (size_t i = 0; i < std::size(Signaux); ++i)
-            sigaction(Signaux[i], &anciennes_[i], nullptr);
-    }
-    Interruption(const Interruption&) = delete;
-    Interruption& operator=(const Interruption&) = delete;
-    static bool Demandee() { return signal_ != 0; }
-    // The shell's status of a program ended by that signal: 130 for Ctrl-C.
-    static int Code() { return 128 + signal_; }
-
-private:
-    static constexpr int Signaux[] = {SIGINT, SIGTERM, SIGHUP};
-    static inline volatile std::sig_atomic_t signal_ = 0;
-    struct sigaction anciennes_[std::size(Signaux)]{};
 };
 
 int Search(Contexte& c) {

@@ -204,8 +204,8 @@ static void aide(QTextStream& o) {
         o << "  " << e.usage << "\n";
     o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
          "  3 search completed with errors, 4 another Vantrel is using this folder,\n"
-         "  130 search interrupted (Ctrl-C; the rows so far are saved; 143 for SIGTERM,\n"
-         "  129 for SIGHUP)\n";
+         "  130 search or analytics interrupted (Ctrl-C; the rows so far are saved; 143\n"
+         "  for SIGTERM, 129 for SIGHUP)\n";
 }
 
 int main(int argc, char** argv) {

@@ -70,7 +70,7 @@ void C_Charge_Config::Applique_Defauts() {
         Site = Adresse_Forum();
 }
 
-QByteArray C_Charge_Config::Contenu_Defaut() {
+QByteArray C_Charge_Config::Contenu_Defaut(const QByteArray& langue) {
     static const char* const commentaire[] = {
         "Ce fichier configure le cadre d'actualit\xe9s de Vantrel : un distributeur peut le "
         "remplacer pour y montrer ses propres nouvelles.",
@@ -88,15 +88,15 @@ QByteArray C_Charge_Config::Contenu_Defaut() {
       << "\t\t\tTitre du flux rss (affich\xe9 dans le cadre RSS)  :"
       << complete("Forum Webmaster", 149) << "\t\t\tAdresse de la page (blog ou forum)"
       << complete(Adresse_Forum(), 149) << "\t\t\tURL du flux RSS (affich\xe9 dans le cadre RSS)"
-      << complete(Adresse_Flux_News(), 149) << "\t\t\tLangue du logiciel"
-      << "francais" << QByteArray(141, ' ') << QByteArray();
+      << complete(Adresse_Flux_News(), 149) << "\t\t\tLangue du logiciel" << langue
+      << QByteArray(141, ' ') << QByteArray();
     for (const char* c : commentaire)
         l << c;
     l << QByteArray() << "Bon positionnements ;)";
     return l.join("\r\n") + "\r\n";
 }
 
-bool C_Charge_Config::Ecrit_Defaut(const QString& dossier) {
+bool C_Charge_Config::Ecrit_Defaut(const QString& dossier, const QByteArray& langue) {
     const QString chemin = Fichier_Rss_Conf(dossier);
     // A dangling link or a folder of that name counts as present: nothing is replaced.
     if (QFileInfo(chemin).exists() || QFileInfo(chemin).isSymLink())
@@ -104,7 +104,7 @@ bool C_Charge_Config::Ecrit_Defaut(const QString& dossier) {
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray octets = Contenu_Defaut();
+    const QByteArray octets = Contenu_Defaut(langue);
     if (f.write(octets) != octets.size()) {
         f.cancelWriting();
         return false;

@@ -27,10 +27,11 @@ public:
     // sample site address the maker's forum.
     void Applique_Defauts();
 
-    // The whole default file (Windows-1252, CR LF).
-    static QByteArray Contenu_Defaut();
-    // Writes the default file when none exists; false when it could not be written.
-    static bool Ecrit_Defaut(const QString& dossier);
+    // The whole default file (Windows-1252, CR LF), with the given language on line 10.
+    static QByteArray Contenu_Defaut(const QByteArray& langue = "francais");
+    // Writes the default file when none exists; false when it could not be written. A
+    // distributor's file already there is never replaced.
+    static bool Ecrit_Defaut(const QString& dossier, const QByteArray& langue = "francais");
 };
 
 // A value of the configuration: the first field of a line without its leading and trailing

@@ -164,6 +164,9 @@ Age_Item Calcul_Ages::Age(QByteArrayView date, const QDateTime& maintenant) {
     const QDateTime de(locale.date(), locale.time(), Qt::UTC);
     const QDateTime a(maintenant.date(), maintenant.time(), Qt::UTC);
     const qint64 ms = de.msecsTo(a);
+    // A date still to come (a wrong clock here or there) has no age to show.
+    if (ms < 0)
+        return {};
     Age_Item age;
     age.lisible = true;
     age.heures = ms / 3600000;
@@ -172,7 +175,7 @@ Age_Item Calcul_Ages::Age(QByteArrayView date, const QDateTime& maintenant) {
     const qint64 x = age.heures * 60 + age.minutes;
     if (x < cible)
         age.heures += 24 * ((cible - x + 1439) / 1440);
-    precedentes_ = static_cast<quint16>(age.heures);
+    precedentes_ = age.heures;
     return age;
 }
 

@@ -41,12 +41,12 @@ struct Age_Item {
 // local time, and takes 24 hours more while it would look newer than the previous item.
 class Calcul_Ages {
 public:
-    // maintenant: local time. An unreadable date gives no age and leaves the next items
-    // compared with the last readable one.
+    // maintenant: local time. An unreadable date, or one after maintenant, gives no age and
+    // leaves the next items compared with the last item that had one.
     Age_Item Age(QByteArrayView date, const QDateTime& maintenant);
 
 private:
-    quint16 precedentes_ = 0;
+    qint64 precedentes_ = 0;
 };
 
 // LookupText("it was") + " " + hours and the word "hour" (with "s" from 2), or, under one

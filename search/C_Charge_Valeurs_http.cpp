@@ -16,11 +16,12 @@ constexpr const char* Exclues[] = {"https://maps.google", "http://maps.google",
 // Count marker pairs (opening slot, closing slot), tried in this order.
 constexpr int Paires_Nombre[][2] = {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28, 29}};
 
-// A page may hold anything: an entry keeps at most this much of each part (far beyond a
-// real address, title or extract), so that the rows of a run stay small in memory.
-constexpr qsizetype Long_Adresse = 1024;
-constexpr qsizetype Long_Titre = 256;
-constexpr qsizetype Long_Extrait = 512;
+// A page may hold anything: its entries keep their addresses, titles and extracts whole
+// until they have taken this much in all, and only what is left after that. A real page of
+// 100 results holds under 90 KB of them (an address and a title of about 150 bytes each,
+// an extract of up to 580 bytes with its markup on a French page of 2016), so only a hostile
+// page is ever cut, and a run of 1,000 keywords keeps at most 256 MB of competitors.
+constexpr qsizetype Budget_Page = 256 * 1024;
 
 QByteArray borne(QByteArray t, qsizetype n) {
     if (t.size() <= n)
@@ -233,6 +234,12 @@ int C_Charge_Valeurs_http::Analyse_Page(QByteArrayView page, QByteArrayView moti
 
     d.Copie(page);
     int n = 0;
+    qsizetype reste = Budget_Page;
+    const auto garde = [&reste](QByteArray t) {
+        t = borne(std::move(t), reste);
+        reste -= t.size();
+        return t;
+    };
     if (d.Trouve(0, 0)) {
         while (n < Max_Entrees) {
             // A round ends at its first failed search, and so does the walk.
@@ -250,13 +257,13 @@ int C_Charge_Valeurs_http::Analyse_Page(QByteArrayView page, QByteArrayView moti
             const qsizetype guillemet = r.indexOf("\" ");
             if (guillemet >= 0)
                 r.truncate(guillemet);
-            URLs[n] = borne(Nettoie_URL(r), Long_Adresse);
+            URLs[n] = garde(Nettoie_URL(r));
             if (!d.Trouve(3, d.Apres))
                 break;
-            Titres[n] = borne(d.Texte_Avant().toByteArray(), Long_Titre);
+            Titres[n] = garde(d.Texte_Avant().toByteArray());
             if (!d.Trouve(4, d.Apres) || !d.Trouve(5, d.Apres) || !d.Trouve(6, d.Apres))
                 break;
-            Extraits[n] = borne(d.Texte_Avant().toByteArray(), Long_Extrait);
+            Extraits[n] = garde(d.Texte_Avant().toByteArray());
             const bool suite = d.Trouve(0, d.Apres);
             ++n;
             if (!suite)

@@ -4,6 +4,7 @@
 #include "Contexte.h"
 #include "Hotes.h"
 #include "Images.h"
+#include "Langues.h"
 #include "Libelles.h"
 #include "Pompe.h"
 #include "TApplication.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -243,7 +245,12 @@ void Panneau_News::Lit_Configuration() {
 }
 
 void Panneau_News::Ecrit_Configuration() {
-    C_Charge_Config::Ecrit_Defaut(ctx_.Dossier_Programme);
+    // Its language line decides the interface language of a first start: the desktop's when
+    // it is one of the built-in languages, else French.
+    QString langue = Langue_Du_Locale(QLocale::system());
+    if (langue.isEmpty())
+        langue = QStringLiteral("francais");
+    C_Charge_Config::Ecrit_Defaut(ctx_.Dossier_Programme, langue.toLatin1());
 }
 
 void Panneau_News::Defauts_News() {

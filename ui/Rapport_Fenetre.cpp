@@ -5,6 +5,7 @@
 #include "Erreurs.h"
 #include "Horloge.h"
 #include "Images.h"
+#include "Langue_Fenetre.h"
 #include "Messages.h"
 #include "Modele_Rapport.h"
 #include "Pompe.h"
@@ -242,8 +243,10 @@ bool Rapport_Fenetre::Rapport(int item) {
     bool ok = false;
     QString erreur;
     try {
-        dernier_ = Rapport_Onglet(*f_.Onglet, f_.ctx.Dossier_Programme, f_.Sites, item,
-                                  f_.Langue_Distribution, options, statut);
+        // A site without its own Google language takes the interface language's.
+        const QString langue = f_.Langues ? f_.Langues->Langue() : f_.Langue_Distribution;
+        dernier_ = Rapport_Onglet(*f_.Onglet, f_.ctx.Dossier_Programme, f_.Sites, item, langue,
+                                  options, statut);
         ok = true;
     } catch (const ErreurFichier& e) {
         erreur = e.texte();

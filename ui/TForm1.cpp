@@ -232,6 +232,8 @@ void TForm1::cree(TForm2* splash) {
             [this] { TabSheet7->Charge_Reglages(); }});
     if (!Panel19->Configuration.Langue.isEmpty())
         Langue_Distribution = Vers_Unicode(Panel19->Configuration.Langue);
+    else if (const QString premiere = Langue_News(ctx.Dossier_Programme); !premiere.isEmpty())
+        Langue_Distribution = premiere; // the file a first start has just written
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);

@@ -3,12 +3,14 @@
 #include "Autostart.h"
 #include "C_Config_avance.h"
 #include "C_Langue.h"
+#include "Commande_Apres.h"
 #include "Dossier.h"
 #include "Langues.h"
 #include "Messages.h"
 #include "Mise_A_Jour_Fenetre.h"
 #include "Page_Avancee.h"
 #include "Pompe.h"
+#include "Signaux_Fin.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +44,14 @@ QString texte_dossier_occupe(const QString& dossier) {
     return QString::fromLatin1(vantrel::Verrou_Dossier::Message_Occupe);
 }
 
+// SIGTERM or SIGHUP: the close sequence, without the after-search command's countdown
+// (nobody is there to cancel it), so that the settings are saved and the folder released.
+void ferme_sur_signal(vantrel::TForm1& f) {
+    if (f.Commande)
+        f.Commande->Fermeture_Refusee = true;
+    f.close();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +65,15 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel-48.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel")); // the launcher's icon
     const QStringList args = app.arguments().mid(1);
+    // The session ending or a kill: the close sequence saves, then the lock goes with main.
+    // Listening before the lock is taken, a signal of the start-up waits for the window.
+    vantrel::TForm1* fenetre = nullptr;
+    bool fin_demandee = false;
+    const vantrel::Signaux_Fin signaux([&](int) {
+        fin_demandee = true;
+        if (fenetre)
+            ferme_sur_signal(*fenetre);
+    });
     QString erreur;
     const QString dossier = vantrel::Dossier_Programme({}, &erreur);
     if (!erreur.isEmpty()) {
@@ -82,7 +102,11 @@ int main(int argc, char** argv) {
         splash->repaint();
         QApplication::processEvents();
     }
+    // Stopped during the delay of an unattended start: nothing was read, nothing to save.
+    if (fin_demandee)
+        return 0;
     vantrel::TForm1 f(dossier, args, splash.get());
+    fenetre = &f;
     // The window may live in the tray, hidden: the program ends with its close sequence,
     // not with its last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -95,5 +119,7 @@ int main(int argc, char** argv) {
     else
         f.showMinimized();
     splash.reset();
+    if (fin_demandee)
+        QTimer::singleShot(0, &f, [&f] { ferme_sur_signal(f); });
     return app.exec();
 }

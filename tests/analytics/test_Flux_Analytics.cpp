@@ -92,6 +92,10 @@ TEST(Flux_Analytics, TotalReadsTenCharactersUpToTheQuote) {
         {m + " 12 '/>", 12},
         {m + "12' />", 1}, // no "'/" within the ten characters
         {m + "2147483648'/>", 1},
+        {m + "12345678901'/>", 1}, // eleven digits: no "'/" among the ten characters
+        {m + "1234567890'/>", 1},
+        {m + "1234567890", 1}, // the body ends after the digits
+        {m + "12345678", 1},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(Lit_Total(c.texte), c.total) << c.texte.toStdString();

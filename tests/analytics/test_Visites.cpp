@@ -9,6 +9,7 @@
 #include "Standin_Analytics.h"
 #include "Visites.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -146,7 +147,9 @@ TEST_F(Visites, TotalsGiveThePagesAsked) {
     };
     for (const Cas& c :
          {Cas{999, {"1"}, 1000}, Cas{2500, {"1", "1001"}, 1500}, Cas{1000, {"1"}, 1000},
-          Cas{0, {"1"}, 1000}, Cas{1999, {"1"}, 1000}, Cas{2000, {"1", "1001"}, 1500}}) {
+          Cas{0, {"1"}, 1000}, Cas{1999, {"1"}, 1000}, Cas{2000, {"1", "1001"}, 1500},
+          // A declared total beyond the rows: the short second page is the last asked.
+          Cas{5000, {"1", "1001"}, 1500}, Cas{99999999, {"1", "1001"}, 1500}}) {
         s.vide_requetes();
         ga.jour("77", j, l, c.total);
         const Bilan_Visites b = lance({0});
@@ -157,6 +160,58 @@ TEST_F(Visites, TotalsGiveThePagesAsked) {
         EXPECT_EQ(debuts, c.debuts) << c.total;
         ASSERT_EQ(b.jours.size(), 1u);
         EXPECT_EQ(b.jours[0].lignes, c.lignes) << c.total;
+    }
+}
+
+TEST_F(Visites, DeclaredTotalAsksAtMostAHundredPages) {
+    site(0, "www.a.fr", "77");
+    const QDate j = Jour_Analytics(0, Aujourdhui);
+    std::vector<Ligne_Analytics> mille;
+    for (int i = 0; i < 1000; ++i)
+        mille.push_back({"mot " + QString::number(i), "/p" + QString::number(i), 1});
+    // Every page comes full, whatever its start.
+    s.route("/analytics/feeds/data", [&](const Vue_Requete& v) {
+        if (v.parametre("dimensions") == QLatin1String("ga:date"))
+            return Reponse_Script(200, Standin_Analytics::Page_Total("77", j, 99999999));
+        return Reponse_Script(200, Standin_Analytics::Page_Entrees("77", j, mille, 1, 1000, 1));
+    });
+    // A safety net so that an unbounded loop ends the test instead of running for hours.
+    vue.annule = [this] { return ga.donnees().size() > 150; };
+    const Bilan_Visites b = lance({0});
+    EXPECT_FALSE(b.annule);
+    EXPECT_EQ(ga.donnees().size(), 101u); // the total, then 100 pages
+    ASSERT_EQ(b.jours.size(), 1u);
+    EXPECT_EQ(b.jours[0].lignes, 100000);
+}
+
+TEST_F(Visites, StallingServerIsCutByTimeAndStop) {
+    site(0, "www.a.fr", "9");
+    // One byte a second: 40 s a request without a limit of the whole request.
+    Reponse_Script lent(200, QByteArray(40, 'x'), "application/atom+xml");
+    lent.panne = Panne::Octet_Par_Seconde;
+    s.route("/analytics/feeds/data", lent);
+    struct Cas {
+        const char* nom;
+        int delai_total_ms;
+        bool stop;
+        size_t requetes;
+        size_t avertissements;
+    };
+    for (const Cas& c : {Cas{"total time", 1500, false, 2, 2}, Cas{"stop", 60000, true, 1, 0}}) {
+        SCOPED_TRACE(c.nom);
+        s.vide_requetes();
+        vue.avertissements.clear();
+        client.Delai_Total_ms = c.delai_total_ms;
+        if (c.stop)
+            vue.annule = [this] { return !ga.donnees().empty(); };
+        QElapsedTimer t;
+        t.start();
+        const Bilan_Visites b = lance({0});
+        EXPECT_LT(t.elapsed(), 15000);
+        EXPECT_EQ(b.annule, c.stop);
+        // A page cut by time ends the day: the next would stall as long.
+        EXPECT_EQ(ga.donnees().size(), c.requetes);
+        EXPECT_EQ(vue.avertissements.size(), c.avertissements);
     }
 }
 
@@ -341,7 +396,7 @@ TEST_F(Visites, CancelStopsBetweenRequests) {
         record(Jour_Analytics(7, Aujourdhui), "chaton", "www.a.fr", "http://www.a.fr/chat.html");
     vue.annule = [this] { return !ga.donnees().empty(); };
     const Bilan_Visites b = lance(Decalages(Declencheur::Sept, Aujourdhui));
-    EXPECT_EQ(ga.donnees().size(), 2u); // the total, then the first page that is always asked
+    EXPECT_EQ(ga.donnees().size(), 1u); // the total, cut by the cancel; nothing more asked
     EXPECT_TRUE(b.jours.empty());
     EXPECT_TRUE(b.annule);
     EXPECT_EQ(cellule(r), "");

@@ -4,6 +4,9 @@
 #include "Standin_Analytics.h"
 #include "TableauAnsiString.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -131,6 +134,36 @@ TEST_F(Cli_Analytics, AfterRunFollowsTheAutomaticSettings) {
     EXPECT_EQ(r.sortie, "4242\t2024-06-12\t2\t2\n");
     EXPECT_EQ(d.Lance({"analytics", "--days", "3"}).code, 2);
     EXPECT_EQ(d.Lance({"analytics", "--month", "18"}).code, 2);
+}
+
+TEST_F(Cli_Analytics, SignalCutsATricklingRequest) {
+    dossier();
+    compte("secret");
+    // One byte a second for ten minutes.
+    Reponse_Script lent(200, QByteArray(600, 'x'), "application/atom+xml");
+    lent.panne = Panne::Octet_Par_Seconde;
+    s.route("/analytics/feeds/data", lent);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        s.vide_requetes();
+        QProcess p;
+        p.setProcessEnvironment(d.environnement());
+        p.start(QStringLiteral(VANTREL_CLI),
+                {"--dir", d.chemin(), "analytics", "--days", "7", "--today", "15/06/2024"});
+        QElapsedTimer t;
+        t.start();
+        while (ga.donnees().empty() && t.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_EQ(ga.donnees().size(), 1u);
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        t.restart();
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + sig) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(ga.donnees().size(), 1u);
+        EXPECT_FALSE(d.Existe("vantrel.lock"));
+    }
 }
 
 TEST_F(Cli_Analytics, ParsePrintsTheRowsOfEveryFileInOrder) {

@@ -83,23 +83,56 @@ TEST_F(Cli_Rapport, RapportDeChaqueSite) {
 
 TEST_F(Cli_Rapport, LangueDeLInterface) {
     // A site without a readable Google language takes the interface language's, as the
-    // window does: the news configuration's line 10, "francais" without the file.
+    // window applies it: row 8 of the settings, else the news configuration's line 10, else
+    // the desktop's language ("francais" under the C locale).
+    d.environnement().insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     Ecrit_Table(d.chemin("URL.csv"), {{"abc/def:1", "", "12345678"}});
     const struct {
-        const char* langue; // nullptr: no news configuration
+        const char* langue;    // nullptr: no news configuration
+        const char* interface; // nullptr: no settings file
         QByteArray attendu;
-    } cas[] = {{nullptr, "Recherche en Fran\xe7"
-                         "ais sur le site\r\nwww.google.fr<BR>"},
-               {"english", "Recherche en English sur le site\r\nwww.google.com<BR>"},
-               {"ES", "Recherche en Espa\xf1ol sur le site\r\nwww.google.es<BR>"}};
+    } cas[] = {{nullptr, nullptr,
+                "Recherche en Fran\xe7"
+                "ais sur le site\r\nwww.google.fr<BR>"},
+               {"english", nullptr, "Recherche en English sur le site\r\nwww.google.com<BR>"},
+               {"ES", nullptr, "Recherche en Espa\xf1ol sur le site\r\nwww.google.es<BR>"},
+               {"francais", "english", "Recherche en English sur le site\r\nwww.google.com<BR>"},
+               {nullptr, "english", "Recherche en English sur le site\r\nwww.google.com<BR>"},
+               {"english", "espanol", "Recherche en Espa\xf1ol sur le site\r\nwww.google.es<BR>"},
+               {"english", "", "Recherche en English sur le site\r\nwww.google.com<BR>"}};
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.langue ? c.langue : "none");
+        SCOPED_TRACE(std::string(c.langue ? c.langue : "none") + " / " +
+                     (c.interface ? c.interface : "none"));
         QFile::remove(d.chemin("rss_conf.txt"));
+        QFile::remove(d.chemin("Conf3.csv"));
         if (c.langue)
             d.Ecrit("rss_conf.txt", QByteArray("-\r\n").repeated(9) + c.langue + "\r\n");
+        if (c.interface)
+            d.Ecrit("Conf3.csv", "Max_Recherche_Global\t500\r\n" +
+                                     QByteArray("x\t\r\n").repeated(7) + "Langue interface\t" +
+                                     c.interface + "\r\n");
         const Resultat_Cli r = d.Lance({"report", "--site", "1", "--today", "09/03/2026"});
         ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
         EXPECT_TRUE(d.Lit("report/abc_def_1/report.htm").contains(c.attendu));
+    }
+    // Nothing chosen yet: the desktop's language, French for any but English and Spanish.
+    QFile::remove(d.chemin("rss_conf.txt"));
+    QFile::remove(d.chemin("Conf3.csv"));
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        d.environnement().remove(QString::fromLatin1(v));
+    const struct {
+        const char* lang;
+        QByteArray attendu;
+    } bureaux[] = {{"en_US.UTF-8", "Recherche en English sur le site\r\nwww.google.com<BR>"},
+                   {"es_ES.UTF-8", "Recherche en Espa\xf1ol sur le site\r\nwww.google.es<BR>"},
+                   {"de_DE.UTF-8", "Recherche en Fran\xe7"
+                                   "ais sur le site\r\nwww.google.fr<BR>"}};
+    for (const auto& b : bureaux) {
+        SCOPED_TRACE(b.lang);
+        d.environnement().insert(QStringLiteral("LANG"), QString::fromLatin1(b.lang));
+        const Resultat_Cli r = d.Lance({"report", "--site", "1", "--today", "09/03/2026"});
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        EXPECT_TRUE(d.Lit("report/abc_def_1/report.htm").contains(b.attendu));
     }
 }
 

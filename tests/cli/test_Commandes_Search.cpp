@@ -325,6 +325,24 @@ TEST_F(Cli, CaracteresDeControleDesArgumentsRedits) {
     }
 }
 
+TEST(Cli_Pages, SerpGardeUnExtraitDeTailleReelle) {
+    const Sortie s =
+        cli({QStringLiteral("serp"), QStringLiteral(VANTREL_PAGES "/fr_2016_extrait.html"),
+             QStringLiteral("--pattern"), QStringLiteral("site.test")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    const QStringList l = s.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(l.size(), 3 + 2 + 1);
+    EXPECT_EQ(l[2], QStringLiteral("2"));
+    const QStringList champs = l[3].split(QLatin1Char('\t'));
+    ASSERT_EQ(champs.size(), 3);
+    EXPECT_TRUE(champs[1].endsWith(QStringLiteral("ses positions - Blog</a>")));
+    EXPECT_TRUE(
+        champs[2].startsWith(QStringLiteral("<span class=\"st\"><span class=\"f\">12 mars")));
+    EXPECT_TRUE(
+        champs[2].endsWith(QStringLiteral("erreurs fréquentes à éviter ...</span><br><div>")))
+        << champs[2].toStdString();
+}
+
 TEST(Cli_Pages, SerpSurUnePageSauvee) {
     const Sortie s = cli({QStringLiteral("serp"), QStringLiteral(VANTREL_PAGES "/fr_10.html"),
                           QStringLiteral("--pattern"), QStringLiteral("www.site.test"),

@@ -145,6 +145,51 @@ TEST_F(Cli, Settings_prints_the_22_rows_as_applied) {
     EXPECT_TRUE(r.sortie.contains("\npwd\tempty\n"));
 }
 
+TEST_F(Cli, Settings_set_refuses_a_value_its_row_cannot_hold) {
+    d.Ecrit("Conf3.csv", "Max_Recherche_Global\t300\r\n");
+    struct Cas {
+        const char* cle;
+        const char* valeur;
+        int code;
+    };
+    const Cas cas[] = {
+        {"Max_Recherche_Global", "abc", 2},
+        {"Max_Recherche_Global", "400", 2},
+        {"Max_Recherche_Global", "", 0}, // empty: the row's default
+        {"Tempo_Google", "abc", 2},
+        {"Tempo_Google", "100", 2},
+        {"Tempo_Google", "-1", 2},
+        {"Tempo_Google", " 7", 2},
+        {"Id_Periode", "6", 2},
+        {"mode auto", "yes", 2},
+        {"auto close", "2", 2},
+        {"pws", "", 0},
+        {"analy", "raised", 2},
+        {"Tempo_Google", "99", 0},
+        {"Id_Periode", "0", 0},
+        {"Max_Recherche_Global", "1000", 0},
+        {"auto report", "1", 0},
+        {"analy", "bvLowered", 0},
+        {"commande", "run --now 5", 0},
+        {"email", "", 0},
+        {"Langue interface", "english", 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.cle) + " = " + c.valeur);
+        const QByteArray avant = d.Lit("Conf3.csv");
+        const auto r = d.Lance({"settings", "--set", c.cle, c.valeur});
+        EXPECT_EQ(r.code, c.code) << r.erreurs.toStdString();
+        if (c.code != 0) {
+            EXPECT_EQ(d.Lit("Conf3.csv"), avant);
+            EXPECT_TRUE(r.erreurs.contains(QLatin1String(c.cle))) << r.erreurs.toStdString();
+        }
+    }
+    const auto r = d.Lance({"settings"});
+    EXPECT_TRUE(
+        r.sortie.startsWith("Max_Recherche_Global\t1000\nTempo_Google\t99\nId_Periode\t0\n"))
+        << r.sortie.toStdString();
+}
+
 TEST_F(Cli, Errors_go_to_stderr_with_a_non_zero_status_and_leave_files_alone) {
     d.Ecrit("URL.csv", "a.fr\t1\r\n");
     d.Ecrit("MotClef.csv", "k\tgone.fr\t3\r\n");

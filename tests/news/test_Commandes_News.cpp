@@ -54,6 +54,12 @@ TEST_F(Commande_News, ItemsFromAFileInTheSavedOrChosenLanguage) {
     EXPECT_EQ(news({d.chemin("g.xml")}).sortie, "Cinq\thttp://n.test/0\til y a 5 minutes\n");
     EXPECT_EQ(news({d.chemin("g.xml"), "--language", "english"}).sortie,
               "Cinq\thttp://n.test/0\t  5 minuts\n");
+    // A date after --now has no age, and the next item is not pushed by it.
+    d.Ecrit("h.xml",
+            Corps_Rss("Canal", {{"Demain", "http://n.test/0", "Sat, 16 Mar 2024 11:30:00 GMT"},
+                                {"Cinq", "http://n.test/1", "Fri, 15 Mar 2024 11:25:00 GMT"}}));
+    EXPECT_EQ(news({d.chemin("h.xml")}).sortie,
+              "Demain\thttp://n.test/0\t\nCinq\thttp://n.test/1\til y a 5 minutes\n");
     // The saved interface language wins over the news configuration's.
     d.Ecrit("Conf3.csv", "Max_Recherche_Global\t500\r\n" + QByteArray("x\r\n").repeated(7) +
                              "Langue interface\tenglish\r\n");

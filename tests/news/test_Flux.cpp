@@ -197,11 +197,43 @@ TEST(Age, GmtDatesAreComparedInLocalTime) {
                                QDateTime(QDate(2024, 7, 15), QTime(12, 30), Qt::LocalTime));
     EXPECT_EQ(b.heures, 0);
     EXPECT_EQ(b.minutes, 30);
-    // A date ahead of now: no negative number is ever shown.
-    Calcul_Ages futur;
-    const Age_Item c = futur.Age("Fri, 15 Mar 2024 13:00:00 GMT",
-                                 QDateTime(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime));
-    EXPECT_EQ(c.heures, 23);
+}
+
+TEST(Age, FutureDatesShowNoAgeAndCarriedHoursNeverWrap) {
+    const Fuseau paris("Europe/Paris");
+    const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
+    C_Langue table;
+    table.Charge_Texte(Contenu_Table(Table_Integree::Francais));
+    const auto lookup = [&table](const QString& k) { return table.LookupText(k); };
+    const QByteArray cinq = Date_Rss(maintenant.toUTC().addSecs(-300));
+    struct Cas {
+        const char* nom;
+        std::vector<QByteArray> dates;
+        std::vector<QString> textes;
+    };
+    const Cas cas[] = {
+        // 14:00 in Paris: half an hour ahead.
+        {"ahead of now", {"Fri, 15 Mar 2024 13:00:00 GMT", cinq}, {"", "il y a 5 minutes"}},
+        {"year 9999", {"Fri, 31 Dec 9999 23:59:59 GMT", cinq}, {"", "il y a 5 minutes"}},
+        {"one second ahead",
+         {Date_Rss(maintenant.toUTC().addSecs(1)), cinq},
+         {"", "il y a 5 minutes"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Calcul_Ages calcul;
+        std::vector<QString> textes;
+        for (const QByteArray& d : c.dates)
+            textes.push_back(Texte_Age(calcul.Age(d, maintenant), lookup));
+        EXPECT_EQ(textes, c.textes);
+    }
+    // About 1,094,700 hours, beyond 16 bits: the next item is still counted older.
+    Calcul_Ages calcul;
+    const Age_Item vieux = calcul.Age("Mon, 01 Jan 1900 12:00:00 GMT", maintenant);
+    const Age_Item suivant = calcul.Age(cinq, maintenant);
+    EXPECT_GT(vieux.heures, 1000000);
+    EXPECT_GE(suivant.heures, vieux.heures);
+    EXPECT_LT(suivant.heures, vieux.heures + 24);
 }
 
 TEST(Texte_Flux, CharsetFromMarkHeaderDeclarationOrContent) {

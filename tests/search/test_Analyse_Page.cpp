@@ -208,6 +208,47 @@ TEST_F(AnalysePage, EntreesDemesureesRetenuesEnPartie) {
                          .contains(QChar::ReplacementCharacter));
 }
 
+TEST_F(AnalysePage, EntreesDeTailleReelleGardeesEntieres) {
+    // A French page of 2016: an extract of 583 bytes with its markup, a title of 138.
+    const QByteArray p = Page_Sauvee("fr_2016_extrait.html");
+    ASSERT_FALSE(p.isEmpty());
+    ASSERT_EQ(page.Analyse_Page(p, "site.test",
+                                "r\xE9"
+                                "f\xE9rencement",
+                                0),
+              2);
+    ASSERT_EQ(page.Nb_Entrees, 2);
+    EXPECT_EQ(page.Extraits[0].size(), 583 + 5);
+    EXPECT_TRUE(page.Extraits[0].startsWith("<span class=\"st\"><span class=\"f\">12 mars 2016"));
+    EXPECT_TRUE(
+        page.Extraits[0].endsWith("erreurs fr\xE9quentes \xE0 \xE9viter ...</span><br><div>"));
+    EXPECT_EQ(page.Titres[0].size(), 138);
+    EXPECT_TRUE(page.Titres[0].endsWith("ses positions - Blog</a>"));
+    ASSERT_EQ(conc.Table_Conc.Nombre(), 2);
+    EXPECT_EQ(conc.Table_Conc.Cellule(0, Conc_Texte), page.Extraits[0]);
+    EXPECT_EQ(conc.Table_Conc.Cellule(0, Conc_Titre), page.Titres[0]);
+
+    // A whole page of 100 such entries, longer addresses too: nothing is cut.
+    const QByteArray extrait = page.Extraits[0].chopped(5);
+    const QByteArray titre = page.Titres[0].chopped(4);
+    QByteArray cent = "<div id=\"ires\"><ol>\n";
+    for (int i = 1; i <= 100; ++i)
+        cent += Entree("http://www.resultat-" + QByteArray::number(i) +
+                           ".test/rubrique/sous-rubrique/un-article-au-titre-assez-long-" +
+                           QByteArray(200, 'a') + ".html",
+                       titre, extrait);
+    conc.Table_Conc.Vide();
+    EXPECT_EQ(page.Analyse_Page(cent, "resultat-100.test", "k", 0), 100);
+    ASSERT_EQ(conc.Table_Conc.Nombre(), 100);
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(page.Extraits[i], extrait + "<br><div>");
+        EXPECT_EQ(page.Titres[i], titre + "</a>");
+        EXPECT_TRUE(page.URLs[i].endsWith("aaa.html"));
+        EXPECT_EQ(conc.Table_Conc.Cellule(i, Conc_Texte), extrait + "<br><div>");
+    }
+}
+
 TEST(Nettoie_Nombre, Table) {
     struct Cas {
         QByteArray texte;

@@ -165,6 +165,28 @@ TEST_F(Rapport_Fenetre_Test, CommandesDeLaFenetre) {
     EXPECT_EQ(ouverts[0], QUrl::fromLocalFile(dossier + "report/"));
 }
 
+class Rapport_Langue : public Fenetre_Test {};
+
+TEST_F(Rapport_Langue, SiteSansLangueSuitLaLangueDeLInterface) {
+    // The interface in English (row 8 of the settings), the news configuration in French: a
+    // site without its own Google language is searched and reported in English.
+    horloge.Fixe(QDate(2026, 3, 9));
+    Ecrit_Donnees_Rapport(dossier);
+    Ecrit_Table(dossier + QStringLiteral("URL.csv"), {{"abc/def:1", "", "12345678"}});
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t500\r\n" +
+                                           QByteArray("x\t\r\n").repeated(7) +
+                                           "Langue interface\tenglish\r\n");
+    ecrit(QStringLiteral("rss_conf.txt"), QByteArray("-\r\n").repeated(9) + "francais\r\n");
+    ouvre();
+    f->Choisit_Site(0);
+    QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f->Label21, &clic);
+    const QByteArray htm = lit(QStringLiteral("report/abc_def_1/report.htm"));
+    EXPECT_TRUE(htm.contains("Recherche en English sur le site\r\nwww.google.com<BR>"))
+        << htm.left(800).toStdString();
+}
+
 TEST_F(Rapport_Fenetre_Test, ModeleSupprimeRienNeChange) {
     ASSERT_TRUE(QFile::exists(dossier + "templatereport.htm"));
     QFile::remove(dossier + "templatereport.htm");

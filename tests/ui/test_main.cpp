@@ -8,6 +8,11 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A window started on an empty folder opens in the desktop's language: the tests expect
+    // the French of a desktop without one, whatever the session that runs them.
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(v);
+    qputenv("LANG", "C.UTF-8");
     vantrel::TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     ::testing::InitGoogleTest(&argc, argv);
