@@ -150,8 +150,8 @@ TEST_F(Cli_Rapport, SitesSharingAFolderNameGetOneEach) {
                             d.chemin("report/a_b_2/report.htm") + "\n");
     EXPECT_TRUE(r.erreurs.contains("a:b (slot 2) shares the folder report/a_b"))
         << r.erreurs.toStdString();
-    EXPECT_TRUE(d.Lit("report/a_b/report.htm").contains("<h2>un</h2>"));
-    EXPECT_TRUE(d.Lit("report/a_b_2/report.htm").contains("<h2>deux</h2>"));
+    EXPECT_TRUE(d.Lit("report/a_b/report.htm").contains("du site a_b \r\n"));
+    EXPECT_TRUE(d.Lit("report/a_b_2/report.htm").contains("du site a_b_2 \r\n"));
 }
 
 TEST_F(Cli_Rapport, SigtermEndsTheOptimisersWithTheCommand) {

@@ -52,22 +52,22 @@ TEST_F(Service_Secrets, TheKeyLivesInTheServiceAndInNoFile) {
 }
 
 TEST_F(Service_Secrets, AServiceThatDoesNotAnswerLeavesTheKeyInThePrivateFile) {
-    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    QTemporaryDir config;
-    const QByteArray ancien = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + config.path().toLocal8Bit() + "/no-bus");
-    Oublie_Cles();
-    const QByteArray v = Protege("secret");
-    EXPECT_EQ(Lieu_Cle_Courante(), Lieu_Cle::Fichier_Utilisateur);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
-    qputenv("XDG_CONFIG_HOME", ancien);
-    ASSERT_FALSE(v.isEmpty());
-    const QFileInfo f(config.path() + "/vantrel/protection.key");
+    // A session bus named but gone (a program started from an ended session).
+    Dossier_Cli d;
+    d.environnement().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + d.config() + "/no-bus");
+    QProcess p;
+    p.setProcessEnvironment(d.environnement());
+    p.start(QStringLiteral(VANTREL_CLI), {"--dir", d.chemin(), "settings", "--password"});
+    p.write("secret\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QFileInfo f(d.config() + "/vantrel/protection.key");
     EXPECT_EQ(f.size(), 32);
     EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
                                  QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
               QFile::Permissions());
+    EXPECT_TRUE(d.Lance({"settings"}).sortie.contains("\npwd\tset\n"));
 }
 
 TEST_F(Service_Secrets, TheCommandLineSignsInWithTheServiceKeyAndACopyAsksAgain) {
