@@ -3,6 +3,7 @@
 #include "Affichage_Analytics.h"
 #include "Flux_Analytics.h"
 #include "Horloge.h"
+#include "Hotes.h"
 #include "Http.h"
 #include "Pompe.h"
 #include "Texte.h"
@@ -30,6 +31,10 @@ QByteArray Frontiere() {
 }
 
 } // namespace
+
+const char* const Texte_Mot_De_Passe_Illisible =
+    "The analytics password stored in this folder cannot be read by this user on this "
+    "machine (a folder copied from elsewhere?): enter the password again.";
 
 QByteArray Adresse_Connexion_Analytics() {
     return VANTREL_ANALYTICS_CONNEXION;
@@ -72,6 +77,17 @@ QByteArray C_analytics::AnalyticsSignIn(const QByteArray& email, const QString& 
     // may still send that address to a local stand-in).
     if (!Adresse_Connexion.toLower().startsWith("https://"))
         return "erreur";
+    // "hosts.csv" may point the sign-in only at this machine (the stand-in): anywhere else
+    // the password would go over plain http to whoever the file names.
+    const QByteArray vers = Hotes::Destination(Adresse_Connexion);
+    if (!vers.isEmpty() && !Est_Bouclage(vers)) {
+        vue_.Avertissement(QStringLiteral("\"hosts.csv\" sends the analytics sign-in to %1, "
+                                          "which is not this machine: the password was not "
+                                          "sent. Remove that row of \"hosts.csv\".")
+                               .arg(Vers_Unicode(vers)),
+                           QStringLiteral("Warning"));
+        return "erreur";
+    }
     const QByteArray frontiere = Frontiere();
     Requete_Http q = Requete(Adresse_Connexion);
     q.methode = "POST";
@@ -121,6 +137,13 @@ int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_d
     Resultats.Vide();
     if (vue_.Annule())
         return 0;
+    if (Mot_De_Passe_Illisible && mot_de_passe.isEmpty()) {
+        Refuse = true;
+        vue_.Statut(QString::fromUtf8(Texte_Mot_De_Passe_Illisible));
+        vue_.Avertissement(QString::fromUtf8(Texte_Mot_De_Passe_Illisible),
+                           QStringLiteral("Warning"));
+        return 0;
+    }
     // One sign-in per account: a refused one is not tried again until the account changes.
     if (!connecte_ || email != email_ || mot_de_passe != mot_de_passe_) {
         connecte_ = true;

@@ -13,6 +13,9 @@ namespace vantrel {
 
 class Affichage_Analytics;
 
+// What the run says when the stored password cannot be opened here.
+extern const char* const Texte_Mot_De_Passe_Illisible;
+
 // The built-in addresses of the service (build settings; "hosts.csv" may point them elsewhere).
 QByteArray Adresse_Connexion_Analytics();
 QByteArray Adresse_Donnees_Analytics();
@@ -35,6 +38,9 @@ public:
     QByteArray Adresse_Donnees = Adresse_Donnees_Analytics();
     // The last fetch ended on a refused sign-in.
     bool Refuse = false;
+    // The stored password cannot be opened here (a copied folder): with no password typed
+    // since, nothing is sent and the run asks for it instead.
+    bool Mot_De_Passe_Illisible = false;
 
     // The gauge shared with the update run.
     int Jauge_Valeur = 0;

@@ -120,12 +120,12 @@ std::optional<QByteArray> Lit_Jeton(const QByteArray& corps) {
     if (p < 0)
         return std::nullopt;
     QByteArray jeton = corps.mid(p + 5);
-    // Only its own line: what follows must not reach the header.
-    const qsizetype f = jeton.indexOf('\n');
-    if (f >= 0)
-        jeton.truncate(f);
-    if (jeton.endsWith('\r'))
-        jeton.chop(1);
+    // Only its own line, ended by CR or LF: what follows must not reach the header.
+    for (qsizetype i = 0; i < jeton.size(); ++i)
+        if (jeton[i] == '\r' || jeton[i] == '\n') {
+            jeton.truncate(i);
+            break;
+        }
     return jeton;
 }
 

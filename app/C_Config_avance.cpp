@@ -3,6 +3,8 @@
 #include "Protection.h"
 #include "Texte.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace vantrel {
@@ -134,6 +136,11 @@ void C_Config_avance::Charge_Reglages(const QString& chemin) {
     // The slider's change handler runs once: a value outside the five is replaced.
     Curseur_Change(Position_Pour_Max(Max_Recherche));
 
+    const int portable = Rang_Nomme(Cle_Secrets_Portables);
+    Secrets_Portables = portable >= 0 && Vers_Entier(Cellule(portable, 1), 0) == 1;
+    vantrel::Secrets_Portables(
+        Secrets_Portables ? QFileInfo(chemin).absolutePath() + QLatin1Char('/') : QString());
+
     Load_end = Lit(R_Commande, 1);
     CheckBoxClose = coche(R_Close, 0);
     CheckBoxAutoReport = coche(R_Report, 0);
@@ -141,6 +148,7 @@ void C_Config_avance::Charge_Reglages(const QString& chemin) {
     edit_email = Lit(R_Email, 1);
     const auto mdp = Ouvre(Cellule(R_Pwd, 1));
     MaskEdit1 = mdp ? QString::fromUtf8(*mdp) : QString();
+    Mot_De_Passe_Illisible = !mdp;
 
     const QByteArrayView analy = Cellule(R_Analy, 1);
     if (analy == "bvRaised")
@@ -190,15 +198,26 @@ void C_Config_avance::Sauve_Reglages() {
     const auto v = Valeurs();
     // The stored value is kept while it still opens to the same password, so that saving
     // twice gives the same file (each protection draws a fresh nonce).
+    // A value made with an older key of the user's is protected again with the current one;
+    // one that cannot be opened here is kept until a password is entered (the folder may go
+    // back to the account that can open it).
     QByteArray pwd = Lit(R_Pwd, 1);
-    const auto ancien = Ouvre(pwd);
-    if (!ancien || QString::fromUtf8(*ancien) != MaskEdit1)
+    bool courante = true;
+    const auto ancien = Ouvre(pwd, &courante);
+    if (ancien ? !courante || QString::fromUtf8(*ancien) != MaskEdit1 : !MaskEdit1.isEmpty())
         pwd = Protege(MaskEdit1.toUtf8());
     for (int r = 0; r < Nb_Reglages; ++r) {
         Ecrit(Cles_Reglages[static_cast<size_t>(r)], r, 0);
         Ecrit(r == R_Pwd ? QByteArrayView(pwd) : QByteArrayView(v[static_cast<size_t>(r)]), r, 1);
     }
     Sauve();
+}
+
+int C_Config_avance::Rang_Nomme(QByteArrayView cle) const {
+    for (int r = Nombre() - 1; r >= Nb_Reglages; --r)
+        if (Cellule(r, 0) == cle)
+            return r;
+    return -1;
 }
 
 QString Delai_Conseil(int n) {

@@ -42,7 +42,21 @@ public:
     bool UseProxy = false;
     bool pws = false;
 
+    // A row of its own after the 22, found by its key: "1" keeps the key of the protected
+    // secrets in the program folder, so that the folder carries them (a portable copy on a
+    // stick); otherwise the key stays with the user (secret service or private file) and a
+    // copy of the folder opens none of them.
+    static constexpr const char* Cle_Secrets_Portables = "portable secrets";
+    bool Secrets_Portables = false;
+    // The stored password exists but cannot be opened here (a folder copied from another
+    // account or machine, a key lost): it must be entered again.
+    bool Mot_De_Passe_Illisible = false;
+    // The row of a key after the 22 rows; -1 when none has it.
+    int Rang_Nomme(QByteArrayView cle) const;
+
     // Loads the file and applies its rows; missing rows and unreadable values give defaults.
+    // The place of the protection key follows "portable secrets" (Secrets_Portables of
+    // platform/Protection) before the password is opened.
     void Charge_Reglages(const QString& chemin);
     // Writes rows 0..21 from the fields (rows after 21 kept) and saves the file.
     void Sauve_Reglages();

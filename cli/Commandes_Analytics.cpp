@@ -131,6 +131,7 @@ int Analytics(Contexte& c) {
 
         Vue_Terminal vue(c);
         C_analytics client(vue);
+        client.Mot_De_Passe_Illisible = conf.Mot_De_Passe_Illisible;
         c_Visites visites(client, sites, mots, historique, vue);
         const Interruption arret;
         Pompe::Definit([] { QCoreApplication::processEvents(); });
@@ -234,12 +235,42 @@ QString Refus_Valeur(int rang, const QString& v) {
     }
 }
 
+// "portable secrets" set: its row (after the 22) written, and the password protected again
+// under the key of its new place, so that it still opens.
+int Secrets_Portables_Ecrit(Contexte& c, C_Config_avance& conf, bool oui) {
+    const QString mdp = conf.MaskEdit1;
+    const bool illisible = conf.Mot_De_Passe_Illisible;
+    for (int r = conf.Nombre(); r < Nb_Reglages; ++r)
+        conf.Ecrit(Cles_Reglages[static_cast<size_t>(r)], r, 0);
+    int rang = conf.Rang_Nomme(C_Config_avance::Cle_Secrets_Portables);
+    if (rang < 0)
+        rang = conf.Nombre();
+    conf.Ecrit(C_Config_avance::Cle_Secrets_Portables, rang, 0);
+    conf.Ecrit(oui ? "1" : "0", rang, 1);
+    vantrel::Secrets_Portables(oui ? c.dossier : QString());
+    if (!illisible && !mdp.isEmpty()) {
+        const QByteArray octets = vantrel::Protege(mdp.toUtf8());
+        if (octets.isEmpty()) {
+            c.err << "error: the password cannot be protected there (no key in "
+                  << Affichable(Fichier_Cle()) << "); nothing changed\n";
+            return 1;
+        }
+        conf.Ecrit(octets, 10, 1);
+    }
+    conf.Sauve();
+    if (illisible)
+        c.err << "note: the stored password cannot be read here: enter it again "
+                 "(settings --password)\n";
+    return 0;
+}
+
 } // namespace
 
 // "settings --set KEY VALUE" and "settings --password": one row of "Conf3.csv" rewritten,
 // every other row left as it is.
 int Settings_Ecrit(Contexte& c) {
-    const char* usage = "usage: settings [--set KEY VALUE | --password]";
+    const char* usage = "usage: settings [--set KEY VALUE | --password]\n"
+                        "  KEY \"portable secrets\" 1: the protection key in the program folder";
     const bool mdp = Drapeau(c.args, QStringLiteral("--password"));
     QString cle, valeur;
     const qsizetype i = c.args.indexOf(QStringLiteral("--set"));
@@ -256,8 +287,14 @@ int Settings_Ecrit(Contexte& c) {
         c.err << usage << "\n";
         return 2;
     }
+    const bool portable = !mdp && cle == QLatin1String(C_Config_avance::Cle_Secrets_Portables);
+    if (portable && valeur != QLatin1String("0") && valeur != QLatin1String("1")) {
+        c.err << "\"portable secrets\" is 1 (the protection key kept in the program folder, "
+                 "which then carries the secrets) or 0 (kept by the user)\n";
+        return 2;
+    }
     int rang = -1;
-    if (!mdp) {
+    if (!mdp && !portable) {
         for (int r = 0; r < Nb_Reglages; ++r)
             if (cle == QLatin1String(Cles_Reglages[static_cast<size_t>(r)]))
                 rang = r;
@@ -285,6 +322,8 @@ int Settings_Ecrit(Contexte& c) {
     return Protege(c, [&] {
         C_Config_avance conf;
         conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        if (portable)
+            return Secrets_Portables_Ecrit(c, conf, valeur == QLatin1String("1"));
         QByteArray octets;
         if (mdp) {
             rang = 10;

@@ -16,6 +16,10 @@ int lang(Contexte& c) {
         c.err << "usage: lang [--backup] [--write] [--text LANGUAGE KEY]\n";
         return 2;
     }
+    // Writing or backing up the files makes it a writer, like every other command that
+    // changes the folder.
+    if ((ecrire || sauvegarde) && !Prend_Verrou(c))
+        return Code_Dossier_Occupe;
     if (sauvegarde)
         Sauvegarde_Langues(c.dossier);
     // A built-in file that was missing and could not be written fails the command.

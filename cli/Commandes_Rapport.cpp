@@ -131,6 +131,13 @@ int Rapport(Contexte& c) {
             page.Definit_Dates(debut, fin);
             for (const int tag : tris)
                 page.Clic_Entete(tag);
+            const QByteArray nom = Nom_Dossier_Site(sites, slot);
+            if (nom != Nom_Dossier_Rapport(sites.Lit(slot, 0)))
+                c.err << "note: " << Affichable(sites.Lit(slot, 0)) << " (slot " << slot + 1
+                      << ") shares the folder report/"
+                      << Affichable(Nom_Dossier_Rapport(sites.Lit(slot, 0)))
+                      << " with an earlier site: its report goes to report/" << Affichable(nom)
+                      << "\n";
             try {
                 const QString dossier = Rapport_Onglet(page, c.dossier, sites, slot, langue);
                 c.out << QDir::toNativeSeparators(dossier + QStringLiteral("report.htm")) << "\n";

@@ -137,6 +137,9 @@ int settings(Contexte& c) {
                 cle.isEmpty() ? QByteArray(Cles_Reglages[static_cast<size_t>(r)]) : cle;
             c.out << Vers_Unicode(affichee) << "\t" << valeur << "\n";
         }
+        if (conf.Rang_Nomme(C_Config_avance::Cle_Secrets_Portables) >= 0)
+            c.out << C_Config_avance::Cle_Secrets_Portables << "\t"
+                  << (conf.Secrets_Portables ? "1" : "0") << "\n";
         return 0;
     });
 }

@@ -129,6 +129,10 @@ bool Prend_Verrou(Contexte& c) {
         c.err << Verrou_Dossier::Message_Occupe << ": " << Affichable(c.dossier) << "\n";
         c.err.flush();
         return false;
+    case Verrou_Dossier::Etat::Invalide:
+        c.err << "error: " << Affichable(v->Raison()) << "\n";
+        c.err.flush();
+        return false;
     case Verrou_Dossier::Etat::Impossible:
         // No file can be written there, by this command or another: its own saves report it.
         break;
@@ -203,7 +207,8 @@ static void aide(QTextStream& o) {
     for (const auto& [nom, e] : registre())
         o << "  " << e.usage << "\n";
     o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
-         "  3 search completed with errors, 4 another Vantrel is using this folder,\n"
+         "  3 search completed with errors, 4 another Vantrel is using this folder (or its\n"
+         "  lock file cannot be taken: the message says how to mend it),\n"
          "  130 search or analytics interrupted (Ctrl-C; the rows so far are saved; 143\n"
          "  for SIGTERM, 129 for SIGHUP)\n";
 }

@@ -3,6 +3,9 @@
 #include "TableauAnsiString.h"
 #include "Texte.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <mutex>
 
 namespace vantrel {
@@ -131,6 +134,28 @@ Adresse_Resolue Hotes::Resout(const QByteArray& url) {
         break;
     }
     return a;
+}
+
+QByteArray Hotes::Destination(const QByteArray& url) {
+    const Parties p = Coupe(url);
+    if (!p.ok)
+        return {};
+    std::lock_guard g(table().verrou);
+    for (auto it = table().liste.rbegin(); it != table().liste.rend(); ++it)
+        if (it->hote == p.hote)
+            return it->vers_hote;
+    return {};
+}
+
+bool Est_Bouclage(QByteArrayView hote) {
+    QByteArray h = hote.toByteArray();
+    if (h.startsWith('[') && h.endsWith(']'))
+        h = h.mid(1, h.size() - 2);
+    in_addr v4{};
+    if (::inet_pton(AF_INET, h.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return ::inet_pton(AF_INET6, h.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 const std::array<const char*, 23> Langues_Google = {

@@ -34,7 +34,12 @@ public:
     static std::optional<Remplacement_Hote> Lit(QByteArray hote, QByteArray remplacement);
     // Applies the process-wide table to an address.
     static Adresse_Resolue Resout(const QByteArray& url);
+    // The host an override sends the address to; empty when no override applies.
+    static QByteArray Destination(const QByteArray& url);
 };
+
+// A loopback address: 127.0.0.0/8 or ::1 (written as addresses, brackets allowed).
+bool Est_Bouclage(QByteArrayView hote);
 
 // The names of the Google language table, by language index (UTF-8), as the site list shows
 // them.

@@ -174,11 +174,29 @@ qsizetype Fin_Origine(const QByteArray& u) {
     return p;
 }
 
+// A value holding CR, LF or any other control character would end the header early and
+// let what follows it forge headers or a second request.
+bool Valeur_Sure(QByteArrayView v) {
+    for (char ch : v) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Reponse_Http Execute(const Requete_Http& q) {
     Initialise_Curl();
     Reponse_Http rep;
+    bool sur = Valeur_Sure(q.user_agent) && Valeur_Sure(q.referer) && Valeur_Sure(q.type_corps);
+    for (const QByteArray& ligne : q.entetes)
+        sur = sur && Valeur_Sure(ligne);
+    if (!sur) {
+        rep.erreur = QStringLiteral("a request header holds a control character: not sent");
+        return rep;
+    }
     QByteArray url = q.url;
     QByteArray methode = q.methode.toUpper();
     QByteArray corps = q.corps;

@@ -56,7 +56,8 @@ struct Reponse_Http {
 // Performs the request, pumping (Pompe::Traite) at least every 10 ms until it ends; a request
 // made from inside the pump runs on its own. Applies the process-wide "hosts.csv" overrides
 // (Hotes) to direct connections; a proxied request carries the default address to the proxy,
-// which reaches the host itself. Environment proxy variables are never used.
+// which reaches the host itself. Environment proxy variables are never used. A header line,
+// agent, referer or body type holding a control character is refused before anything is sent.
 Reponse_Http Execute(const Requete_Http& requete);
 
 // The charset a response declares: Content-Type, else a meta tag of the page; empty when none.

@@ -15,6 +15,10 @@ void Pompe::Definit(std::function<void()> c) {
     crochet() = std::move(c);
 }
 
+bool Pompe::Actif() {
+    return static_cast<bool>(crochet());
+}
+
 void Pompe::Traite() {
     if (crochet())
         crochet()();

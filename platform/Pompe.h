@@ -8,6 +8,8 @@ namespace vantrel {
 class Pompe {
 public:
     static void Definit(std::function<void()> crochet);
+    // A hook is set.
+    static bool Actif();
     // Processes pending messages once.
     static void Traite();
     // Waits ms milliseconds in 1 ms pauses, pumping between them.

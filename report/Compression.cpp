@@ -1,5 +1,6 @@
 #include "Compression.h"
 
+#include "Controle_Png.h"
 #include "Pompe.h"
 
 #include <QDeadlineTimer>
@@ -7,8 +8,83 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QtEndian>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 
 namespace vantrel {
+
+namespace {
+
+// The process groups of the tools running, for a signal handler to end them: only
+// lock-free atomics are safe there.
+std::array<std::atomic<pid_t>, 256> groupes;
+int compressions_vivantes = 0;
+constexpr std::array<int, 3> Signaux = {SIGTERM, SIGINT, SIGHUP};
+std::array<struct sigaction, 3> anciens{};
+
+void fin_par_signal(int sig) {
+    for (auto& g : groupes) {
+        const pid_t p = g.load();
+        if (p > 0)
+            ::kill(-p, SIGKILL);
+    }
+    for (size_t i = 0; i < Signaux.size(); ++i) {
+        if (Signaux[i] != sig)
+            continue;
+        const struct sigaction& a = anciens[i];
+        if (a.sa_flags & SA_SIGINFO) {
+            if (a.sa_sigaction)
+                a.sa_sigaction(sig, nullptr, nullptr);
+            return;
+        }
+        if (a.sa_handler == SIG_IGN)
+            return;
+        if (a.sa_handler != SIG_DFL) {
+            a.sa_handler(sig);
+            return;
+        }
+    }
+    // The default action, the program's own end.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void inscrit(pid_t p) {
+    for (auto& g : groupes) {
+        pid_t libre = 0;
+        if (g.compare_exchange_strong(libre, p))
+            return;
+    }
+}
+
+void desinscrit(pid_t p) {
+    for (auto& g : groupes) {
+        pid_t present = p;
+        if (g.compare_exchange_strong(present, 0))
+            return;
+    }
+}
+
+// The width and height a BMP file announces; 0, 0 when unreadable.
+std::pair<int, int> Taille_Bmp(const QString& bmp) {
+    QFile f(bmp);
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QByteArray h = f.read(26);
+    if (h.size() < 26 || !h.startsWith("BM"))
+        return {0, 0};
+    const qint32 l = qFromLittleEndian<qint32>(h.constData() + 18);
+    const qint32 t = qFromLittleEndian<qint32>(h.constData() + 22);
+    return {l > 0 ? l : 0, t < 0 ? -t : t};
+}
+
+} // namespace
 
 struct Compression::Travail {
     QString bmp;
@@ -17,6 +93,7 @@ struct Compression::Travail {
     QDeadlineTimer limite;
     bool fini = false;
     bool ok = false;
+    qint64 pid = 0;
 };
 
 QString Png_De(const QString& bmp) {
@@ -28,15 +105,34 @@ QString Png_De(const QString& bmp) {
 
 Compression::Compression(int paralleles, QString programme)
     : programme_(std::move(programme)),
-      paralleles_(paralleles > 0 ? paralleles : std::max(1, QThread::idealThreadCount())) {}
+      paralleles_(paralleles > 0 ? paralleles : std::max(1, QThread::idealThreadCount())) {
+    if (compressions_vivantes++ == 0) {
+        struct sigaction a {};
+        a.sa_handler = &fin_par_signal;
+        sigemptyset(&a.sa_mask);
+        for (size_t i = 0; i < Signaux.size(); ++i)
+            ::sigaction(Signaux[i], &a, &anciens[i]);
+    }
+}
 
 Compression::~Compression() {
     arret_ = true;
     for (auto& t : travaux_)
-        if (t->p && t->p->state() != QProcess::NotRunning) {
-            t->p->kill();
-            t->p->waitForFinished(1000);
-        }
+        if (t->p && t->p->state() != QProcess::NotRunning)
+            arrete(*t);
+    if (--compressions_vivantes == 0)
+        for (size_t i = 0; i < Signaux.size(); ++i)
+            ::sigaction(Signaux[i], &anciens[i], nullptr);
+}
+
+void Compression::arrete(Travail& t) {
+    const auto pid = static_cast<pid_t>(t.p->processId());
+    // The whole group: a tool that is a script leaves no child of its own behind.
+    if (pid > 0)
+        ::kill(-pid, SIGKILL);
+    t.p->kill();
+    t.p->waitForFinished(1000);
+    desinscrit(pid);
 }
 
 QString Compression::Programme_Defaut() {
@@ -61,12 +157,22 @@ int Compression::En_Cours() const {
 
 void Compression::termine(Travail& t, bool ok) {
     t.fini = true;
-    // A tool that says it worked but left no picture did not work.
-    t.ok = ok && QFile::exists(Png_De(t.bmp));
-    if (t.p && t.p->state() != QProcess::NotRunning) {
-        t.p->kill();
-        t.p->waitForFinished(1000);
+    if (t.p) {
+        if (t.p->state() != QProcess::NotRunning)
+            arrete(t);
+        else
+            desinscrit(static_cast<pid_t>(t.pid));
     }
+    // A tool that says it worked but left no picture, or a picture no viewer can show, or
+    // one of another size, did not work.
+    const QString png = Png_De(t.bmp);
+    if (ok) {
+        const auto [largeur, hauteur] = Taille_Bmp(t.bmp);
+        ok = QFile::exists(png) && Fichier_Png_Valide(png, largeur, hauteur);
+    }
+    t.ok = ok;
+    if (!t.ok)
+        QFile::remove(png);
     if (t.ok && Supprime_Bmp)
         QFile::remove(t.bmp);
 }
@@ -95,16 +201,20 @@ void Compression::avance() {
         // A zero wait only looks whether the tool has ended.
         if (t->p->state() == QProcess::NotRunning || t->p->waitForFinished(0))
             termine(*t, t->p->exitStatus() == QProcess::NormalExit && t->p->exitCode() == 0);
-        else if (t->limite.hasExpired())
+        else if (t->limite.hasExpired() || budget_.hasExpired())
             termine(*t, false);
         else
             ++en_cours;
     }
     while (en_cours < paralleles_ && prochain_ < travaux_.size()) {
         Travail& t = *travaux_[prochain_++];
-        if (programme_.isEmpty()) {
+        if (programme_.isEmpty() || budget_.hasExpired()) {
             t.fini = true;
             continue;
+        }
+        if (!budget_pris_) {
+            budget_pris_ = true;
+            budget_ = QDeadlineTimer(Budget_ms);
         }
         // optipng does not replace a PNG that is already there.
         QFile::remove(Png_De(t.bmp));
@@ -114,7 +224,15 @@ void Compression::avance() {
         t.p->setStandardInputFile(QProcess::nullDevice());
         t.p->setStandardOutputFile(QProcess::nullDevice());
         t.p->setStandardErrorFile(QProcess::nullDevice());
-        t.limite = QDeadlineTimer(t.delai_ms);
+        const pid_t parent = ::getpid();
+        t.p->setChildProcessModifier([parent] {
+            ::setpgid(0, 0);
+            // Ended with the program however it ends, even by SIGKILL.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(127);
+        });
+        t.limite = QDeadlineTimer(std::min(t.delai_ms, Delai_Max_ms));
         // The next picture starts as soon as the window's pump sees this one end.
         QObject::connect(t.p.get(), &QProcess::finished, t.p.get(), [this] { Avance(); });
         t.p->start();
@@ -122,6 +240,8 @@ void Compression::avance() {
             termine(t, false);
             continue;
         }
+        t.pid = t.p->processId();
+        inscrit(static_cast<pid_t>(t.pid));
         ++en_cours;
     }
 }

@@ -10,8 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+
+#include <algorithm>
+#include <vector>
 
 namespace vantrel {
 
@@ -63,6 +67,21 @@ QByteArray Nom_Dossier_Rapport(QByteArrayView site) {
     return n;
 }
 
+QByteArray Nom_Dossier_Site(const C_URL& sites, int ligne) {
+    std::vector<QByteArray> pris;
+    QByteArray nom;
+    for (int i = 0; i <= ligne && i < Nb_Sites; ++i) {
+        const QByteArray site = sites.Lit(i, 0);
+        if (site.isEmpty() && i != ligne)
+            continue;
+        nom = Nom_Dossier_Rapport(site);
+        while (std::find(pris.begin(), pris.end(), nom) != pris.end())
+            nom += '_' + QByteArray::number(i + 1);
+        pris.push_back(nom);
+    }
+    return nom;
+}
+
 QString Dossier_Rapport(const QString& dossier_programme, QByteArrayView site) {
     return dossier_programme + QStringLiteral("report/") + Vers_Unicode(Nom_Dossier_Rapport(site)) +
            QLatin1Char('/');
@@ -92,8 +111,11 @@ QByteArray Echappe_Html(QByteArrayView texte) {
     return o;
 }
 
-QByteArray Remplace_Sans_Casse(const QByteArray& texte, QByteArrayView marqueur,
-                               QByteArrayView par) {
+namespace {
+
+// Remplace_Sans_Casse, refusing (before building it) a result longer than taille_max.
+QByteArray remplace(const QByteArray& texte, QByteArrayView marqueur, QByteArrayView par,
+                    qsizetype taille_max) {
     const qsizetype m = marqueur.size();
     if (m == 0)
         return texte;
@@ -103,6 +125,16 @@ QByteArray Remplace_Sans_Casse(const QByteArray& texte, QByteArrayView marqueur,
     QByteArray cle = marqueur.toByteArray();
     for (char& c : cle)
         c = minuscule(c);
+    if (taille_max > 0 && par.size() > m) {
+        qsizetype n = 0;
+        for (qsizetype i = bas.indexOf(cle); i >= 0; i = bas.indexOf(cle, i + m))
+            ++n;
+        if (n > (taille_max - texte.size()) / (par.size() - m))
+            throw ErreurFichier(QStringLiteral("report.htm"),
+                                QStringLiteral("the report would pass %1 MB: the template "
+                                               "repeats its markers too often")
+                                    .arg(taille_max / (1024 * 1024)));
+    }
     QByteArray o;
     qsizetype debut = 0;
     for (qsizetype i = bas.indexOf(cle); i >= 0; i = bas.indexOf(cle, i + m)) {
@@ -114,6 +146,13 @@ QByteArray Remplace_Sans_Casse(const QByteArray& texte, QByteArrayView marqueur,
         return texte;
     o += QByteArrayView(texte).sliced(debut);
     return o;
+}
+
+} // namespace
+
+QByteArray Remplace_Sans_Casse(const QByteArray& texte, QByteArrayView marqueur,
+                               QByteArrayView par) {
+    return remplace(texte, marqueur, par, 0);
 }
 
 int Langue_Rapport(const C_URL& sites, int ligne, const QString& langue_interface) {
@@ -133,8 +172,13 @@ QByteArray Google_Du_Rapport(int langue) {
 }
 
 QByteArray Entete_Rapport(const QByteArray& modele, const Parametres_Rapport& p) {
+    const auto Remplace_Sans_Casse = [](const QByteArray& t, QByteArrayView m, QByteArrayView par) {
+        return remplace(t, m, par, Taille_Max_Rapport);
+    };
     QByteArray t = modele;
-    t = Remplace_Sans_Casse(t, "<!--report_site-->", Echappe_Html(Nom_Dossier_Rapport(p.site)));
+    t = Remplace_Sans_Casse(
+        t, "<!--report_site-->",
+        Echappe_Html(p.nom_dossier.isEmpty() ? Nom_Dossier_Rapport(p.site) : p.nom_dossier));
     t = Remplace_Sans_Casse(t, "<!--report_date-->", Date_Texte(p.aujourdhui));
     t = Remplace_Sans_Casse(t, "<!--report_langue-->", Libelle_Langue_Google(p.langue));
     t = Remplace_Sans_Casse(t, "<!--report_google-->", Google_Du_Rapport(p.langue));
@@ -152,26 +196,52 @@ QByteArray Entete_Rapport(const QByteArray& modele, const Parametres_Rapport& p)
 
 QByteArray Ajoute_Graphique(const QByteArray& texte, int j, QByteArrayView mot) {
     const QByteArray m = Echappe_Html(mot);
-    QByteArray t = Remplace_Sans_Casse(texte, "<!--report_motclef-->", "<h2>" + m + "</h2>");
-    return Remplace_Sans_Casse(t, "<!--report_image-->",
-                               "<img src=\"" + QByteArray::number(j) +
-                                   ".png\" width=\"610\" height=\"325\" alt=\"" + m +
-                                   "\"/><BR><!--report_motclef--><!--report_image-->");
+    QByteArray t =
+        remplace(texte, "<!--report_motclef-->", "<h2>" + m + "</h2>", Taille_Max_Rapport);
+    return remplace(t, "<!--report_image-->",
+                    "<img src=\"" + QByteArray::number(j) +
+                        ".png\" width=\"610\" height=\"325\" alt=\"" + m +
+                        "\"/><BR><!--report_motclef--><!--report_image-->",
+                    Taille_Max_Rapport);
 }
 
 QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Options_Rapport& o) {
     d.Statut("report making");
     // Everything that can refuse the report is tried before the first file changes.
     const QString chemin_modele = p.dossier_programme + QLatin1String(Fichier_Modele);
+    // A pipe or a device would block the read for ever, the folder locked meanwhile.
+    const QFileInfo info_modele(chemin_modele);
+    if (info_modele.exists() && !info_modele.isFile())
+        throw ErreurFichier(chemin_modele, QStringLiteral("not a regular file; remove it and "
+                                                          "the default template is written"));
+    if (info_modele.size() > Taille_Max_Rapport)
+        throw ErreurFichier(
+            chemin_modele,
+            QStringLiteral("larger than %1 MB").arg(Taille_Max_Rapport / (1024 * 1024)));
     QFile fm(chemin_modele);
     if (!fm.open(QIODevice::ReadOnly))
         throw ErreurFichier(chemin_modele, fm.errorString());
-    const QByteArray modele = Joint_Lignes(Coupe_Lignes(fm.readAll()));
+    const QByteArray modele = Joint_Lignes(Coupe_Lignes(fm.read(Taille_Max_Rapport + 1)));
     fm.close();
+    if (modele.size() > Taille_Max_Rapport)
+        throw ErreurFichier(
+            chemin_modele,
+            QStringLiteral("larger than %1 MB").arg(Taille_Max_Rapport / (1024 * 1024)));
 
-    const QString dossier = Dossier_Rapport(p.dossier_programme, p.site);
+    const QString racine = p.dossier_programme + QStringLiteral("report/");
+    const QString dossier = p.nom_dossier.isEmpty()
+                                ? Dossier_Rapport(p.dossier_programme, p.site)
+                                : racine + Vers_Unicode(p.nom_dossier) + QLatin1Char('/');
     if (!QDir().mkpath(dossier))
         throw ErreurFichier(dossier, QStringLiteral("cannot create the folder"));
+    // A link at report/<site> would have the pictures deleted and written wherever it leads.
+    const QString reel = QFileInfo(dossier).canonicalFilePath();
+    const QString reel_racine = QFileInfo(racine).canonicalFilePath();
+    if (reel.isEmpty() || reel_racine.isEmpty() || QFileInfo(dossier.chopped(1)).isSymLink() ||
+        QFileInfo(reel).dir().canonicalPath() != reel_racine)
+        throw ErreurFichier(dossier, QStringLiteral("leads outside the \"report\" folder "
+                                                    "(a link?); nothing was written. Remove it "
+                                                    "and a folder of its own is made"));
     {
         QTemporaryFile essai(dossier + QStringLiteral("essai_XXXXXX"));
         if (!essai.open())
@@ -185,6 +255,8 @@ QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Opti
                                 : o.optimiseur.isEmpty() ? Compression::Programme_Defaut()
                                                          : o.optimiseur);
     c.Supprime_Bmp = true;
+    c.Delai_Max_ms = o.delai_optimiseur_ms;
+    c.Budget_ms = o.budget_optimiseurs_ms;
     try {
         for (const char* nom : {"link0", "link1", "link2", "link3", "link4", "link5", "link6",
                                 "link7", "link8", "link9", "silver_star", "star"}) {

@@ -32,9 +32,20 @@ QByteArray Libelle_Langue_Google(int langue);
 // The host of a Google language followed by its path prefix.
 QByteArray Google_Du_Rapport(int langue);
 
+// The largest "report.htm" (and template) written. A report of 1,000 keywords with 1,000
+// URLs found is about 0.3 MB: 64 MB is only reached by a template that repeats its markers.
+constexpr qsizetype Taille_Max_Rapport = 64 * 1024 * 1024;
+
+// The folder name of the site in slot `ligne`, unique among the sites: a site whose name an
+// earlier slot already has ("a/b" and "a:b", ".." and "_") gets its slot number (1-based)
+// after "_", again until no other site has it.
+QByteArray Nom_Dossier_Site(const C_URL& sites, int ligne);
+
 struct Parametres_Rapport {
     QString dossier_programme; // ends with '/'
     QByteArray site;           // the selected item's text
+    // The folder's name under "report/" (Nom_Dossier_Site); empty: Nom_Dossier_Rapport(site).
+    QByteArray nom_dossier;
     QDate aujourdhui;
     QDate debut; // `Date_avant`
     QDate fin;   // `Date_apres`
@@ -44,7 +55,8 @@ struct Parametres_Rapport {
     QByteArrayList mots;    // the keyword of each grid row, in display order
 };
 
-// Steps 5 to 7: the template with the header markers and the URL list replaced.
+// Steps 5 to 7: the template with the header markers and the URL list replaced. This and
+// Ajoute_Graphique throw ErreurFichier when the text would pass Taille_Max_Rapport.
 QByteArray Entete_Rapport(const QByteArray& modele, const Parametres_Rapport& p);
 // Step 10.3 and 10.4 for grid row j.
 QByteArray Ajoute_Graphique(const QByteArray& texte, int j, QByteArrayView mot);
@@ -71,11 +83,17 @@ struct Options_Rapport {
     QString optimiseur; // empty: optipng on the PATH
     bool sans_optimiseur = false;
     int pause_finale_ms = 200;
+    // An optimiser is stopped after delai_optimiseur_ms (its picture then written directly),
+    // and all of them together get budget_optimiseurs_ms per report.
+    int delai_optimiseur_ms = 20 * 1000;
+    int budget_optimiseurs_ms = 60 * 1000;
 };
 
 // Makes the report: its folder, "report.htm", the pictures, the conversion notes, and the
 // clean-up. Throws ErreurFichier, before anything is written or deleted, when the template
-// cannot be read or the folder cannot be created or written. Returns the folder.
+// cannot be read (or is no regular file, or is too large) or the folder cannot be created or
+// written or is not a folder of "report/" itself (a link leading elsewhere). Returns the
+// folder.
 QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d,
                       const Options_Rapport& o = {});
 

@@ -91,6 +91,7 @@ void Fenetre_Analytics::Mise_A_Jour(const std::vector<int>& decalages) {
     const bool cachee = !f_.isVisible();
     if (cachee)
         f_.show();
+    client_.Mot_De_Passe_Illisible = f_.ctx.Config->Mot_De_Passe_Illisible;
     bilan_ = visites_.Lance(decalages, f_.ctx.Config->edit_email, f_.ctx.Config->MaskEdit1);
     tag_ = false;
     abaisse_ = false;

@@ -171,6 +171,8 @@ QString Rapport_Onglet(Onglet_Stats& onglet, const QString& dossier_programme, c
     Parametres_Rapport p;
     p.dossier_programme = dossier_programme;
     p.site = onglet.Texte_Site();
+    if (site_ligne >= 0 && site_ligne < Nb_Sites && sites.Lit(site_ligne, 0) == p.site)
+        p.nom_dossier = Nom_Dossier_Site(sites, site_ligne);
     p.aujourdhui = Horloge::Aujourdhui();
     p.debut = onglet.Date_Avant();
     p.fin = onglet.Date_Apres();

@@ -84,7 +84,13 @@ int main(int argc, char** argv) {
     // One program at a time per folder, for the window's whole life; a folder that cannot
     // hold the lock file cannot be written by anyone, so the window goes on without it.
     vantrel::Verrou_Dossier verrou(dossier);
-    if (verrou.Prend() == vantrel::Verrou_Dossier::Etat::Occupe) {
+    const vantrel::Verrou_Dossier::Etat etat = verrou.Prend();
+    if (etat == vantrel::Verrou_Dossier::Etat::Invalide) {
+        vantrel::Messages::Montre(nullptr, verrou.Raison(), QStringLiteral("Vantrel"),
+                                  QMessageBox::Ok, QMessageBox::Warning);
+        return 4;
+    }
+    if (etat == vantrel::Verrou_Dossier::Etat::Occupe) {
         vantrel::Messages::Montre(nullptr, texte_dossier_occupe(dossier), QStringLiteral("Vantrel"),
                                   QMessageBox::Ok, QMessageBox::Warning);
         return 4;

@@ -105,6 +105,9 @@ TEST(Flux_Analytics, TokenIsItsOwnLineOnly) {
     EXPECT_EQ(*Lit_Jeton("SID=s\nLSID=l\nAuth=DQAtoken\n"), "DQAtoken");
     EXPECT_EQ(*Lit_Jeton("Auth=abc\r\nX-Injected: 1\n"), "abc");
     EXPECT_EQ(*Lit_Jeton("Auth=sans-fin"), "sans-fin");
+    // A lone CR ends it as well: what follows would otherwise become a header of its own.
+    EXPECT_EQ(*Lit_Jeton("Auth=abc\rX-Injected: 1\n"), "abc");
+    EXPECT_EQ(*Lit_Jeton("Auth=\r\n"), "");
     EXPECT_FALSE(Lit_Jeton("Error=BadAuthentication\n").has_value());
 }
 

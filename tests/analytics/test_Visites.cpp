@@ -286,6 +286,52 @@ TEST_F(Visites, PasswordGoesOnlyToATlsSignInAddress) {
     EXPECT_TRUE(b.refuse);
 }
 
+TEST_F(Visites, TokenWithACarriageReturnSendsNoForgedHeader) {
+    site(0, "www.a.fr", "11");
+    ga.corps_connexion("SID=x\nAuth=DQAAAHoAAAB-jeton\rX-Injecte: 1\n");
+    lance({0});
+    const auto d = ga.donnees();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].entete("Authorization"), "GoogleLogin auth=DQAAAHoAAAB-jeton");
+    EXPECT_FALSE(d[0].a_entete("X-Injecte"));
+}
+
+TEST_F(Visites, HostsFileSendsThePasswordOnlyToThisMachine) {
+    site(0, "www.a.fr", "11");
+    const QByteArray port = QByteArray::number(s.port());
+    struct Cas {
+        QByteArray remplacement;
+        bool envoye;
+    };
+    const Cas cas[] = {
+        {"http://127.0.0.1:" + port, true},
+        // 0.0.0.0 and "localhost" reach this very server, yet are no loopback address: a
+        // name can be made to resolve anywhere.
+        {"http://0.0.0.0:" + port, false},
+        {"http://localhost:" + port, false},
+        {"http://192.0.2.7:" + port, false},
+        {"www.autre.test:" + port, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.remplacement.constData());
+        Garde_Hotes g({*Hotes::Lit("www.google.com", c.remplacement)});
+        vue.avertissements.clear();
+        C_analytics neuf(vue);
+        c_Visites v(neuf, sites, mots, h, vue);
+        const size_t avant = s.requetes().size();
+        const Bilan_Visites b = v.Lance({0}, "moi@exemple.test", QStringLiteral("secret"));
+        EXPECT_EQ(b.refuse, !c.envoye);
+        if (c.envoye) {
+            EXPECT_EQ(ga.connexions().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(s.requetes().size(), avant) << "nothing sent";
+        ASSERT_FALSE(vue.avertissements.empty());
+        EXPECT_TRUE(vue.avertissements[0].second.contains("not sent"))
+            << vue.avertissements[0].second.toStdString();
+    }
+}
+
 TEST_F(Visites, SevenDaysWriteOnlyTheDaysWithRecords) {
     site(0, "www.a.fr", "9");
     for (int n = 1; n <= 7; ++n)

@@ -1,5 +1,8 @@
 #pragma once
-// Points the user's data folder (and so the protection key) at a temporary folder.
+// Points the user's places of the protection key (configuration folder) at a temporary
+// folder, with no secret service and no portable secrets, for one scope.
+#include "Protection.h"
+
 #include <QByteArray>
 #include <QTemporaryDir>
 
@@ -8,14 +11,22 @@ namespace vantrel::test {
 class Cle_Temporaire {
 public:
     Cle_Temporaire()
-        : ancien_(qgetenv("XDG_DATA_HOME")), avait_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
-        qputenv("XDG_DATA_HOME", dir_.path().toLocal8Bit());
+        : ancien_(qgetenv("XDG_CONFIG_HOME")), avait_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+          bus_(qgetenv("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        Secrets_Portables({});
+        Oublie_Cles();
     }
     ~Cle_Temporaire() {
         if (avait_)
-            qputenv("XDG_DATA_HOME", ancien_);
+            qputenv("XDG_CONFIG_HOME", ancien_);
         else
-            qunsetenv("XDG_DATA_HOME");
+            qunsetenv("XDG_CONFIG_HOME");
+        if (!bus_.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus_);
+        Secrets_Portables({});
+        Oublie_Cles();
     }
     QString chemin() const { return dir_.path(); }
 
@@ -23,6 +34,7 @@ private:
     QTemporaryDir dir_;
     QByteArray ancien_;
     bool avait_;
+    QByteArray bus_;
 };
 
 } // namespace vantrel::test

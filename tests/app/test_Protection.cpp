@@ -12,6 +12,7 @@ using namespace vantrel::test;
 TEST(Protection, Round_trip_as_hex_with_a_private_key_made_on_first_use) {
     Cle_Temporaire cle;
     EXPECT_EQ(Fichier_Cle(), cle.chemin() + "/vantrel/protection.key");
+    EXPECT_EQ(Lieu_Cle_Courante(), Lieu_Cle::Fichier_Utilisateur);
     EXPECT_FALSE(QFile::exists(Fichier_Cle()));
     EXPECT_FALSE(Ouvre("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCC"))
         << "opening never creates the key";

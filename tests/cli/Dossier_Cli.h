@@ -21,12 +21,16 @@ struct Resultat_Cli {
 class Dossier_Cli {
 public:
     Dossier_Cli() {
-        // The user's data folder (protection key) is private to the test too.
+        // The user's data and configuration folders (protection key) are private to the test
+        // too, and no secret service answers.
         env_.insert(QStringLiteral("XDG_DATA_HOME"), donnees_.path());
+        env_.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        env_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env_.remove(QStringLiteral("VANTREL_HOME"));
     }
     QString chemin(const QString& nom = {}) const { return dir_.filePath(nom); }
     QString donnees() const { return donnees_.path(); }
+    QString config() const { return config_.path(); }
     QProcessEnvironment& environnement() { return env_; }
 
     void Ecrit(const QString& nom, const QByteArray& octets) const {
@@ -66,6 +70,7 @@ public:
 private:
     QTemporaryDir dir_;
     QTemporaryDir donnees_;
+    QTemporaryDir config_;
     QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 

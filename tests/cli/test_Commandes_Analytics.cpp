@@ -4,7 +4,10 @@
 #include "Standin_Analytics.h"
 #include "TableauAnsiString.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -83,6 +86,90 @@ TEST_F(Cli_Analytics, AccountIsStoredProtected) {
     // Never an argument; a tab would cut the row.
     EXPECT_EQ(d.Lance({"settings", "--set", "pwd", "x"}).code, 2);
     EXPECT_EQ(d.Lance({"settings", "--set", "email", "a\tb"}).code, 2);
+}
+
+TEST_F(Cli_Analytics, AFolderCopiedToAnotherAccountAsksForThePasswordAgain) {
+    // Installed: the folder is the user's data folder, copied whole to another account.
+    QTemporaryDir a, b;
+    const QString dossier_a = a.path() + "/data/vantrel";
+    const QString dossier_b = b.path() + "/data/vantrel";
+    auto compte_de = [&d = d](const QTemporaryDir& t) {
+        d.environnement().insert("XDG_DATA_HOME", t.path() + "/data");
+        d.environnement().insert("XDG_CONFIG_HOME", t.path() + "/config");
+    };
+    dossier();
+    ASSERT_TRUE(QDir().mkpath(dossier_a));
+    for (const char* f : {"URL.csv", "MotClef.csv", "positions.csv", "hosts.csv"})
+        ASSERT_TRUE(QFile::copy(d.chemin(f), dossier_a + "/" + f));
+    compte_de(a);
+    auto lance = [&](const QString& dir, const QStringList& args, const QByteArray& entree = {}) {
+        QProcess p;
+        p.setProcessEnvironment(d.environnement());
+        p.start(QStringLiteral(VANTREL_CLI), QStringList{"--dir", dir} + args);
+        p.write(entree);
+        p.closeWriteChannel();
+        Resultat_Cli r;
+        if (p.waitForFinished(30000))
+            r.code = p.exitCode();
+        r.erreurs = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    };
+    ASSERT_EQ(lance(dossier_a, {"settings", "--password"}, "secret\n").code, 0);
+    ASSERT_EQ(lance(dossier_a, {"settings", "--set", "email", "moi@exemple.test"}).code, 0);
+    EXPECT_FALSE(QFile::exists(dossier_a + "/protection.key")) << "never beside the data";
+    EXPECT_TRUE(QFile::exists(a.path() + "/config/vantrel/protection.key"));
+    ASSERT_EQ(lance(dossier_a, {"analytics", "--today", "15/06/2024"}).code, 0);
+    ASSERT_EQ(ga.connexions().size(), 1u);
+
+    ASSERT_TRUE(QDir().mkpath(dossier_b));
+    for (const QString& f : QDir(dossier_a).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(dossier_a + "/" + f, dossier_b + "/" + f));
+    compte_de(b);
+    const size_t requetes = s.requetes().size();
+    Resultat_Cli r = lance(dossier_b, {"analytics", "--today", "15/06/2024"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.erreurs.contains("enter the password again")) << r.erreurs.toStdString();
+    EXPECT_EQ(s.requetes().size(), requetes) << "nothing sent";
+    EXPECT_EQ(ga.connexions().size(), 1u);
+
+    // Typed again there, it signs in; the first account still does with its own copy.
+    ASSERT_EQ(lance(dossier_b, {"settings", "--password"}, "secret\n").code, 0);
+    EXPECT_EQ(lance(dossier_b, {"analytics", "--today", "15/06/2024"}).code, 0);
+    EXPECT_EQ(ga.connexions().size(), 2u);
+    compte_de(a);
+    EXPECT_EQ(lance(dossier_a, {"analytics", "--today", "15/06/2024"}).code, 0);
+    EXPECT_EQ(ga.connexions().size(), 3u);
+}
+
+TEST_F(Cli_Analytics, PortableSecretsTravelWithTheFolderWhenChosen) {
+    dossier();
+    compte("secret");
+    EXPECT_EQ(d.Lance({"settings", "--set", "portable secrets", "2"}).code, 2);
+    ASSERT_EQ(d.Lance({"settings", "--set", "portable secrets", "1"}).code, 0);
+    EXPECT_TRUE(d.Existe("protection.key"));
+    EXPECT_EQ(QFileInfo(d.chemin("protection.key")).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    TableauAnsiString t;
+    t.Charge(d.chemin("Conf3.csv"));
+    EXPECT_EQ(t.Lit(22, 0), "portable secrets") << "after the 22 rows the window reads";
+    EXPECT_TRUE(d.Lance({"settings"}).sortie.contains("\nportable secrets\t1\n"));
+
+    // Another account with the folder: the key came along.
+    QTemporaryDir autre;
+    d.environnement().insert("XDG_CONFIG_HOME", autre.path());
+    Resultat_Cli r = d.Lance({"analytics", "--today", "15/06/2024"});
+    EXPECT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(ga.connexions().size(), 1u);
+
+    // Chosen off again (by that account): the folder's key no longer opens anything there.
+    ASSERT_EQ(d.Lance({"settings", "--set", "portable secrets", "0"}).code, 0);
+    EXPECT_TRUE(d.Lance({"settings"}).sortie.contains("\npwd\tset\n"));
+    QTemporaryDir troisieme;
+    d.environnement().insert("XDG_CONFIG_HOME", troisieme.path());
+    r = d.Lance({"analytics", "--today", "15/06/2024"});
+    EXPECT_TRUE(r.erreurs.contains("enter the password again")) << r.erreurs.toStdString();
+    EXPECT_EQ(ga.connexions().size(), 1u);
 }
 
 TEST_F(Cli_Analytics, UpdatePrintsEachProfileAndDayAndFillsTheHistory) {

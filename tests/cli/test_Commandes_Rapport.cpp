@@ -2,9 +2,12 @@
 #include "Donnees_Rapport.h"
 #include "Dossier_Cli.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -169,6 +172,64 @@ TEST_F(Cli_Rapport, RapportImpossible) {
     EXPECT_EQ(p.code, 2);
     EXPECT_TRUE(p.erreurs.contains("no site slot")) << p.erreurs.toStdString();
     EXPECT_EQ(d.Lance({"report", "--site", "1", "--sort", "5"}).code, 2);
+}
+
+TEST_F(Cli_Rapport, SitesSharingAFolderNameGetOneEach) {
+    Ecrit_Table(d.chemin("URL.csv"), {{"a/b", "1"}, {"a:b", "1"}});
+    Ecrit_Table(d.chemin("MotClef.csv"), {{"un", "a/b", "3"}, {"deux", "a:b", "3"}});
+    const Resultat_Cli r = d.Lance({"report", "--all", "--today", "09/03/2026"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    EXPECT_EQ(r.sortie, d.chemin("report/a_b/report.htm") + "\n" +
+                            d.chemin("report/a_b_2/report.htm") + "\n");
+    EXPECT_TRUE(r.erreurs.contains("a:b (slot 2) shares the folder report/a_b"))
+        << r.erreurs.toStdString();
+    EXPECT_TRUE(d.Lit("report/a_b/report.htm").contains("du site a_b \r\n"));
+    EXPECT_TRUE(d.Lit("report/a_b_2/report.htm").contains("du site a_b_2 \r\n"));
+}
+
+TEST_F(Cli_Rapport, SigtermEndsTheOptimisersWithTheCommand) {
+    // An optimiser that never ends, with a child of its own; each notes its pid.
+    QTemporaryDir outils;
+    const QString pids = outils.filePath("pids");
+    const QString prog = outils.filePath("optipng");
+    {
+        QFile f(prog);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho $$ >> '" + pids.toLocal8Bit() + "'\nsleep 1000 &\necho $! >> '" +
+                pids.toLocal8Bit() + "'\nwait\n");
+    }
+    QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = d.environnement();
+    env.insert("PATH", outils.path() + ":" + env.value("PATH"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VANTREL_CLI),
+            {"--dir", d.chemin(), "report", "--site", "1", "--today", "09/03/2026"});
+    ASSERT_TRUE(p.waitForStarted());
+    QElapsedTimer t;
+    t.start();
+    auto lus = [&] {
+        QList<qint64> l;
+        QFile f(pids);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& x : f.readAll().split('\n'))
+                if (!x.isEmpty())
+                    l << x.toLongLong();
+        return l;
+    };
+    while (lus().size() < 2 && t.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_GE(lus().size(), 2);
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    QThread::msleep(200);
+    for (qint64 pid : lus()) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const qsizetype fin = s.lastIndexOf(')');
+        EXPECT_TRUE(s.isEmpty() || (fin > 0 && s.mid(fin + 2, 1) == "Z")) << pid << " still runs";
+    }
 }
 
 #endif

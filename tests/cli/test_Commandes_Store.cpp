@@ -112,10 +112,10 @@ TEST_F(Cli, Dedupe_prints_how_many_and_sort_orders_by_the_users_collation) {
 }
 
 TEST_F(Cli, Settings_prints_the_22_rows_as_applied) {
-    const QByteArray ancien = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", d.donnees().toLocal8Bit());
+    const QByteArray ancien = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", d.config().toLocal8Bit());
     const QByteArray mdp = vantrel::Protege("secret");
-    qputenv("XDG_DATA_HOME", ancien);
+    qputenv("XDG_CONFIG_HOME", ancien);
     ASSERT_FALSE(mdp.isEmpty());
     d.Ecrit("Conf3.csv", "MAX\t400\r\nTempo_Google\t12\r\nId_Periode\t\r\nmode auto\t0\r\n"
                          "Color_result\t1\r\ncommande\tcaf\xE9 --go\r\nauto close\t1\r\n"

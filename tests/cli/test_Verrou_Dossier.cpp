@@ -5,9 +5,13 @@
 #include "Verrou_Dossier.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -132,6 +136,40 @@ TEST_F(Verrou, UnFichierDeVerrouQuiNeNommePersonneEstRepris) {
         EXPECT_EQ(r.code, c.code) << r.erreurs.toStdString();
         EXPECT_EQ(dossier.Existe(nom), c.code != 0);
         QFile::remove(dossier.chemin(nom));
+    }
+}
+
+TEST_F(Verrou, CeQuiNEstPasUnVerrouEstDitOuRepris) {
+    const QString nom = dossier.chemin(QString::fromLatin1(Verrou_Dossier::Nom_Fichier));
+    QTemporaryDir ailleurs;
+    struct Cas {
+        const char* nom;
+        std::function<bool()> pose;
+        int code;
+        const char* message; // nullptr: taken over
+    };
+    const std::vector<Cas> cas = {
+        {"a folder", [&] { return QDir().mkdir(nom); }, 4, "rmdir"},
+        {"a link leading nowhere", [&] { return QFile::link(ailleurs.filePath("parti"), nom); }, 0,
+         nullptr},
+        {"a link to a folder", [&] { return QFile::link(ailleurs.path(), nom); }, 4, "rm \""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(c.pose());
+        const Resultat_Cli r = dossier.Lance({QStringLiteral("dedupe")});
+        EXPECT_EQ(r.code, c.code) << r.erreurs.toStdString();
+        if (c.message) {
+            EXPECT_FALSE(r.erreurs.contains(Occupe)) << r.erreurs.toStdString();
+            EXPECT_TRUE(r.erreurs.contains(c.message)) << r.erreurs.toStdString();
+            EXPECT_TRUE(r.erreurs.contains(nom)) << r.erreurs.toStdString();
+        } else {
+            EXPECT_FALSE(QFileInfo(nom).isSymLink()) << "the link went";
+            EXPECT_FALSE(QFileInfo::exists(nom)) << "and so did the lock, at the end";
+        }
+        EXPECT_TRUE(QFileInfo::exists(ailleurs.path())) << "nothing deleted through a link";
+        QDir().rmdir(nom);
+        QFile::remove(nom);
     }
 }
 

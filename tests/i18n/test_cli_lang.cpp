@@ -1,4 +1,5 @@
 #include "Impression.h"
+#include "Verrou_Dossier.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,4 +76,22 @@ TEST(CliLang, OldFilesGetTheAppendedTextsFromTheirTable) {
     EXPECT_EQ(lance(dossier, {"--text", "francais", "Example"}).out, "Exemple\n");
     EXPECT_EQ(lance(dossier, {"--text", "portugues", "Example"}).out, "Example\n");
     EXPECT_EQ(lance(dossier, {"--text", "portugues", "Cancel"}).out, "\n");
+}
+
+TEST(CliLang, WritingAndBackupAreWritersRefusedWhileTheFolderIsHeld) {
+    QTemporaryDir d;
+    const QString dossier = d.path() + '/';
+    vantrel::Verrou_Dossier fenetre(dossier); // a window open on the folder
+    ASSERT_EQ(fenetre.Prend(), vantrel::Verrou_Dossier::Etat::Pris);
+    for (const QStringList& args :
+         {QStringList{"--write"}, QStringList{"--backup"}, QStringList{"--backup", "--write"},
+          QStringList{"--write", "--text", "english", "Save"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Sortie s = lance(dossier, args);
+        EXPECT_EQ(s.code, 4);
+        EXPECT_TRUE(s.err.contains(vantrel::Verrou_Dossier::Message_Occupe)) << s.err.toStdString();
+        EXPECT_FALSE(QFile::exists(d.filePath("lang")));
+    }
+    // Reading needs no lock.
+    EXPECT_EQ(lance(dossier, {}).code, 0);
 }

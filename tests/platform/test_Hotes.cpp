@@ -98,6 +98,35 @@ TEST(Hotes, ChargeReadsTheProgramFolderFileAndSkipsUnreadableRows) {
     EXPECT_TRUE(Hotes::Liste().empty());
 }
 
+TEST(Hotes, LoopbackAddressesOnly) {
+    const struct {
+        const char* hote;
+        bool bouclage;
+    } cas[] = {{"127.0.0.1", true},
+               {"127.255.0.9", true},
+               {"::1", true},
+               {"[::1]", true},
+               {"0:0:0:0:0:0:0:1", true},
+               {"localhost", false},
+               {"0.0.0.0", false},
+               {"128.0.0.1", false},
+               {"126.0.0.1", false},
+               {"127.1", false},
+               {"::", false},
+               {"::ffff:127.0.0.1", false},
+               {"127.0.0.1.test", false},
+               {"", false}};
+    for (const auto& c : cas)
+        EXPECT_EQ(Est_Bouclage(c.hote), c.bouclage) << c.hote;
+
+    Hotes::Definit({*Hotes::Lit("www.google.com", "http://127.0.0.1:8080"),
+                    *Hotes::Lit("www.bing.com", "autre.test:81")});
+    EXPECT_EQ(Hotes::Destination("https://www.google.com/accounts/ClientLogin"), "127.0.0.1");
+    EXPECT_EQ(Hotes::Destination("http://WWW.BING.COM/"), "autre.test");
+    EXPECT_EQ(Hotes::Destination("https://www.google.fr/"), "");
+    Hotes::Vide();
+}
+
 TEST(Hotes, GoogleHostsByLanguageIndex) {
     const std::vector<std::pair<int, const char*>> hotes = {
         {0, "www.google.com"},    {1, "www.google.fr"},      {5, "www.google.co.jp"},

@@ -67,6 +67,51 @@ TEST_F(Http, AgentRefererGzipAndExtraHeadersAreSentWhenAsked) {
     EXPECT_FALSE(v.a_entete("Accept")) << "\"Name:\" removes a default header";
 }
 
+TEST_F(Http, HeaderWithAControlCharacterIsRefusedBeforeSending) {
+    struct Cas {
+        const char* nom;
+        Requete_Http q;
+    };
+    auto avec = [](auto f) {
+        Requete_Http q;
+        f(q);
+        return q;
+    };
+    const std::vector<Cas> cas = {
+        {"CR in a header", avec([](Requete_Http& q) {
+             q.entetes = {"Authorization: GoogleLogin auth=abc\rX-Injected: 1"};
+         })},
+        {"LF in a header", avec([](Requete_Http& q) { q.entetes = {"X-A: 1\nX-B: 2"}; })},
+        {"NUL in a header",
+         avec([](Requete_Http& q) { q.entetes = {QByteArray("X-A: a\0b", 9)}; })},
+        {"TAB in a header", avec([](Requete_Http& q) { q.entetes = {"X-A: a\tb"}; })},
+        {"DEL in a header", avec([](Requete_Http& q) { q.entetes = {"X-A: a\x7f"}; })},
+        {"CR in the agent", avec([](Requete_Http& q) { q.user_agent = "V\r\nX-B: 1"; })},
+        {"LF in the referer", avec([](Requete_Http& q) { q.referer = "http://a/\nX-B: 1"; })},
+        {"LF in the body type", avec([](Requete_Http& q) {
+             q.methode = "POST";
+             q.corps = "x";
+             q.type_corps = "text/plain\nX-B: 1";
+         })},
+    };
+    for (Cas c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.q.url = s.base() + "/flux";
+        const Reponse_Http r = Execute(c.q);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_TRUE(r.erreur.contains("control character")) << r.erreur.toStdString();
+    }
+    EXPECT_TRUE(s.requetes().empty()) << "nothing reached the server";
+
+    // Non-ASCII bytes are not controls.
+    Requete_Http q;
+    q.url = s.base() + "/flux";
+    q.entetes = {"X-A: caf\xc3\xa9"};
+    EXPECT_EQ(Execute(q).statut, 404);
+    EXPECT_EQ(s.requetes().size(), 1u);
+}
+
 TEST_F(Http, ErrorStatusIsAFailureWithItsStatusAndBody) {
     s.route("/panne", Reponse_Script{503, "indisponible"});
     const Reponse_Http r = Get("/panne");

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -268,6 +269,169 @@ TEST_F(Ecriture, RefusAvantToutChangement) {
     EXPECT_THROW(Ecrit_Rapport(Parametres(dossier), d, o), ErreurFichier);
     EXPECT_EQ(Contenu(dossier), avant2);
     EXPECT_EQ(Lit_Octets(dossier + "report"), QByteArray("file"));
+}
+
+// A fake optimiser: a shell script given its body; it notes its own pid and its children's.
+QString Optimiseur(const QTemporaryDir& d, const QByteArray& corps) {
+    const QString chemin = d.filePath("optipng");
+    Ecrit_Octets(chemin,
+                 "#!/bin/sh\necho $$ >> \"" + d.filePath("pids").toLocal8Bit() + "\"\n" + corps);
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return chemin;
+}
+
+bool Vivant(qint64 pid) {
+    // A process ended but not yet reaped by whoever adopted it counts as ended.
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype p = stat.lastIndexOf(')');
+    return p > 0 && stat.size() > p + 2 && stat[p + 2] != 'Z';
+}
+
+QList<qint64> Pids(const QTemporaryDir& d) {
+    QList<qint64> l;
+    for (const QByteArray& ligne : Lit_Octets(d.filePath("pids")).split('\n'))
+        if (!ligne.isEmpty())
+            l << ligne.toLongLong();
+    return l;
+}
+
+TEST_F(Ecriture, HangingOptimisersAreStoppedAndTheirPicturesWrittenDirectly) {
+    QTemporaryDir outils;
+    // It leaves a child of its own behind as well: the whole group must end.
+    const QString prog =
+        Optimiseur(outils, "sleep 1000 &\necho $! >> \"" + outils.filePath("pids").toLocal8Bit() +
+                               "\"\nwait\n");
+    struct Cas {
+        const char* nom;
+        int delai_ms, budget_ms;
+    };
+    for (const Cas& c : {Cas{"each stopped after its time", 200, 60000},
+                         Cas{"all stopped when the report's time is spent", 60000, 300}}) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(outils.filePath("pids"));
+        Options_Rapport o;
+        o.pause_finale_ms = 0;
+        o.optimiseur = prog;
+        o.paralleles = 4;
+        o.delai_optimiseur_ms = c.delai_ms;
+        o.budget_optimiseurs_ms = c.budget_ms;
+        Dessin_Test d;
+        Ecrit_Rapport(Parametres(dossier), d, o);
+        EXPECT_EQ(d.directs.size(), 12 + 3 + 1);
+        for (const char* f : {"0.png", "tableau.png", "link9.png", "star.png"})
+            EXPECT_TRUE(Taille_Png(rapport() + f).isValid()) << f;
+        const QList<qint64> pids = Pids(outils);
+        EXPECT_FALSE(pids.isEmpty());
+        for (qint64 pid : pids)
+            EXPECT_FALSE(Vivant(pid)) << pid;
+    }
+}
+
+TEST_F(Ecriture, WhatALyingOptimiserWritesIsReplaced) {
+    QTemporaryDir outils;
+    // Each exits 0 as if it had worked.
+    const struct {
+        const char* nom;
+        QByteArray corps;
+    } cas[] = {
+        {"garbage", "for f; do :; done\nprintf 'not a picture' > \"${f%.bmp}.png\"\n"},
+        {"a PNG signature only",
+         "for f; do :; done\nprintf '\\211PNG\\r\\n\\032\\n' > \"${f%.bmp}.png\"\n"},
+        {"nothing at all", "exit 0\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Options_Rapport o;
+        o.pause_finale_ms = 0;
+        o.optimiseur = Optimiseur(outils, c.corps);
+        Dessin_Test d;
+        Ecrit_Rapport(Parametres(dossier), d, o);
+        EXPECT_EQ(d.directs.size(), 12 + 3 + 1);
+        EXPECT_TRUE(Taille_Png(rapport() + "1.png").isValid());
+        EXPECT_TRUE(QDir(rapport()).entryList({"*.bmp"}).isEmpty());
+    }
+}
+
+TEST_F(Ecriture, TemplateThatAmplifiesIsRefusedBeforeTheReportGrows) {
+    // 100,000 picture markers (1.9 MB): a keyword of 1,000 letters would add 200 MB.
+    ASSERT_TRUE(Ecrit_Octets(dossier + "templatereport.htm",
+                             QByteArray("<!--report_image-->").repeated(100000)));
+    Options_Rapport o;
+    o.pause_finale_ms = 0;
+    o.sans_optimiseur = true;
+    Parametres_Rapport p = Parametres(dossier);
+    p.mots = {QByteArray(1000, 'm')};
+    Dessin_Test d;
+    try {
+        Ecrit_Rapport(p, d, o);
+        ADD_FAILURE() << "written";
+    } catch (const ErreurFichier& e) {
+        EXPECT_TRUE(e.texte().contains("64 MB")) << e.texte().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(rapport() + "report.htm"));
+    EXPECT_TRUE(QDir(rapport()).entryList({"*.bmp"}).isEmpty());
+
+    // A template itself beyond the bound is not even read.
+    QFile f(dossier + "templatereport.htm");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(Taille_Max_Rapport + 1));
+    f.close();
+    EXPECT_THROW(Ecrit_Rapport(Parametres(dossier), d, o), ErreurFichier);
+}
+
+TEST_F(Ecriture, TemplateThatIsNoRegularFileIsRefusedAtOnce) {
+    QFile::remove(dossier + "templatereport.htm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dossier + "templatereport.htm").constData(), 0600), 0);
+    Options_Rapport o;
+    o.pause_finale_ms = 0;
+    Dessin_Test d;
+    try {
+        Ecrit_Rapport(Parametres(dossier), d, o);
+        ADD_FAILURE() << "written";
+    } catch (const ErreurFichier& e) {
+        EXPECT_TRUE(e.texte().contains("not a regular file")) << e.texte().toStdString();
+    }
+    EXPECT_TRUE(d.fixes.isEmpty());
+    EXPECT_TRUE(Ecrit_Modele_Manquant(dossier)) << "left as it is";
+}
+
+TEST_F(Ecriture, AReportFolderThatLeadsElsewhereIsNeverUsed) {
+    QTemporaryDir dehors;
+    for (const char* f : {"photo.png", "scan.bmp", "Thumbs.db"})
+        ASSERT_TRUE(Ecrit_Octets(dehors.filePath(f), "keep"));
+    ASSERT_TRUE(QDir().mkpath(dossier + "report"));
+    QDir(dossier + "report").mkdir("autre");
+    Options_Rapport o;
+    o.pause_finale_ms = 0;
+    o.sans_optimiseur = true;
+    for (const QString& cible : {dehors.path(), dossier + "report/autre", dossier}) {
+        SCOPED_TRACE(cible.toStdString());
+        QFile::remove(dossier + "report/abc_def_1");
+        ASSERT_TRUE(QFile::link(cible, dossier + "report/abc_def_1"));
+        ASSERT_TRUE(Ecrit_Octets(cible + "/x.png", "keep"));
+        Dessin_Test d;
+        EXPECT_THROW(Ecrit_Rapport(Parametres(dossier), d, o), ErreurFichier);
+        EXPECT_TRUE(d.fixes.isEmpty());
+        EXPECT_EQ(Lit_Octets(cible + "/x.png"), "keep");
+    }
+    EXPECT_EQ(Contenu(dehors.path()), QStringList({"Thumbs.db", "photo.png", "scan.bmp", "x.png"}));
+}
+
+TEST(Rapport, SitesSharingAFolderNameGetOneEach) {
+    C_URL sites;
+    sites.Attache_Sites();
+    const QByteArrayList motifs = {"a/b", "a:b", "..", "", "_", "a_b_2", "a|b", "c"};
+    for (int i = 0; i < motifs.size(); ++i)
+        sites.Remplace(Ligne{motifs[i], "1"}, i);
+    const QByteArrayList attendus = {"a_b", "a_b_2", "_", "", "__5", "a_b_2_6", "a_b_7", "c"};
+    for (int i = 0; i < motifs.size(); ++i) {
+        if (motifs[i].isEmpty())
+            continue;
+        SCOPED_TRACE(motifs[i].constData());
+        EXPECT_EQ(Nom_Dossier_Site(sites, i), attendus[i]);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TApplication.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         qunsetenv(v);
     qputenv("LANG", "C.UTF-8");
+    // The protection key of the tests in a private configuration folder, no secret service.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     vantrel::TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     ::testing::InitGoogleTest(&argc, argv);
