@@ -53,7 +53,9 @@ mesure() {
     echo "$best $rss"
 }
 cat "$F" > /dev/null # the file in the page cache, as for every run after
-read -r t_lit m_lit < <(mesure python3 -c "open('$F','rb').read()")
+# The interpreter itself, not a wrapper script that finds it.
+PY=$(python3 -c 'import sys; print(sys.executable)')
+read -r t_lit m_lit < <(mesure "$PY" -c "open('$F','rb').read()")
 read -r _ m_aide < <(mesure "$CLI" --help)
 printf '%-28s %8s %8s %10s\n' "what" "s" "x_read" "MB_over_help"
 printf '%-28s %8s %8s %10s\n' "python3 read" "$t_lit" "1.0" "-"
