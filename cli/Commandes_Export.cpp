@@ -74,19 +74,19 @@ int Export(Contexte& c) {
         // file is: a reader never writes the history's upgrade back.
         const Forme_Export forme(
             format == QLatin1String("json") ? Format_Export::Json : Format_Export::Csv, brut);
-        const Bilan_Export b = Exporte_Fichier(c.dossier + QStringLiteral("positions.csv"), f,
-                                               forme, [&](QByteArrayView o) {
-                                                   // The exporter hands out a piece before the end
-                                                   // only once a record is in it.
-                                                   if (retient && !retenu.isNull()) {
-                                                       sort(retenu);
-                                                       retient = false;
-                                                   }
-                                                   if (retient)
-                                                       retenu = o.toByteArray();
-                                                   else
-                                                       sort(o);
-                                               });
+        // The exporter hands out a piece before the end only once a record is in it.
+        const auto ecrit = [&](QByteArrayView o) {
+            if (retient && !retenu.isNull()) {
+                sort(retenu);
+                retient = false;
+            }
+            if (retient)
+                retenu = o.toByteArray();
+            else
+                sort(o);
+        };
+        const Bilan_Export b =
+            Exporte_Fichier(c.dossier + QStringLiteral("positions.csv"), f, forme, ecrit);
         if (a_verifier && b.lignes_sites == 0) {
             c.err << "no site \"" << Affichable(site)
                   << "\": it is not a configured site and no history record has it\n";
