@@ -12,7 +12,17 @@ namespace vantrel::cli {
 namespace {
 
 constexpr const char* Usage = "export --site N|PATTERN | --all [--from dd/mm/yyyy --to "
-                              "dd/mm/yyyy] [--format csv|json]";
+                              "dd/mm/yyyy] [--format csv|json] [--raw]";
+
+// Whether a site pattern is one of the configured sites (exact text).
+bool Site_Configure(const Contexte& c, QByteArrayView site) {
+    C_URL sites;
+    sites.Charge(c.dossier + QStringLiteral("URL.csv"));
+    for (int i = 0; i < sites.Nombre(); ++i)
+        if (sites.Cellule(i, 0) == site)
+            return true;
+    return false;
+}
 
 int Export(Contexte& c) {
     bool ok = true;
@@ -21,6 +31,7 @@ int Export(Contexte& c) {
     const QString de = Option(c.args, QStringLiteral("--from"), {}, ok);
     const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
     const QString format = Option(c.args, QStringLiteral("--format"), QStringLiteral("csv"), ok);
+    const bool brut = Drapeau(c.args, QStringLiteral("--raw"));
     if (!ok || site_arg.isEmpty() == !tous) {
         c.err << "usage: " << Usage << "\n";
         return 2;
@@ -42,23 +53,47 @@ int Export(Contexte& c) {
     if (!Dossier_Present(c))
         return 2;
     return Protege(c, [&]() -> int {
+        QByteArray site;
         if (!tous) {
-            const QByteArray site = Site_Demande(c, site_arg);
+            site = Site_Demande(c, site_arg);
             if (site.isEmpty())
                 return 2;
             f.sites << site;
         }
-        // Read as the file is: a reader never writes the history's upgrade back.
-        TableauAnsiString h;
-        h.Charge(c.dossier + QStringLiteral("positions.csv"));
+        // A pattern that names no configured site must still be the site of some record;
+        // until one is written, what would go out is held back.
+        const bool a_verifier = !tous && !Site_Configure(c, site);
+        QByteArray retenu;
+        bool retient = a_verifier;
+        const auto sort = [](QByteArrayView o) {
+            std::fwrite(o.data(), 1, static_cast<size_t>(o.size()), stdout);
+        };
         c.out.flush();
-        // Records go straight to the standard output: CSV lines end in CR LF, and every
-        // control character of a cell is already escaped or replaced.
-        const Bilan_Export b = Exporte(
-            h, f, format == QLatin1String("json") ? Format_Export::Json : Format_Export::Csv,
-            [](QByteArrayView o) {
-                std::fwrite(o.data(), 1, static_cast<size_t>(o.size()), stdout);
-            });
+        // Records go from the file straight to the standard output: CSV lines end in CR LF,
+        // and every control character of a cell is already escaped or replaced. Read as the
+        // file is: a reader never writes the history's upgrade back.
+        const Forme_Export forme(
+            format == QLatin1String("json") ? Format_Export::Json : Format_Export::Csv, brut);
+        // The exporter hands out a piece before the end only once a record is in it.
+        const auto ecrit = [&](QByteArrayView o) {
+            if (retient && !retenu.isNull()) {
+                sort(retenu);
+                retient = false;
+            }
+            if (retient)
+                retenu = o.toByteArray();
+            else
+                sort(o);
+        };
+        const Bilan_Export b =
+            Exporte_Fichier(c.dossier + QStringLiteral("positions.csv"), f, forme, ecrit);
+        if (a_verifier && b.lignes_sites == 0) {
+            c.err << "no site \"" << Affichable(site)
+                  << "\": it is not a configured site and no history record has it\n";
+            return 2;
+        }
+        if (retient)
+            sort(retenu);
         std::fflush(stdout);
         if (b.dates_illisibles > 0)
             c.err << "warning: " << b.dates_illisibles

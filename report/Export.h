@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDate>
+#include <QString>
 #include <functional>
 
 namespace vantrel {
@@ -19,22 +20,34 @@ struct Filtre_Export {
     QDate fin;
 };
 
+struct Forme_Export {
+    Forme_Export(Format_Export f = Format_Export::Csv, bool b = false) : format(f), brut(b) {}
+    Format_Export format;
+    // CSV text cells (site, keyword, address) as they are, even when a spreadsheet would
+    // take them for a formula; otherwise such a cell gets a leading "'".
+    bool brut;
+};
+
 struct Bilan_Export {
     qint64 lignes = 0;
     qint64 dates_illisibles = 0; // rows left out: their date is not a date
+    qint64 lignes_sites = 0;     // rows of the chosen sites, whatever their date
 };
+
+using Ecrit_Export = std::function<void(QByteArrayView)>;
 
 // Writes the records of the history's rows that the filter keeps, in file order, through
 // ecrit (called with pieces of UTF-8 text of a few hundred kilobytes at most).
 Bilan_Export Exporte(const TableauAnsiString& historique, const Filtre_Export& f,
-                     Format_Export format, const std::function<void(QByteArrayView)>& ecrit);
+                     Forme_Export forme, const Ecrit_Export& ecrit);
 
-// One CSV field: quoted when it holds a comma, a double quote, CR or LF; a control character
-// prints as "?" (the command line's rule for what reaches a terminal).
-void Champ_Csv(QByteArray& o, QByteArrayView utf8);
-// A JSON string with its quotes; control characters escaped as \u00XX.
-void Chaine_Json(QByteArray& o, QByteArrayView utf8);
-// Windows-1252 to UTF-8, appended.
-void Ajoute_Utf8(QByteArray& o, QByteArrayView ansi);
+// The same records read straight from the history file, piece by piece (morceau bytes at a
+// time): the table is never built. A missing file gives no record. Throws ErreurFichier when
+// the file cannot be read (the records written so far stay written).
+Bilan_Export Exporte_Fichier(const QString& chemin, const Filtre_Export& f, Forme_Export forme,
+                             const Ecrit_Export& ecrit, qint64 morceau = 1 << 20);
+
+// A JSON string with its quotes from Windows-1252 text; control characters as \u00XX.
+void Chaine_Json(QByteArray& o, QByteArrayView ansi);
 
 } // namespace vantrel

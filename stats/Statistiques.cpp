@@ -1,12 +1,14 @@
 #include "Statistiques.h"
 
 #include "Garde.h"
+#include "Index_Historique.h"
 #include "Recherche.h"
 #include "TableauAnsiString.h"
 #include "Texte.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 namespace vantrel {
@@ -16,12 +18,6 @@ namespace {
 struct Hache_Vue {
     std::size_t operator()(QByteArrayView v) const { return qHash(v); }
 };
-
-// A row taken out of use by the deletion convention (date and keyword emptied) is not a
-// row with a bad date.
-bool Ligne_Effacee(const TableauAnsiString& h, int i) {
-    return h.Cellule(i, H_Date).isEmpty() && h.Cellule(i, H_MotClef).isEmpty();
-}
 
 QByteArray Nombre(qint64 v) {
     return QByteArray::number(v);
@@ -151,7 +147,7 @@ const Serie_Mot* Resultat_Stats::Carte(int indice) const {
     return nullptr;
 }
 
-Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAnsiString& mots,
+Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString& mots,
                             QByteArrayView site, QDate debut, QDate fin) {
     if (Egal_Sans_Casse(site, "Exemple"))
         return Exemple();
@@ -163,27 +159,25 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
         return r;
     }
 
-    // B. The window: sampling every tenth row finds the first day inside the interval.
+    // B. The window: sampling every tenth row finds the first day inside the interval. The
+    // index holds the day of each sample (QDate compares Julian days, invalid dates too).
+    const Index_Historique& index = historique.Index();
+    const qint64 jour_debut = debut.toJulianDay();
+    const qint64 jour_fin = fin.toJulianDay();
     std::vector<int> illisibles_echantillon;
     int S = 0;
     if (n > 100) {
-        QByteArrayView texte_lu;
-        QDate d;
-        for (int p = 0; p < n; p += 10) {
-            if (historique.Cellule(p, H_MotClef).isEmpty())
+        const std::vector<int32_t>& jours = index.Echantillons();
+        for (size_t k = 0; k < jours.size(); ++k) {
+            const int32_t d = jours[k];
+            if (d == Index_Historique::Sans_Mot)
                 continue;
-            // Many samples fall on the same day: read each date text once.
-            const QByteArrayView texte = historique.Cellule(p, H_Date);
-            if (texte_lu.data() == nullptr || !Egal_Octets(texte, texte_lu)) {
-                d = Lit_Date(texte);
-                texte_lu = texte;
-            }
-            if (!d.isValid()) {
-                illisibles_echantillon.push_back(p);
+            if (d == Index_Historique::Illisible) {
+                illisibles_echantillon.push_back(static_cast<int>(k) * 10);
                 continue;
             }
-            if (debut <= d && d <= fin) {
-                S = p - 10;
+            if (jour_debut <= d && d <= jour_fin) {
+                S = static_cast<int>(k) * 10 - 10;
                 break;
             }
         }
@@ -219,35 +213,34 @@ Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAn
     for (size_t k = 0; k < liste_mots.size(); ++k)
         preneur_de[k] = preneur.find(liste_mots[k])->second;
 
-    // One pass over the window: the site test once per row, each eligible row straight to
-    // its keyword, in history order.
+    // The site's rows from S on, each eligible row straight to its keyword, in history order.
     {
+        const std::span<const Index_Historique::Entree> lignes = index.Lignes(site);
+        auto e = std::lower_bound(
+            lignes.begin(), lignes.end(), S,
+            [](const Index_Historique::Entree& x, int ligne) { return x.ligne < ligne; });
         QByteArrayView date_lue;
         bool date_connue = false;
-        bool date_valide = false;
-        bool date_ok = false;
         QByteArray label;
         // A search run stores a site's keywords in table order: try the next one first.
         size_t devine = liste_mots.size();
-        for (int j = S; j < n; ++j) {
-            if (!Egal_Octets(historique.Cellule(j, H_Site), site))
-                continue;
-            const QByteArrayView date = historique.Cellule(j, H_Date);
-            if (!date_connue || !Egal_Octets(date, date_lue)) {
-                // Rows of a day are contiguous: a date is read once per run of rows.
-                const QDate d = Lit_Date(date);
-                date_lue = date;
-                date_connue = true;
-                date_valide = d.isValid();
-                date_ok = date_valide && d <= fin;
-                label = date.first(std::min<qsizetype>(5, date.size())).toByteArray();
-            }
-            if (!date_ok) {
-                if (!date_valide && !Ligne_Effacee(historique, j) &&
+        for (; e != lignes.end(); ++e) {
+            const int j = e->ligne;
+            if (e->jour < 0) {
+                if (e->jour == Index_Historique::Illisible &&
                     !std::binary_search(illisibles_echantillon.begin(),
                                         illisibles_echantillon.end(), j))
                     ++r.Dates_Illisibles;
                 continue;
+            }
+            if (e->jour > jour_fin)
+                continue;
+            const QByteArrayView date = historique.Cellule(j, H_Date);
+            if (!date_connue || !Egal_Octets(date, date_lue)) {
+                // Rows of a day are contiguous: a label is made once per run of rows.
+                date_lue = date;
+                date_connue = true;
+                label = date.first(std::min<qsizetype>(5, date.size())).toByteArray();
             }
             const QByteArrayView mot = historique.Cellule(j, H_MotClef);
             int k;

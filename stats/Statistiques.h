@@ -93,7 +93,7 @@ struct Resultat_Stats {
 // Steps A to E and J of `UrlBoxChange`: everything but handing the results to the views.
 // `site` is the text of the selected `UrlBox` item in the files' code page; "Exemple"
 // gives the demonstration.
-Resultat_Stats UrlBoxChange(const TableauAnsiString& historique, const TableauAnsiString& mots,
+Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString& mots,
                             QByteArrayView site, QDate debut, QDate fin);
 
 // Step F: the three demonstration rows and cards.

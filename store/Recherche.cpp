@@ -34,6 +34,30 @@ QDate Lit_Date(QByteArrayView texte) {
     return QDate(a, m, j);
 }
 
+const Index_Historique& Recherche::Index() const {
+    if (index_a_refaire_) {
+        index_.Reconstruit(*this);
+        index_a_refaire_ = false;
+    }
+    return index_;
+}
+
+void Recherche::Lignes_Ajoutees(int /*premiere*/) {
+    if (!index_a_refaire_)
+        index_.Ajoute(*this, index_.Nombre());
+}
+
+void Recherche::Ligne_Changee(int ligne, int colonne) {
+    if (!index_a_refaire_ &&
+        (colonne < 0 || colonne == H_Date || colonne == H_MotClef || colonne == H_Site))
+        index_.Change(*this, ligne);
+}
+
+void Recherche::Table_Changee() {
+    index_.Vide();
+    index_a_refaire_ = Nombre() > 0;
+}
+
 void Recherche::Charge_Historique(const QString& chemin) {
     Charge(chemin);
     for (int i = 0; i < Nombre(); ++i)
@@ -237,6 +261,9 @@ Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& site
     }
 
     b.orphelins = mots.Supprime_Orphelins(sites);
+    // Rows change all over the table: the index is built again once, when next read.
+    index_.Vide();
+    index_a_refaire_ = true;
 
     {
         // A hashed set of (keyword, site) with the same case-insensitive equality as

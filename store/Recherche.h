@@ -1,5 +1,6 @@
 #pragma once
 // The position history "positions.csv": one record per search, in date order.
+#include "Index_Historique.h"
 #include "TableauAnsiString.h"
 
 #include <QDate>
@@ -80,7 +81,20 @@ public:
     // (older copies are then left as they were).
     static int Sauvegarde(const QString& dossier_programme);
 
+    // The rows by site with their days, current with every change of the table.
+    const Index_Historique& Index() const;
+
+protected:
+    void Lignes_Ajoutees(int premiere) override;
+    void Ligne_Changee(int ligne, int colonne) override;
+    void Table_Changee() override;
+
 private:
+    // Built while the file loads and followed row by row; rebuilt at its next use after a
+    // change of many rows at once (clean-up, rows swapped).
+    mutable Index_Historique index_;
+    mutable bool index_a_refaire_ = false;
+
     int efface_jour(const QByteArrayView* site);
     // Today's records of one site (every site when null), newest first.
     QList<int> lignes_jour(const QByteArrayView* site) const;

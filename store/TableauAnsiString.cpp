@@ -88,11 +88,14 @@ void TableauAnsiString::etend_jusqua(int ligne) {
     if (ligne < Nombre())
         return;
     verifie_place(static_cast<int64_t>(ligne) - Nombre() + 1);
+    const int avant = Nombre();
     lignes_.resize(static_cast<size_t>(ligne) + 1);
+    Lignes_Ajoutees(avant);
 }
 
 void TableauAnsiString::Vide() {
     lignes_.clear();
+    Table_Changee();
 }
 
 void TableauAnsiString::Charge(const QString& chemin) {
@@ -135,7 +138,11 @@ void TableauAnsiString::Charge(const QString& chemin) {
             }
             premier = false;
             const char* debut = tampon.constData();
+            const int avant = Nombre();
             const char* reste = coupe_lignes(debut, debut + plein, lu == 0);
+            // Told while the new rows are still in the cache.
+            if (Nombre() > avant)
+                Lignes_Ajoutees(avant);
             if (lu == 0)
                 break;
             garde = debut + plein - reste;
@@ -158,6 +165,8 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     const char* p = src.data();
     const char* const fin = p + src.size();
     coupe_lignes(p, fin, true);
+    if (Nombre() > 0)
+        Lignes_Ajoutees(0);
 }
 
 const char* TableauAnsiString::coupe_lignes(const char* p, const char* const fin, bool dernier) {
@@ -290,11 +299,13 @@ void TableauAnsiString::Ecrit(QByteArrayView valeur, int ligne, int colonne) {
         return;
     etend_jusqua(ligne);
     lignes_[static_cast<size_t>(ligne)].pose(colonne, valeur);
+    Ligne_Changee(ligne, colonne);
 }
 
 void TableauAnsiString::Ajoute(const Ligne& cellules) {
     verifie_place(1);
     lignes_.push_back(depuis(cellules));
+    Lignes_Ajoutees(Nombre() - 1);
 }
 
 void TableauAnsiString::Remplace(const Ligne& cellules, int ligne) {
@@ -302,6 +313,7 @@ void TableauAnsiString::Remplace(const Ligne& cellules, int ligne) {
         return;
     etend_jusqua(ligne);
     lignes_[static_cast<size_t>(ligne)] = depuis(cellules);
+    Ligne_Changee(ligne, -1);
 }
 
 Ligne TableauAnsiString::Rangee(int ligne) const {
@@ -333,12 +345,14 @@ void TableauAnsiString::Efface_Ligne(int ligne, int derniere) {
         return;
     for (int c = 0; c <= derniere && c < Colonnes_Table; ++c)
         lignes_[static_cast<size_t>(ligne)].pose(c, {});
+    Ligne_Changee(ligne, -1);
 }
 
 void TableauAnsiString::Echange(int a, int b) {
     if (a < 0 || b < 0 || a >= Nombre() || b >= Nombre())
         return;
     std::swap(lignes_[static_cast<size_t>(a)], lignes_[static_cast<size_t>(b)]);
+    Table_Changee();
 }
 
 QByteArray TableauAnsiString::Date_Jour() {

@@ -28,6 +28,7 @@ using Ligne = std::array<QByteArray, Colonnes_Table>;
 class TableauAnsiString {
 public:
     TableauAnsiString() = default;
+    virtual ~TableauAnsiString() = default;
     TableauAnsiString(const TableauAnsiString&) = delete;
     TableauAnsiString& operator=(const TableauAnsiString&) = delete;
     TableauAnsiString(TableauAnsiString&&) = default;
@@ -79,6 +80,15 @@ public:
     void Vide();
 
     static QByteArray Date_Jour();
+
+protected:
+    // Told of each change, so that a table can keep an index of its rows current.
+    // Rows premiere..Nombre()-1 were appended (by Ajoute, a load, a write past the end).
+    virtual void Lignes_Ajoutees(int premiere) { (void)premiere; }
+    // Cells of a row were written; colonne -1: any of them.
+    virtual void Ligne_Changee(int ligne, int colonne) { (void)ligne, (void)colonne; }
+    // Emptied, or rows swapped.
+    virtual void Table_Changee() {}
 
 private:
     // One allocation per row: the ten cells joined by TABs, as the file line is written,

@@ -1,28 +1,31 @@
-// Export of a 600,000-row history against a bare read of the same file.
+// Export of a history of 600,000 rows and of 2,000,000 rows from its file, against the
+// floor: reading the same file in large pieces and counting its lines.
 #include "Export.h"
-#include "TableauAnsiString.h"
 
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
 
 using namespace vantrel;
 
 namespace {
 
-struct Historique_600k {
+struct Historique {
     QTemporaryDir dir;
     QString chemin = dir.path() + "/positions.csv";
-    Historique_600k() {
+    explicit Historique(int jours) {
         QFile f(chemin);
         if (!f.open(QIODevice::WriteOnly))
             return;
         QByteArray o;
         const QDate d0(2023, 1, 1);
         int n = 0;
-        // 20 sites of 30 keywords for 1,000 days: 600,000 rows.
-        for (int jour = 0; jour < 1000; ++jour) {
+        // 20 sites of 30 keywords a day: 600 rows a day.
+        for (int jour = 0; jour < jours; ++jour) {
             const QByteArray d = d0.addDays(jour).toString("dd/MM/yyyy").toLatin1();
             for (int s = 0; s < 20; ++s)
                 for (int m = 0; m < 30; ++m, ++n) {
@@ -41,46 +44,78 @@ struct Historique_600k {
     }
 };
 
-Historique_600k& historique() {
-    static Historique_600k h;
-    return h;
-}
-
-void Lecture_Brute(benchmark::State& state) {
-    for (auto _ : state) {
-        QFile f(historique().chemin);
-        f.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(f.readAll());
+// Argument 0: 600,000 rows (1,000 days); 1: 2,000,000 rows (3,334 days). One file at a time.
+const Historique& historique(int taille) {
+    static std::unique_ptr<Historique> h;
+    static int actuelle = -1;
+    if (actuelle != taille) {
+        h.reset();
+        h = std::make_unique<Historique>(taille == 0 ? 1000 : 3334);
+        actuelle = taille;
     }
+    return *h;
 }
-BENCHMARK(Lecture_Brute)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void Chargement_Table(benchmark::State& state) {
-    for (auto _ : state) {
-        TableauAnsiString t;
-        t.Charge(historique().chemin);
-        benchmark::DoNotOptimize(t.Nombre());
+// The floor: the file read in pieces of 1 MB, its lines counted.
+qint64 Lecture(const QString& chemin) {
+    QFile f(chemin);
+    f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray tampon(1 << 20, Qt::Uninitialized);
+    qint64 lignes = 0;
+    for (qint64 lu; (lu = f.read(tampon.data(), tampon.size())) > 0;)
+        lignes += std::count(tampon.constData(), tampon.constData() + lu, '\n');
+    return lignes;
+}
+
+double Secondes(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The best of a few reads, for the ratio of the export.
+double Meilleure_Lecture(const QString& chemin) {
+    double meilleure = 1e9;
+    for (int k = 0; k < 5; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Lecture(chemin));
+        meilleure = std::min(meilleure, Secondes(t0));
     }
+    return meilleure;
 }
-BENCHMARK(Chargement_Table)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void Baseline_Lecture(benchmark::State& state) {
+    const Historique& h = historique(static_cast<int>(state.range(0)));
+    qint64 lignes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lignes = Lecture(h.chemin));
+    state.counters["rows"] = static_cast<double>(lignes);
+}
+
+// Arguments: size, then 0 for CSV, 1 for JSON. x_read: the best export over the best read.
 void Export(benchmark::State& state) {
-    const auto format = state.range(0) ? Format_Export::Json : Format_Export::Csv;
+    const Historique& h = historique(static_cast<int>(state.range(0)));
+    const Forme_Export forme(state.range(1) ? Format_Export::Json : Format_Export::Csv);
+    Filtre_Export f;
+    f.tous = true;
     qint64 octets = 0;
+    double meilleur = 1e9;
     for (auto _ : state) {
-        TableauAnsiString t;
-        t.Charge(historique().chemin);
-        Filtre_Export f;
-        f.tous = true;
+        const auto t0 = std::chrono::steady_clock::now();
         octets = 0;
-        const Bilan_Export b = Exporte(t, f, format, [&octets](QByteArrayView o) {
+        const Bilan_Export b = Exporte_Fichier(h.chemin, f, forme, [&octets](QByteArrayView o) {
             octets += o.size();
             benchmark::DoNotOptimize(o.data());
         });
+        meilleur = std::min(meilleur, Secondes(t0));
         state.counters["rows"] = static_cast<double>(b.lignes);
     }
     state.counters["MB_out"] = static_cast<double>(octets) / 1e6;
+    state.counters["x_read"] = meilleur / Meilleure_Lecture(h.chemin);
 }
-BENCHMARK(Export)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+// Grouped by size, so that each file is written once.
+BENCHMARK(Baseline_Lecture)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Baseline_Lecture)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,7 +5,9 @@
 #include "Statistiques.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <exception>
 
 using namespace vantrel;
@@ -78,16 +80,43 @@ bool Pret(benchmark::State& st, const Jeu& j) {
     return j.refus.isEmpty();
 }
 
+// The floor: one pass comparing each row's site cell, over the rows each interval reads
+// (every tenth row before the window, found by sampling, then every row of the window).
+int Passe_Site(const Jeu& j, int debut) {
+    int n = 0;
+    for (int i = 0; i < debut; i += 10)
+        n += j.h.Cellule(i, H_Site) == Site_Principal;
+    for (int i = debut; i < j.h.Nombre(); ++i)
+        n += j.h.Cellule(i, H_Site) == Site_Principal;
+    return n;
+}
+
+double Secondes(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// x_bare: the best computation over the best bare pass of the same interval, both timed in
+// the same run.
 void BM_Stats(benchmark::State& st, int periode) {
     const Jeu& j = jeu(static_cast<int>(st.range(0)));
     if (!Pret(st, j))
         return;
+    double meilleur = 1e9;
     for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
         Resultat_Stats r =
             UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(periode, Aujourdhui), Aujourdhui);
         benchmark::DoNotOptimize(r);
+        meilleur = std::min(meilleur, Secondes(t0));
+    }
+    double passe = 1e9;
+    for (int k = 0; k < 5; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Passe_Site(j, periode == 5 ? 0 : j.debut_mois));
+        passe = std::min(passe, Secondes(t0));
     }
     st.counters["rows"] = j.h.Nombre();
+    st.counters["x_bare"] = meilleur / passe;
 }
 void BM_Stats_Trois_Ans(benchmark::State& st) {
     BM_Stats(st, 5);
@@ -96,26 +125,18 @@ void BM_Stats_Un_Mois(benchmark::State& st) {
     BM_Stats(st, 2);
 }
 
-// The floor: one pass comparing each row's site cell, over the rows each interval reads
-// (every tenth row before the window, found by sampling, then every row of the window).
-void Passe_Site(benchmark::State& st, const Jeu& j, int debut) {
+void BM_Passe_Site(benchmark::State& st, int debut) {
+    const Jeu& j = jeu(static_cast<int>(st.range(0)));
     if (!Pret(st, j))
         return;
-    for (auto _ : st) {
-        int n = 0;
-        for (int i = 0; i < debut; i += 10)
-            n += j.h.Cellule(i, H_Site) == Site_Principal;
-        for (int i = debut; i < j.h.Nombre(); ++i)
-            n += j.h.Cellule(i, H_Site) == Site_Principal;
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : st)
+        benchmark::DoNotOptimize(Passe_Site(j, debut < 0 ? j.debut_mois : debut));
 }
 void BM_Passe_Site_Trois_Ans(benchmark::State& st) {
-    Passe_Site(st, jeu(static_cast<int>(st.range(0))), 0);
+    BM_Passe_Site(st, 0);
 }
 void BM_Passe_Site_Un_Mois(benchmark::State& st) {
-    const Jeu& j = jeu(static_cast<int>(st.range(0)));
-    Passe_Site(st, j, j.debut_mois);
+    BM_Passe_Site(st, -1);
 }
 
 } // namespace

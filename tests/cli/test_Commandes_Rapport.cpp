@@ -68,6 +68,35 @@ TEST_F(Cli_Rapport, ExportUsage) {
     }
 }
 
+// A site pattern must name a configured site or the site of some record; the formula guard
+// of CSV cells goes with --raw.
+TEST_F(Cli_Rapport, ExportSiteInconnuEtBrut) {
+    Ecrit_Table(d.chemin("positions.csv"),
+                {{"01/03/2026", "+3", "=1+1", "abc/def:1", "q", "12", "-x", "5"},
+                 {"01/03/2026", "4", "mot", "ancien.fr"}});
+    const Resultat_Cli inconnu = d.Lance({"export", "--site", "nulle-part.fr"});
+    EXPECT_EQ(inconnu.code, 2);
+    EXPECT_TRUE(inconnu.erreurs.contains("nulle-part.fr")) << inconnu.erreurs.toStdString();
+    EXPECT_TRUE(inconnu.sortie.isEmpty());
+
+    const Resultat_Cli ancien = d.Lance({"export", "--site", "ancien.fr", "--format", "json"});
+    EXPECT_EQ(ancien.code, 0) << "a site no longer configured still has its records";
+    EXPECT_EQ(QJsonDocument::fromJson(ancien.sortie.toUtf8()).array().size(), 1);
+    const Resultat_Cli hors_dates =
+        d.Lance({"export", "--site", "ancien.fr", "--from", "02/03/2026"});
+    EXPECT_EQ(hors_dates.code, 0);
+    EXPECT_EQ(hors_dates.sortie, "date,site,keyword,position,url,results,visits,aggregate\r\n");
+
+    const QString tete = "date,site,keyword,position,url,results,visits,aggregate\r\n";
+    const Resultat_Cli garde = d.Lance({"export", "--site", "1"});
+    EXPECT_EQ(garde.code, 0);
+    EXPECT_EQ(garde.sortie, tete + "2026-03-01,abc/def:1,'=1+1,3,'-x,12,5,false\r\n");
+    const Resultat_Cli brut = d.Lance({"export", "--site", "1", "--raw"});
+    EXPECT_EQ(brut.sortie, tete + "2026-03-01,abc/def:1,=1+1,3,-x,12,5,false\r\n");
+    const Resultat_Cli json = d.Lance({"export", "--site", "1", "--format", "json"});
+    EXPECT_EQ(QJsonDocument::fromJson(json.sortie.toUtf8()).array()[0].toObject()["position"], 3);
+}
+
 #ifdef VANTREL_AVEC_FENETRE
 
 TEST_F(Cli_Rapport, RapportDeChaqueSite) {

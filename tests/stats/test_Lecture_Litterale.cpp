@@ -148,6 +148,33 @@ Attendu Lecture_Litterale(const Recherche& h, const C_MotClef& m, const QByteArr
     return a;
 }
 
+// The engine's results against the word-for-word reading, field by field.
+void Compare(const Donnees& d, const char* site, QDate debut, QDate fin) {
+    const Resultat_Stats r = d.calcule(site, debut, fin);
+    const Attendu a = Lecture_Litterale(d.h, d.m, site, debut, fin);
+    ASSERT_EQ(r.Tableau_Stats, a.lignes);
+    ASSERT_EQ(r.Tableau_Agregats, a.agregats);
+    ASSERT_EQ(r.Series.size(), a.series.size());
+    for (size_t k = 0; k < a.series.size(); ++k) {
+        const Serie_Mot& x = r.Series[k];
+        const Serie_Mot& y = a.series[k];
+        ASSERT_EQ(x.nom, y.nom);
+        ASSERT_EQ(x.carte, y.carte);
+        ASSERT_EQ(x.points.size(), y.points.size());
+        for (size_t i = 0; i < y.points.size(); ++i) {
+            ASSERT_EQ(x.points[i].position, y.points[i].position) << k << " " << i;
+            ASSERT_EQ(x.points[i].visites, y.points[i].visites);
+            ASSERT_EQ(x.points[i].label, y.points[i].label);
+            ASSERT_EQ(x.points[i].url, y.points[i].url);
+        }
+        ASSERT_EQ(x.meilleur, y.meilleur);
+        ASSERT_EQ(x.moyenne, y.moyenne);
+        ASSERT_EQ(x.pire, y.pire);
+        ASSERT_EQ(x.evolution, y.evolution);
+        ASSERT_EQ(x.parite, y.parite);
+    }
+}
+
 template <typename T> T Choix(QRandomGenerator& g, std::initializer_list<T> l) {
     return *(l.begin() + g.bounded(static_cast<int>(l.size())));
 }
@@ -183,28 +210,90 @@ TEST(UrlBoxChange, CommeLaLectureLitterale) {
         const QDate fin = debut.addDays(static_cast<int>(g.bounded(jours + 1)));
         for (const char* site : {"s.com", "S.com", "autre.org"}) {
             SCOPED_TRACE(site);
-            const Resultat_Stats r = d.calcule(site, debut, fin);
-            const Attendu a = Lecture_Litterale(d.h, d.m, site, debut, fin);
-            ASSERT_EQ(r.Tableau_Stats, a.lignes);
-            ASSERT_EQ(r.Tableau_Agregats, a.agregats);
-            ASSERT_EQ(r.Series.size(), a.series.size());
-            for (size_t k = 0; k < a.series.size(); ++k) {
-                const Serie_Mot& x = r.Series[k];
-                const Serie_Mot& y = a.series[k];
-                ASSERT_EQ(x.nom, y.nom);
-                ASSERT_EQ(x.carte, y.carte);
-                ASSERT_EQ(x.points.size(), y.points.size());
-                for (size_t i = 0; i < y.points.size(); ++i) {
-                    ASSERT_EQ(x.points[i].position, y.points[i].position) << k << " " << i;
-                    ASSERT_EQ(x.points[i].visites, y.points[i].visites);
-                    ASSERT_EQ(x.points[i].label, y.points[i].label);
-                    ASSERT_EQ(x.points[i].url, y.points[i].url);
-                }
-                ASSERT_EQ(x.meilleur, y.meilleur);
-                ASSERT_EQ(x.moyenne, y.moyenne);
-                ASSERT_EQ(x.pire, y.pire);
-                ASSERT_EQ(x.evolution, y.evolution);
-                ASSERT_EQ(x.parite, y.parite);
+            Compare(d, site, debut, fin);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+namespace {
+
+// A random history row of one of the first `jours` days, as the test above makes them.
+Ligne Rangee_Hasard(QRandomGenerator& g, int jours) {
+    const char* mot = Choix(g, {"a", "b", "c", "A", "d", "[Total_position]", "[Total_evolution]"});
+    const char* site = Choix(g, {"s.com", "s.com", "s.com", "S.com", "autre.org"});
+    QByteArray date = Jour(static_cast<int>(g.bounded(jours)));
+    if (g.bounded(20) == 0)
+        date = Choix(g, {QByteArray("31/02/2026"), QByteArray("junk"), QByteArray()});
+    return Ligne{date,
+                 Choix(g, {"1", "7", "12", "1050", "abc", "-20"}),
+                 mot,
+                 site,
+                 QByteArray("http://g/") + mot,
+                 Choix(g, {"", "1200", "9"}),
+                 Choix(g, {"", "http://s.com/a", "HTTP://S.COM/A", "http://s.com/b"}),
+                 Choix(g, {"", "4", "x"})};
+}
+
+} // namespace
+
+// The history changed between two computations by every path that changes rows: the results
+// are those of a reading of the history as it now is.
+TEST(UrlBoxChange, HistoriqueChangeEntreDeuxCalculs) {
+    QRandomGenerator g(25);
+    for (int essai = 0; essai < 60; ++essai) {
+        SCOPED_TRACE(essai);
+        Donnees d;
+        d.mot("a", "s.com").mot("b", "S.COM").mot("c", "s.com").mot("d", "autre.org");
+        const int jours = 20 + static_cast<int>(g.bounded(30));
+        for (int j = 0; j < jours; ++j)
+            for (int k = 0; k < 5; ++k) {
+                Ligne l = Rangee_Hasard(g, jours);
+                l[H_Date] = Jour(j); // in date order, as searches write them
+                d.h.Ajoute(l);
+            }
+        for (int pas = 0; pas < 12; ++pas) {
+            const int n = d.h.Nombre();
+            const int i = static_cast<int>(g.bounded(n));
+            const int cas = static_cast<int>(g.bounded(7));
+            SCOPED_TRACE(testing::Message()
+                         << "step " << pas << ", change " << cas << ", row " << i);
+            switch (cas) {
+            case 0: // a record of any day appended
+                d.h.Ajoute(Rangee_Hasard(g, jours + 3));
+                break;
+            case 1:
+                d.h.Remplace(Rangee_Hasard(g, jours), i);
+                break;
+            case 2:
+                d.h.Efface_Ligne(i, Choix(g, {0, 3, 7, 9}));
+                break;
+            case 3: {
+                const Ligne l = Rangee_Hasard(g, jours);
+                const int c = Choix(g, {0, 1, 2, 3, 6});
+                d.h.Ecrit(l[static_cast<size_t>(c)], i, c);
+                break;
+            }
+            case 4:
+                d.h.Echange(i, static_cast<int>(g.bounded(n)));
+                break;
+            case 5: // past the end: empty rows in between
+                d.h.Ecrit("s.com", n + static_cast<int>(g.bounded(3)), H_Site);
+                d.h.Ecrit(Jour(jours), d.h.Nombre() - 1, H_Date);
+                break;
+            default:
+                d.h.Ecrit_Resume(static_cast<int>(g.bounded(50)), Resumes[g.bounded(5)],
+                                 Choix(g, {"s.com", "autre.org"}));
+                break;
+            }
+            const QDate debut = Date(static_cast<int>(g.bounded(jours + 2)) - 1);
+            const QDate fin = debut.addDays(static_cast<int>(g.bounded(jours + 1)));
+            for (const char* site : {"s.com", "S.com", "autre.org"}) {
+                SCOPED_TRACE(site);
+                Compare(d, site, debut, fin);
+                if (HasFatalFailure())
+                    return;
             }
         }
     }

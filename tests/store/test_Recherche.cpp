@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <span>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -261,6 +264,95 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
         ASSERT_TRUE(b.Fait());
         Sans_Mot_Litteral(ref, m);
         EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
+    }
+}
+
+namespace {
+
+// The index a table keeps, against one built afresh from the rows as they are now (a row
+// deleted since may stay listed in the kept one, as deleted).
+void Index_Exact(const Recherche& h) {
+    Index_Historique neuf;
+    neuf.Reconstruit(h);
+    const Index_Historique& x = h.Index();
+    ASSERT_EQ(x.Nombre(), h.Nombre());
+    ASSERT_EQ(x.Echantillons(), neuf.Echantillons());
+    QSet<QByteArray> sites{""};
+    for (int i = 0; i < h.Nombre(); ++i)
+        sites.insert(h.Lit(i, H_Site));
+    const auto vivantes = [](std::span<const Index_Historique::Entree> l) {
+        std::vector<std::pair<int, int>> v;
+        for (const auto& e : l)
+            if (e.jour != Index_Historique::Effacee)
+                v.emplace_back(e.ligne, e.jour);
+        return v;
+    };
+    for (const QByteArray& s : sites) {
+        SCOPED_TRACE(s.toStdString());
+        EXPECT_EQ(vivantes(x.Lignes(s)), vivantes(neuf.Lignes(s)));
+    }
+}
+
+} // namespace
+
+TEST_F(Historique, The_site_index_follows_every_change_of_the_history) {
+    sites.Ajoute(Ligne{"a.fr"});
+    sites.Ajoute(Ligne{"b.fr"});
+    sites.Attache_Sites();
+    sites.Sauve();
+    mots.Ajoute(Ligne{"mot", "a.fr", "3"});
+    mots.Ajoute(Ligne{"deux", "b.fr", "3"});
+    mots.Sauve();
+    QByteArray fichier;
+    for (int j = 0; j < 40; ++j)
+        for (const char* ligne :
+             {"\t12\tmot\ta.fr\r\n", "\t7\tdeux\tb.fr\r\n", "\t1100\tmot\ta.fr\r\n"})
+            fichier += Aujourdhui.addDays(j - 1200).toString("dd/MM").toLatin1() + ligne;
+    Ecrit_Fichier(chemin("positions.csv"), fichier);
+
+    const std::pair<const char*, std::function<void()>> etapes[] = {
+        {"load with the old-history upgrade",
+         [&] { h.Charge_Historique(chemin("positions.csv")); }},
+        {"records appended",
+         [&] {
+             for (int j = 0; j < 30; ++j)
+                 Record(Il_y_a(30 - j), 5 + j, j % 2 ? "mot" : "deux", j % 2 ? "a.fr" : "b.fr");
+         }},
+        {"summaries written twice",
+         [&] {
+             h.Ecrit_Resume(3, "[Total_position]", "a.fr");
+             h.Ecrit_Resume(4, "[Total_position]", "a.fr");
+         }},
+        {"a row moved to another site and day",
+         [&] {
+             h.Ecrit("b.fr", 11, H_Site);
+             h.Ecrit(Il_y_a(3), 20, H_Date);
+             h.Ecrit("", 30, H_MotClef);
+             h.Ecrit("x", 40, H_Date);
+         }},
+        {"a row replaced, one deleted, one deleted and written again",
+         [&] {
+             h.Remplace(Ligne{Il_y_a(2), "9", "deux", "c.fr"}, 50);
+             h.Efface_Ligne(60, 9);
+             h.Efface_Ligne(70, 9);
+             h.Ecrit(Il_y_a(8), 70, H_Date);
+             h.Ecrit("mot", 70, H_MotClef);
+         }},
+        {"a row written past the end", [&] { h.Ecrit("a.fr", h.Nombre() + 3, H_Site); }},
+        {"today's rows erased",
+         [&] {
+             Record(Il_y_a(0), 3, "mot", "a.fr");
+             h.Efface_Jour_Site("a.fr");
+         }},
+        {"rows swapped", [&] { h.Echange(0, h.Nombre() - 1); }},
+        {"clean-up", [&] { ASSERT_TRUE(h.Optimise(mots, sites).Fait()); }},
+        {"records after the clean-up", [&] { Record(Il_y_a(0), 4, "mot", "a.fr"); }},
+        {"emptied", [&] { h.Vide(); }},
+    };
+    for (const auto& [nom, etape] : etapes) {
+        SCOPED_TRACE(nom);
+        etape();
+        Index_Exact(h);
     }
 }
 
