@@ -174,12 +174,13 @@ int Analytics_Parse(Contexte& c) {
     return 0;
 }
 
-// One line of standard input, without echo when it is a terminal.
-QString Lit_Secret(Contexte& c) {
+} // namespace
+
+QString Lit_Secret(Contexte& c, const char* invite) {
     const bool tty = isatty(STDIN_FILENO);
     termios avant{};
     if (tty) {
-        c.err << "Password: ";
+        c.err << invite;
         c.err.flush();
         tcgetattr(STDIN_FILENO, &avant);
         termios sans_echo = avant;
@@ -200,8 +201,6 @@ QString Lit_Secret(Contexte& c) {
     ligne.fill('\0');
     return s;
 }
-
-} // namespace
 
 // "settings --set KEY VALUE" and "settings --password": one row of "Conf3.csv" rewritten,
 // every other row left as it is.
@@ -249,7 +248,7 @@ int Settings_Ecrit(Contexte& c) {
         QByteArray octets;
         if (mdp) {
             rang = 10;
-            QString secret = Lit_Secret(c);
+            QString secret = Lit_Secret(c, "Password: ");
             octets = vantrel::Protege(secret.toUtf8());
             const bool perdu = octets.isEmpty() && !secret.isEmpty();
             secret.fill(QLatin1Char('\0'));

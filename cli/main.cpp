@@ -204,6 +204,7 @@ static void aide(QTextStream& o) {
         o << "  " << e.usage << "\n";
     o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
          "  3 search completed with errors, 4 another Vantrel is using this folder,\n"
+         "  5 the results API refused the key (or none is set),\n"
          "  130 search interrupted (Ctrl-C; the rows so far are saved; 143 for SIGTERM,\n"
          "  129 for SIGHUP)\n";
 }

@@ -16,24 +16,6 @@ constexpr const char* Exclues[] = {"https://maps.google", "http://maps.google",
 // Count marker pairs (opening slot, closing slot), tried in this order.
 constexpr int Paires_Nombre[][2] = {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28, 29}};
 
-// A page may hold anything: an entry keeps at most this much of each part (far beyond a
-// real address, title or extract), so that the rows of a run stay small in memory.
-constexpr qsizetype Long_Adresse = 1024;
-constexpr qsizetype Long_Titre = 256;
-constexpr qsizetype Long_Extrait = 512;
-
-QByteArray borne(QByteArray t, qsizetype n) {
-    if (t.size() <= n)
-        return t;
-    // Not inside a UTF-8 sequence when the page is UTF-8.
-    qsizetype f = n;
-    for (int k = 0; k < 3 && f > 0 && (static_cast<unsigned char>(t[f]) & 0xC0) == 0x80; ++k)
-        --f;
-    t.truncate(f);
-    t.squeeze();
-    return t;
-}
-
 // Length of a well-formed UTF-8 sequence starting at i, 0 when there is none.
 int sequence_utf8(QByteArrayView s, qsizetype i) {
     const auto o = [&](qsizetype k) { return static_cast<unsigned char>(s[k]); };
@@ -81,6 +63,25 @@ QByteArray utf8_vers_ansi(QByteArrayView s) {
 }
 
 } // namespace
+
+bool Adresse_Exclue(QByteArrayView adresse) {
+    for (const char* e : Exclues)
+        if (adresse.contains(QByteArrayView(e)))
+            return true;
+    return false;
+}
+
+QByteArray Borne(QByteArray t, qsizetype n) {
+    if (t.size() <= n)
+        return t;
+    // Not inside a UTF-8 sequence when the page is UTF-8.
+    qsizetype f = n;
+    for (int k = 0; k < 3 && f > 0 && (static_cast<unsigned char>(t[f]) & 0xC0) == 0x80; ++k)
+        --f;
+    t.truncate(f);
+    t.squeeze();
+    return t;
+}
 
 QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue, int par_page,
                                                  int debut) {
@@ -239,10 +240,7 @@ int C_Charge_Valeurs_http::Analyse_Page(QByteArrayView page, QByteArrayView moti
             if (!d.Trouve(1, d.Apres) || !d.Trouve(2, d.Apres))
                 break;
             QByteArray r = d.Texte_Avant().toByteArray();
-            bool exclue = false;
-            for (const char* e : Exclues)
-                exclue = exclue || r.contains(e);
-            if (exclue) {
+            if (Adresse_Exclue(r)) {
                 if (!d.Trouve(3, d.Apres))
                     break;
                 continue;
@@ -250,13 +248,13 @@ int C_Charge_Valeurs_http::Analyse_Page(QByteArrayView page, QByteArrayView moti
             const qsizetype guillemet = r.indexOf("\" ");
             if (guillemet >= 0)
                 r.truncate(guillemet);
-            URLs[n] = borne(Nettoie_URL(r), Long_Adresse);
+            URLs[n] = Borne(Nettoie_URL(r), Long_Adresse);
             if (!d.Trouve(3, d.Apres))
                 break;
-            Titres[n] = borne(d.Texte_Avant().toByteArray(), Long_Titre);
+            Titres[n] = Borne(d.Texte_Avant().toByteArray(), Long_Titre);
             if (!d.Trouve(4, d.Apres) || !d.Trouve(5, d.Apres) || !d.Trouve(6, d.Apres))
                 break;
-            Extraits[n] = borne(d.Texte_Avant().toByteArray(), Long_Extrait);
+            Extraits[n] = Borne(d.Texte_Avant().toByteArray(), Long_Extrait);
             const bool suite = d.Trouve(0, d.Apres);
             ++n;
             if (!suite)

@@ -22,6 +22,16 @@ struct Options_Requete {
     bool pws = false;
 };
 
+// Entry addresses that are Google's own (maps, its web host) or product listings: skipped.
+bool Adresse_Exclue(QByteArrayView adresse);
+// A page may hold anything: an entry keeps at most this much of each part (far beyond a real
+// address, title or extract), so that the rows of a run stay small in memory.
+constexpr qsizetype Long_Adresse = 1024;
+constexpr qsizetype Long_Titre = 256;
+constexpr qsizetype Long_Extrait = 512;
+// The text cut to n bytes, not inside a UTF-8 sequence.
+QByteArray Borne(QByteArray texte, qsizetype n);
+
 class C_Charge_Valeurs_http {
 public:
     using class_split = vantrel::class_split;
