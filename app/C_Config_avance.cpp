@@ -125,6 +125,7 @@ QByteArray C_Config_avance::Tempo_Bas() {
 
 void C_Config_avance::Charge_Reglages(const QString& chemin) {
     Charge(chemin);
+    Source.Charge(chemin.left(chemin.lastIndexOf(QLatin1Char('/')) + 1));
     const auto nombre = [&](int r, int defaut) { return Vers_Entier(Cellule(r, 1), defaut); };
     const auto coche = [&](int r, int defaut) { return nombre(r, defaut) == 1; };
 
@@ -211,6 +212,7 @@ void C_Config_avance::Sauve_Reglages() {
         Ecrit(r == R_Pwd ? QByteArrayView(pwd) : QByteArrayView(v[static_cast<size_t>(r)]), r, 1);
     }
     Sauve();
+    Source.Sauve();
 }
 
 int C_Config_avance::Rang_Nomme(QByteArrayView cle) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "Conf3.csv": one setting per row (key, value), read by row number,
 // applied to the live settings and to plain fields standing for the controls they mirror.
+#include "Reglages_Source.h"
 #include "TableauAnsiString.h"
 
 #include <QString>
@@ -41,6 +42,8 @@ public:
     bool CheckBoxNavig = true;
     bool UseProxy = false;
     bool pws = false;
+    // Pages or a results API; its own file beside this one ("source.csv").
+    Reglages_Source Source;
 
     // A row of its own after the 22, found by its key: "1" keeps the key of the protected
     // secrets in the program folder, so that the folder carries them (a portable copy on a
@@ -57,8 +60,10 @@ public:
     // Loads the file and applies its rows; missing rows and unreadable values give defaults.
     // The place of the protection key follows "portable secrets" (Secrets_Portables of
     // platform/Protection) before the password is opened.
+    // The results source is read from the same folder.
     void Charge_Reglages(const QString& chemin);
-    // Writes rows 0..21 from the fields (rows after 21 kept) and saves the file.
+    // Writes rows 0..21 from the fields (rows after 21 kept) and saves the file, then the
+    // results source when it changed.
     void Sauve_Reglages();
     // The value of each row as Sauve_Reglages writes it, the password left empty.
     std::array<QByteArray, Nb_Reglages> Valeurs() const;

@@ -82,6 +82,9 @@ QByteArray Site_Demande(Contexte& c, const QString& site, int* slot = nullptr);
 // Every "--sort TAG" taken out of the arguments, checked (0, 1, 2, 3, 4, 7, 9).
 bool Lit_Tris(Contexte& c, std::vector<int>& tris);
 
+// One line of standard input, without echo when it is a terminal (the prompt then on stderr).
+QString Lit_Secret(Contexte& c, const char* invite);
+
 // Runs f, turning store exceptions into a message and exit status 1.
 int Protege(Contexte& c, const std::function<int()>& f);
 

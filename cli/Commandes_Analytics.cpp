@@ -174,12 +174,13 @@ int Analytics_Parse(Contexte& c) {
     return 0;
 }
 
-// One line of standard input, without echo when it is a terminal.
-QString Lit_Secret(Contexte& c) {
+} // namespace
+
+QString Lit_Secret(Contexte& c, const char* invite) {
     const bool tty = isatty(STDIN_FILENO);
     termios avant{};
     if (tty) {
-        c.err << "Password: ";
+        c.err << invite;
         c.err.flush();
         tcgetattr(STDIN_FILENO, &avant);
         termios sans_echo = avant;
@@ -200,6 +201,8 @@ QString Lit_Secret(Contexte& c) {
     ligne.fill('\0');
     return s;
 }
+
+namespace {
 
 // Why a row cannot hold a value, empty when it can: numbers and switches as the window
 // would write them, or nothing (the row's default); free text elsewhere.
@@ -327,7 +330,7 @@ int Settings_Ecrit(Contexte& c) {
         QByteArray octets;
         if (mdp) {
             rang = 10;
-            QString secret = Lit_Secret(c);
+            QString secret = Lit_Secret(c, "Password: ");
             octets = vantrel::Protege(secret.toUtf8());
             const bool perdu = octets.isEmpty() && !secret.isEmpty();
             secret.fill(QLatin1Char('\0'));

@@ -271,6 +271,9 @@ int Search(Contexte& c) {
             if (!sauve || !m.Erreur_Concurrence.isEmpty())
                 return 1;
         }
+        // The results API refused the key: no keyword is searched until it is set right.
+        if (!run.Refus_Api.isEmpty())
+            return 5;
         if (arrete)
             return Interruption::Code();
         if (run.Bilan_Run.erreurs > 0) {

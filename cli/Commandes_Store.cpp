@@ -115,11 +115,19 @@ int sort_keywords(Contexte& c) {
 
 // Rows written from the command line (Commandes_Analytics.cpp).
 int Settings_Ecrit(Contexte& c);
+// The results source, in its own file (Commandes_Api.cpp).
+bool Est_Reglage_Source(const QString& cle);
+int Settings_Source(Contexte& c);
+void Affiche_Source(Contexte& c, const Reglages_Source& r);
 
 namespace {
 
 int settings(Contexte& c) {
-    if (c.args.contains(QStringLiteral("--set")) || c.args.contains(QStringLiteral("--password")))
+    const qsizetype set = c.args.indexOf(QStringLiteral("--set"));
+    if (c.args.contains(QStringLiteral("--api-key")) ||
+        (set >= 0 && Est_Reglage_Source(c.args.value(set + 1))))
+        return Settings_Source(c);
+    if (set >= 0 || c.args.contains(QStringLiteral("--password")))
         return Settings_Ecrit(c);
     if (!pret(c, "settings"))
         return 2;
@@ -140,6 +148,7 @@ int settings(Contexte& c) {
         if (conf.Rang_Nomme(C_Config_avance::Cle_Secrets_Portables) >= 0)
             c.out << C_Config_avance::Cle_Secrets_Portables << "\t"
                   << (conf.Secrets_Portables ? "1" : "0") << "\n";
+        Affiche_Source(c, conf.Source);
         return 0;
     });
 }
@@ -156,8 +165,9 @@ Enregistre r4("dedupe", "dedupe  delete duplicate keywords, print how many", ded
 Enregistre r5("sort-keywords", "sort-keywords  sort the keywords by their text", sort_keywords,
               Acces::Ecriture);
 Enregistre r6("settings",
-              "settings [--set KEY VALUE | --password]  print the 22 settings as applied; set "
-              "one (the password from standard input)",
+              "settings [--set KEY VALUE | --password | --api-key]  print the 22 settings and "
+              "the results source as applied; set one (results-source api|pages, api-provider "
+              "NAME, api-in-flight 1-16; the password or the API key from standard input)",
               settings);
 
 } // namespace

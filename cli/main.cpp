@@ -209,6 +209,7 @@ static void aide(QTextStream& o) {
     o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
          "  3 search completed with errors, 4 another Vantrel is using this folder (or its\n"
          "  lock file cannot be taken: the message says how to mend it),\n"
+         "  5 the results API refused the key (or none is set),\n"
          "  130 search or analytics interrupted (Ctrl-C; the rows so far are saved; 143\n"
          "  for SIGTERM, 129 for SIGHUP)\n";
 }

@@ -428,6 +428,26 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
     {"update available", "La version %1 de Vantrel est disponible : cliquez ici pour la découvrir",
      "Vantrel build %1 is available: click here to read about it",
      "La versión %1 de Vantrel está disponible: haga clic aquí para conocerla", Lien::Aucun},
+    // Results source (advanced page).
+    {"Results source", "Source des résultats", "Results source", "Origen de los resultados",
+     Lien::Aucun},
+    {"results from", "Résultats lus sur", "Results read from", "Resultados leídos de", Lien::Aucun},
+    {"google pages", "Pages de Google", "Google pages", "Páginas de Google", Lien::Aucun},
+    {"results api", "API de résultats", "Results API", "API de resultados", Lien::Aucun},
+    {"api provider", "Fournisseur", "Provider", "Proveedor", Lien::Aucun},
+    {"api key", "Clé d'API", "API key", "Clave de API", Lien::Aucun},
+    {"api in flight", "Mots clés cherchés à la fois", "Keywords searched at once",
+     "Palabras clave buscadas a la vez", Lien::Aucun},
+    {"results source note",
+     "Google ne sert plus ses pages de résultats aux programmes : avec une API de résultats "
+     "(clé de votre compte chez le fournisseur), les positions restent exactes. Autres "
+     "fournisseurs : fichier api.csv.",
+     "Google no longer serves its result pages to programs: with a results API (the key of "
+     "your account with the provider), positions stay right. Other providers: file api.csv.",
+     "Google ya no sirve sus páginas de resultados a los programas: con una API de resultados "
+     "(la clave de su cuenta con el proveedor), las posiciones siguen siendo exactas. Otros "
+     "proveedores: archivo api.csv.",
+     Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

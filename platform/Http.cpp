@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -185,40 +186,38 @@ bool Valeur_Sure(QByteArrayView v) {
     return true;
 }
 
-} // namespace
-
-Reponse_Http Execute(const Requete_Http& q) {
-    Initialise_Curl();
-    Reponse_Http rep;
+bool Requete_Sure(const Requete_Http& q) {
     bool sur = Valeur_Sure(q.user_agent) && Valeur_Sure(q.referer) && Valeur_Sure(q.type_corps);
     for (const QByteArray& ligne : q.entetes)
         sur = sur && Valeur_Sure(ligne);
-    if (!sur) {
-        rep.erreur = QStringLiteral("a request header holds a control character: not sent");
-        return rep;
-    }
-    QByteArray url = q.url;
-    QByteArray methode = q.methode.toUpper();
-    QByteArray corps = q.corps;
-    const bool par_proxy = !q.proxy_hote.isEmpty();
+    return sur;
+}
 
-    for (int saut = 0;; ++saut) {
-        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> e(curl_easy_init(), &curl_easy_cleanup);
-        if (!e) {
-            rep.erreur = QStringLiteral("cannot create an HTTP client");
-            return rep;
-        }
+const QString Refus_Entete = QStringLiteral("a request header holds a control character: not sent");
+
+// One easy handle with what it needs while its transfer runs.
+struct Poignee {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> e{curl_easy_init(), &curl_easy_cleanup};
+    Liste_Entetes connect_to;
+    Liste_Entetes entetes;
+    char erreur[CURL_ERROR_SIZE] = {};
+    Reception r;
+    QByteArray url_curl; // the address handed to curl (after the overrides)
+    QByteArray corps;    // a POST body: curl reads it during the transfer
+
+    // Sets the options of one exchange (no redirect followed).
+    void prepare(const Requete_Http& q, const QByteArray& url, const QByteArray& methode,
+                 const QByteArray& corps_post) {
+        const bool par_proxy = !q.proxy_hote.isEmpty();
         // A proxied request goes to the proxy with the address as asked: the proxy reaches
         // the host, so the overrides only steer direct connections.
-        Adresse_Resolue a = par_proxy ? Adresse_Resolue{url, {}} : Hotes::Resout(url);
-        Liste_Entetes connect_to;
-        char erreur[CURL_ERROR_SIZE] = {};
-        Reception r;
+        const Adresse_Resolue a = par_proxy ? Adresse_Resolue{url, {}} : Hotes::Resout(url);
+        url_curl = a.url;
+        corps = corps_post;
         r.taille_max = q.taille_max;
-        Liste_Entetes entetes;
 
         CURL* c = e.get();
-        curl_easy_setopt(c, CURLOPT_URL, a.url.constData());
+        curl_easy_setopt(c, CURLOPT_URL, url_curl.constData());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erreur);
@@ -278,35 +277,93 @@ Reponse_Http Execute(const Requete_Http& q) {
             entetes.ajoute(ligne);
         if (entetes.l)
             curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.l);
+    }
+};
 
-        const Resultat_Transfert t = Transfere(c, q, r);
-        rep.statut = static_cast<int>(t.statut);
-        rep.entetes = r.entetes;
-        rep.type_contenu = Valeur_Entete(r.entetes, "Content-Type");
-        rep.url_finale = url;
-        if (t.abandonne) {
-            rep.abandonne = true;
-            rep.erreur = QStringLiteral("request stopped");
+// The response of an exchange that ended without being redirected further: failure causes
+// first, then the body inflated when it came compressed.
+Reponse_Http Reponse_De(Poignee& p, const Resultat_Transfert& t, const Requete_Http& q,
+                        const QByteArray& url) {
+    Reponse_Http rep;
+    rep.statut = static_cast<int>(t.statut);
+    rep.entetes = p.r.entetes;
+    rep.type_contenu = Valeur_Entete(p.r.entetes, "Content-Type");
+    rep.url_finale = url;
+    if (t.abandonne) {
+        rep.abandonne = true;
+        rep.erreur = QStringLiteral("request stopped");
+        return rep;
+    }
+    if (t.expire) {
+        rep.expire = true;
+        rep.erreur = QStringLiteral("timed out");
+        return rep;
+    }
+    if (p.r.trop_grand) {
+        rep.trop_grand = true;
+        rep.erreur = QStringLiteral("body too large");
+        return rep;
+    }
+    if (t.code != CURLE_OK) {
+        rep.expire = t.code == CURLE_OPERATION_TIMEDOUT;
+        rep.erreur = QString::fromUtf8(p.erreur[0] ? p.erreur : curl_easy_strerror(t.code));
+        return rep;
+    }
+    rep.corps = std::move(p.r.corps);
+    const QByteArray codage = Valeur_Entete(p.r.entetes, "Content-Encoding").toLower();
+    if ((codage == "gzip" || codage == "x-gzip" || codage == "deflate") && !rep.corps.isEmpty()) {
+        QByteArray clair;
+        bool trop_grand = false;
+        if (!Inflate(rep.corps, clair, q.taille_max > 0 ? q.taille_max : Inflation_Max,
+                     trop_grand)) {
+            rep.corps.clear();
+            rep.trop_grand = trop_grand;
+            rep.erreur = trop_grand ? QStringLiteral("body too large")
+                                    : QStringLiteral("damaged compressed body");
             return rep;
         }
-        if (t.expire) {
-            rep.expire = true;
-            rep.erreur = QStringLiteral("timed out");
-            return rep;
-        }
-        if (r.trop_grand) {
-            rep.trop_grand = true;
-            rep.erreur = QStringLiteral("body too large");
-            return rep;
-        }
-        if (t.code != CURLE_OK) {
-            rep.expire = t.code == CURLE_OPERATION_TIMEDOUT;
-            rep.erreur = QString::fromUtf8(erreur[0] ? erreur : curl_easy_strerror(t.code));
-            return rep;
-        }
+        rep.corps = std::move(clair);
+    }
+    rep.ok = t.statut >= 200 && t.statut < 300;
+    if (!rep.ok)
+        rep.erreur = QStringLiteral("HTTP %1").arg(t.statut);
+    return rep;
+}
 
-        const bool redirection = t.statut >= 300 && t.statut < 400 && !t.redirection.isEmpty();
+} // namespace
+
+Reponse_Http Execute(const Requete_Http& q) {
+    Initialise_Curl();
+    if (!Requete_Sure(q)) {
+        Reponse_Http rep;
+        rep.erreur = Refus_Entete;
+        return rep;
+    }
+    QByteArray url = q.url;
+    QByteArray methode = q.methode.toUpper();
+    QByteArray corps = q.corps;
+    bool redirige = false;
+
+    for (int saut = 0;; ++saut) {
+        Poignee p;
+        if (!p.e) {
+            Reponse_Http rep;
+            rep.erreur = QStringLiteral("cannot create an HTTP client");
+            return rep;
+        }
+        p.prepare(q, url, methode, corps);
+        const Resultat_Transfert t = Transfere(p.e.get(), q, p.r);
+
+        const bool redirection = t.code == CURLE_OK && !t.abandonne && !t.expire &&
+                                 !p.r.trop_grand && t.statut >= 300 && t.statut < 400 &&
+                                 !t.redirection.isEmpty();
         if (redirection && q.suivre_redirections) {
+            Reponse_Http rep;
+            rep.statut = static_cast<int>(t.statut);
+            rep.entetes = p.r.entetes;
+            rep.type_contenu = Valeur_Entete(p.r.entetes, "Content-Type");
+            rep.url_finale = url;
+            rep.redirige = redirige;
             if (saut >= Redirections_Max) {
                 rep.erreur = QStringLiteral("too many redirects");
                 return rep;
@@ -314,8 +371,8 @@ Reponse_Http Execute(const Requete_Http& q) {
             QByteArray suivante = t.redirection;
             // curl resolved it against the rewritten address: give it its default origin back
             // so that the overrides apply again to the next hop.
-            if (a.url != url &&
-                suivante.left(Fin_Origine(suivante)) == a.url.left(Fin_Origine(a.url)))
+            if (p.url_curl != url &&
+                suivante.left(Fin_Origine(suivante)) == p.url_curl.left(Fin_Origine(p.url_curl)))
                 suivante = url.left(Fin_Origine(url)) + suivante.mid(Fin_Origine(suivante));
             const QByteArray schema = suivante.left(suivante.indexOf("://")).toLower();
             if (schema != "http" && schema != "https") {
@@ -327,31 +384,122 @@ Reponse_Http Execute(const Requete_Http& q) {
                 corps.clear();
             }
             url = suivante;
-            rep.redirige = true;
+            redirige = true;
             continue;
         }
-
-        rep.corps = std::move(r.corps);
-        const QByteArray codage = Valeur_Entete(r.entetes, "Content-Encoding").toLower();
-        if ((codage == "gzip" || codage == "x-gzip" || codage == "deflate") &&
-            !rep.corps.isEmpty()) {
-            QByteArray clair;
-            bool trop_grand = false;
-            if (!Inflate(rep.corps, clair, q.taille_max > 0 ? q.taille_max : Inflation_Max,
-                         trop_grand)) {
-                rep.corps.clear();
-                rep.trop_grand = trop_grand;
-                rep.erreur = trop_grand ? QStringLiteral("body too large")
-                                        : QStringLiteral("damaged compressed body");
-                return rep;
-            }
-            rep.corps = std::move(clair);
-        }
-        rep.ok = t.statut >= 200 && t.statut < 300;
-        if (!rep.ok)
-            rep.erreur = QStringLiteral("HTTP %1").arg(t.statut);
+        Reponse_Http rep = Reponse_De(p, t, q, url);
+        rep.redirige = redirige;
         return rep;
     }
+}
+
+struct Lot_Http::Transfert {
+    Requete_Http q;
+    Poignee p;
+    QElapsedTimer debut;
+};
+
+Lot_Http::Lot_Http() : m_(curl_multi_init()) {
+    Initialise_Curl();
+}
+
+Lot_Http::~Lot_Http() {
+    Annule_Tout();
+    curl_multi_cleanup(static_cast<CURLM*>(m_));
+}
+
+int Lot_Http::Lance(const Requete_Http& q) {
+    const int id = ++dernier_;
+    if (!Requete_Sure(q)) {
+        Reponse_Http rep;
+        rep.erreur = Refus_Entete;
+        refuses_.emplace_back(id, std::move(rep));
+        return id;
+    }
+    auto t = std::make_unique<Transfert>();
+    t->q = q;
+    t->p.prepare(t->q, t->q.url, t->q.methode.toUpper(), t->q.corps);
+    t->debut.start();
+    t->p.r.derniere_donnee.start();
+    if (!t->p.e || curl_multi_add_handle(static_cast<CURLM*>(m_), t->p.e.get()) != CURLM_OK) {
+        Reponse_Http rep;
+        rep.erreur = QStringLiteral("cannot create an HTTP client");
+        refuses_.emplace_back(id, std::move(rep));
+        return id;
+    }
+    en_cours_.emplace(id, std::move(t));
+    return id;
+}
+
+void Lot_Http::Annule(int id) {
+    const auto it = en_cours_.find(id);
+    if (it != en_cours_.end()) {
+        curl_multi_remove_handle(static_cast<CURLM*>(m_), it->second->p.e.get());
+        en_cours_.erase(it);
+    }
+    std::erase_if(refuses_, [id](const auto& r) { return r.first == id; });
+}
+
+void Lot_Http::Annule_Tout() {
+    for (auto& [id, t] : en_cours_)
+        curl_multi_remove_handle(static_cast<CURLM*>(m_), t->p.e.get());
+    en_cours_.clear();
+    refuses_.clear();
+}
+
+int Lot_Http::En_Cours() const {
+    return static_cast<int>(en_cours_.size() + refuses_.size());
+}
+
+std::vector<std::pair<int, Reponse_Http>> Lot_Http::Avance(int attente_ms) {
+    std::vector<std::pair<int, Reponse_Http>> finis = std::move(refuses_);
+    refuses_.clear();
+    auto* m = static_cast<CURLM*>(m_);
+    int actifs = 0;
+    curl_multi_perform(m, &actifs);
+    if (finis.empty() && !en_cours_.empty()) {
+        curl_multi_poll(m, nullptr, 0, std::max(0, attente_ms), nullptr);
+        curl_multi_perform(m, &actifs);
+    }
+    const auto termine = [&](std::map<int, std::unique_ptr<Transfert>>::iterator it,
+                             const Resultat_Transfert& t) {
+        Transfert& tr = *it->second;
+        curl_multi_remove_handle(m, tr.p.e.get());
+        finis.emplace_back(it->first, Reponse_De(tr.p, t, tr.q, tr.q.url));
+        en_cours_.erase(it);
+    };
+    int restants = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &restants)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        const auto it = std::find_if(en_cours_.begin(), en_cours_.end(), [&](const auto& e) {
+            return e.second->p.e.get() == msg->easy_handle;
+        });
+        if (it == en_cours_.end())
+            continue;
+        Resultat_Transfert t;
+        t.code = msg->data.result;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t.statut);
+        termine(it, t);
+    }
+    // The limits that curl does not keep itself: silence, the whole time, the caller's stop.
+    for (auto it = en_cours_.begin(); it != en_cours_.end();) {
+        const Requete_Http& q = it->second->q;
+        Resultat_Transfert t;
+        if (q.abandon && q.abandon())
+            t.abandonne = true;
+        else if ((q.delai_lecture_ms > 0 &&
+                  it->second->p.r.derniere_donnee.elapsed() >= q.delai_lecture_ms) ||
+                 (q.delai_total_ms > 0 && it->second->debut.elapsed() >= q.delai_total_ms))
+            t.expire = true;
+        if (!t.abandonne && !t.expire) {
+            ++it;
+            continue;
+        }
+        curl_easy_getinfo(it->second->p.e.get(), CURLINFO_RESPONSE_CODE, &t.statut);
+        termine(it++, t);
+    }
+    return finis;
 }
 
 QByteArray Valeur_Parametre(QByteArrayView texte, QByteArrayView nom) {

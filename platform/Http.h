@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 
@@ -59,6 +63,35 @@ struct Reponse_Http {
 // which reaches the host itself. Environment proxy variables are never used. A header line,
 // agent, referer or body type holding a control character is refused before anything is sent.
 Reponse_Http Execute(const Requete_Http& requete);
+
+// Several requests under way at once on the one thread (libcurl's multi interface): the
+// caller starts them and drives them with Avance inside its own pumping loop. Each request
+// gets what Execute gives it (host overrides, limits, abandon) except that redirects are
+// never followed: a 3xx is its answer.
+class Lot_Http {
+public:
+    Lot_Http();
+    ~Lot_Http();
+    Lot_Http(const Lot_Http&) = delete;
+    Lot_Http& operator=(const Lot_Http&) = delete;
+
+    // Starts a request; the number names its answer.
+    int Lance(const Requete_Http& requete);
+    // Ends a request under way; no answer comes for it.
+    void Annule(int id);
+    void Annule_Tout();
+    int En_Cours() const;
+    // Lets the transfers run, waiting at most attente_ms for one to move (no pumping), and
+    // returns the requests that ended.
+    std::vector<std::pair<int, Reponse_Http>> Avance(int attente_ms);
+
+private:
+    struct Transfert;
+    void* m_; // CURLM
+    int dernier_ = 0;
+    std::map<int, std::unique_ptr<Transfert>> en_cours_;
+    std::vector<std::pair<int, Reponse_Http>> refuses_;
+};
 
 // The charset a response declares: Content-Type, else a meta tag of the page; empty when none.
 QByteArray Charset_Declare(const Reponse_Http& reponse);

@@ -16,25 +16,6 @@ constexpr const char* Exclues[] = {"https://maps.google", "http://maps.google",
 // Count marker pairs (opening slot, closing slot), tried in this order.
 constexpr int Paires_Nombre[][2] = {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28, 29}};
 
-// A page may hold anything: its entries keep their addresses, titles and extracts whole
-// until they have taken this much in all, and only what is left after that. A real page of
-// 100 results holds under 90 KB of them (an address and a title of about 150 bytes each,
-// an extract of up to 580 bytes with its markup on a French page of 2016), so only a hostile
-// page is ever cut, and a run of 1,000 keywords keeps at most 256 MB of competitors.
-constexpr qsizetype Budget_Page = 256 * 1024;
-
-QByteArray borne(QByteArray t, qsizetype n) {
-    if (t.size() <= n)
-        return t;
-    // Not inside a UTF-8 sequence when the page is UTF-8.
-    qsizetype f = n;
-    for (int k = 0; k < 3 && f > 0 && (static_cast<unsigned char>(t[f]) & 0xC0) == 0x80; ++k)
-        --f;
-    t.truncate(f);
-    t.squeeze();
-    return t;
-}
-
 // Length of a well-formed UTF-8 sequence starting at i, 0 when there is none.
 int sequence_utf8(QByteArrayView s, qsizetype i) {
     const auto o = [&](qsizetype k) { return static_cast<unsigned char>(s[k]); };
@@ -82,6 +63,31 @@ QByteArray utf8_vers_ansi(QByteArrayView s) {
 }
 
 } // namespace
+
+bool Adresse_Exclue(QByteArrayView adresse) {
+    for (const char* e : Exclues)
+        if (adresse.contains(QByteArrayView(e)))
+            return true;
+    return false;
+}
+
+QByteArray Budget_Entrees::Garde(QByteArray t) {
+    t = Borne(std::move(t), reste_);
+    reste_ -= t.size();
+    return t;
+}
+
+QByteArray Borne(QByteArray t, qsizetype n) {
+    if (t.size() <= n)
+        return t;
+    // Not inside a UTF-8 sequence when the page is UTF-8.
+    qsizetype f = n;
+    for (int k = 0; k < 3 && f > 0 && (static_cast<unsigned char>(t[f]) & 0xC0) == 0x80; ++k)
+        --f;
+    t.truncate(f);
+    t.squeeze();
+    return t;
+}
 
 QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue, int par_page,
                                                  int debut) {
@@ -234,22 +240,15 @@ int C_Charge_Valeurs_http::Analyse_Page(QByteArrayView page, QByteArrayView moti
 
     d.Copie(page);
     int n = 0;
-    qsizetype reste = Budget_Page;
-    const auto garde = [&reste](QByteArray t) {
-        t = borne(std::move(t), reste);
-        reste -= t.size();
-        return t;
-    };
+    Budget_Entrees budget;
+    const auto garde = [&budget](QByteArray t) { return budget.Garde(std::move(t)); };
     if (d.Trouve(0, 0)) {
         while (n < Max_Entrees) {
             // A round ends at its first failed search, and so does the walk.
             if (!d.Trouve(1, d.Apres) || !d.Trouve(2, d.Apres))
                 break;
             QByteArray r = d.Texte_Avant().toByteArray();
-            bool exclue = false;
-            for (const char* e : Exclues)
-                exclue = exclue || r.contains(e);
-            if (exclue) {
+            if (Adresse_Exclue(r)) {
                 if (!d.Trouve(3, d.Apres))
                     break;
                 continue;

@@ -22,6 +22,25 @@ struct Options_Requete {
     bool pws = false;
 };
 
+// Entry addresses that are Google's own (maps, its web host) or product listings: skipped.
+bool Adresse_Exclue(QByteArrayView adresse);
+// The text cut to n bytes, not inside a UTF-8 sequence.
+QByteArray Borne(QByteArray texte, qsizetype n);
+
+// A page (or an API answer) may hold anything: its entries keep their addresses, titles and
+// extracts whole until they have taken this much in all, and only what is left after that. A
+// real page of 100 results holds under 90 KB of them (an address and a title of about 150
+// bytes each, an extract of up to 580 bytes with its markup on a French page of 2016), so only
+// a hostile page is ever cut, and a run of 1,000 keywords keeps at most 256 MB of competitors.
+class Budget_Entrees {
+public:
+    static constexpr qsizetype Taille = 256 * 1024;
+    QByteArray Garde(QByteArray texte);
+
+private:
+    qsizetype reste_ = Taille;
+};
+
 class C_Charge_Valeurs_http {
 public:
     using class_split = vantrel::class_split;

@@ -111,6 +111,8 @@ void c_Lance_recherche::debut_run(int index, const QByteArray& site) {
     Bilan_Run = {};
     Texte_Fin.clear();
     Texte_Bilan.clear();
+    Refus_Api.clear();
+    raison_api_.clear();
     complet_run_ = true;
     erreur_montree_ = false;
 
@@ -183,7 +185,12 @@ bool c_Lance_recherche::demarre(const QByteArray& site, int index, int maximum) 
     Intervalle = nouvel_intervalle();
     Cadence.setInterval(Intervalle);
     Ligne = 0;
-    if (Intervalle != 0) {
+    if (l_.config.Source.Api) {
+        dans_boucle_ = true;
+        Traite_Api();
+        dans_boucle_ = false;
+        Fin_Site();
+    } else if (Intervalle != 0) {
         Tic();
     } else {
         Tout_Traiter();
@@ -419,9 +426,13 @@ QString c_Lance_recherche::texte_fin_run() {
         return texte("search not completed", "search not completed");
     if (Bilan_Run.mots == 0)
         return texte("nothing to search", "Nothing to search: no site or no keyword");
-    if (Bilan_Run.erreurs > 0)
-        return remplit(texte("search errors", "Completed with errors: %1 keywords failed"),
-                       {Bilan_Run.erreurs});
+    if (Bilan_Run.erreurs > 0) {
+        QString t = remplit(texte("search errors", "Completed with errors: %1 keywords failed"),
+                            {Bilan_Run.erreurs});
+        if (!raison_api_.isEmpty())
+            t += QStringLiteral(" (") + raison_api_ + QLatin1Char(')');
+        return t;
+    }
     return texte(complet_run_ ? "positions found" : "Adjust the maximal", "");
 }
 
@@ -443,6 +454,16 @@ void c_Lance_recherche::Fin_Site() {
     if (modifie_site_)
         sauve_fin_site();
 
+    if (!Refus_Api.isEmpty()) {
+        // Every other keyword would be refused too: the run ends here, as on a block.
+        Texte_Fin = Refus_Api;
+        l_.vue.Statut(Texte_Fin);
+        l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Bloque);
+        l_.vue.Message(QStringLiteral("! Erreur"), Texte_Fin);
+        marque(false);
+        l_.vue.Arme_Visites();
+        return;
+    }
     if (l_.page.Bloque_Google) {
         Texte_Fin = l_.vue.Texte("try again");
         l_.vue.Statut(Texte_Fin);

@@ -78,6 +78,9 @@ public:
     // The files the last save could not write ("file: reason" per line); empty after a
     // save that wrote everything. The rows stay in memory for the next save.
     QString Erreur_Sauvegarde;
+    // Why a results API ended the run at once (key refused or missing, no such provider);
+    // empty otherwise.
+    QString Refus_Api;
 
     // The search button: item of the site list selected (the "Tous" item starts an
     // all-sites run at slot 0). False when a run is already going on.
@@ -110,6 +113,8 @@ public:
     static int Calcule_Intervalle(int r, int t, int unite_ms = 1000);
 
 private:
+    // The site's keywords through the results API, several in flight.
+    void Traite_Api();
     void debut_run(int index, const QByteArray& site);
     bool demarre(const QByteArray& site, int index, int maximum);
     int nouvel_intervalle();
@@ -133,6 +138,7 @@ private:
     bool modifie_site_ = false; // rows or aggregates added since the site's run started
     int cherches_site_ = 0;     // keywords searched in the current site
     bool erreur_montree_ = false;
+    QString raison_api_; // why the last keyword failed through the API
 };
 
 } // namespace vantrel

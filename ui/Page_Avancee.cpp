@@ -7,6 +7,7 @@
 #include "Controles.h"
 #include "Couleurs.h"
 #include "Erreurs.h"
+#include "Fournisseur_Api.h"
 #include "Garde.h"
 #include "Libelles.h"
 #include "Messages.h"
@@ -26,6 +27,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTimer>
@@ -133,6 +135,18 @@ const Controle Controles_Avancee[] = {
     {"Labeluncheckie", "uncheck IE", "Désactivez Internet Explorer : Proxy avec IE en test",
      "Panel1", G::Note},
 
+    {"Groupe_Source", "Results source", "Source des résultats", "Colonne_Gauche", G::Groupe},
+    {"Label_Source", "results from", "Résultats lus sur", "Groupe_Source", G::Libelle, 0},
+    {"ComboSource", nullptr, "", "Groupe_Source", G::Liste, 0},
+    {"Label_Fournisseur", "api provider", "Fournisseur", "Groupe_Source", G::Libelle, 1},
+    {"ComboFournisseur", nullptr, "", "Groupe_Source", G::Liste, 1},
+    {"Label_Cle_Api", "api key", "Clé d'API", "Groupe_Source", G::Libelle, 2},
+    {"EditCleApi", nullptr, "", "Groupe_Source", G::Mot_De_Passe, 2},
+    {"Label_En_Vol", "api in flight", "Mots clés cherchés à la fois", "Groupe_Source", G::Libelle,
+     3},
+    {"ComboEnVol", nullptr, "", "Groupe_Source", G::Liste, 3},
+    {"Note_Source", "results source note", "", "Groupe_Source", G::Note},
+
     {"Panel26", "Save configuration", "Enregistrer la configuration", "TabSheet7", G::Commande, 0},
 };
 
@@ -200,6 +214,10 @@ void Page_Avancee::construit() {
     UseProxy = c.a<QCheckBox>("UseProxy");
     MProxy = c.a<QPlainTextEdit>("MProxy");
     Panel26 = c.a<TPanneau>("Panel26");
+    ComboSource = c.a<QComboBox>("ComboSource");
+    ComboFournisseur = c.a<QComboBox>("ComboFournisseur");
+    EditCleApi = c.a<QLineEdit>("EditCleApi");
+    ComboEnVol = c.a<QComboBox>("ComboEnVol");
     groupe_affichage_ = c["Groupe_Affichage"];
     // The hidden commands of the start-up entry.
     for (auto [b, nom] :
@@ -228,6 +246,48 @@ void Page_Avancee::construit() {
         c.a<QLabel>(nom)->setFixedWidth(110);
     MProxy->setFixedHeight(90);
     ComboBoxMois->setMinimumWidth(150);
+
+    // The two sources, named in the interface language.
+    ComboSource->addItems({QString(), QString()});
+    int i = 0;
+    for (const char* cle : {"google pages", "results api"}) {
+        ctx_.Textes->Enregistre(
+            QString::fromLatin1(cle), {},
+            [b = ComboSource, i](const QString& t) { b->setItemText(i, t); }, ComboSource);
+        ++i;
+    }
+    for (int n = Reglages_Source::En_Vol_Min; n <= Reglages_Source::En_Vol_Max; ++n)
+        ComboEnVol->addItem(QString::number(n));
+    for (const char* nom : {"Label_Source", "Label_Fournisseur", "Label_Cle_Api", "Label_En_Vol"})
+        c.a<QLabel>(nom)->setFixedWidth(150);
+    ComboSource->setMinimumWidth(150);
+    ComboFournisseur->setMinimumWidth(150);
+}
+
+void Page_Avancee::affiche_source() {
+    const Reglages_Source& r = ctx_.Config->Source;
+    const Garde g(chargement_, true);
+    ComboSource->setCurrentIndex(r.Api ? 1 : 0);
+    // The built-in providers and the good rows of "api.csv"; the one chosen even when the
+    // file has lost it, so that saving does not change it behind the user's back.
+    ComboFournisseur->clear();
+    QStringList noms;
+    try {
+        for (const Fournisseur_Api& f : Charge_Fournisseurs(ctx_.Dossier_Programme).fournisseurs)
+            noms << QString::fromLatin1(f.nom);
+    } catch (const ErreurFichier&) {
+        for (const Fournisseur_Api& f : Fournisseurs_Integres())
+            noms << QString::fromLatin1(f.nom);
+    }
+    const QString choisi = Vers_Unicode(r.Fournisseur);
+    if (!noms.contains(choisi, Qt::CaseInsensitive))
+        noms << choisi;
+    ComboFournisseur->addItems(noms);
+    ComboFournisseur->setCurrentIndex(std::max(
+        0, static_cast<int>(noms.indexOf(QRegularExpression(
+               QRegularExpression::escape(choisi), QRegularExpression::CaseInsensitiveOption)))));
+    EditCleApi->setText(QString::fromLatin1(r.Cle));
+    ComboEnVol->setCurrentIndex(r.En_Vol - Reglages_Source::En_Vol_Min);
 }
 
 void Page_Avancee::Place_Masque(QCheckBox* c) {
@@ -392,6 +452,7 @@ void Page_Avancee::Charge_Reglages() {
     CheckBoxNavig->setChecked(c.CheckBoxNavig);
     UseProxy->setChecked(c.UseProxy);
     pws->setChecked(c.pws);
+    affiche_source();
     emit Couleurs_Changees(c.Couleurs);
 }
 
@@ -459,6 +520,27 @@ void Page_Avancee::relie_reglages() {
             [this](const QString& t) { ctx_.Config->edit_email = Vers_Ansi(t); });
     connect(MaskEdit1, &QLineEdit::textChanged, this,
             [this](const QString& t) { ctx_.Config->MaskEdit1 = t; });
+    connect(ComboSource, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (chargement_)
+            return;
+        ctx_.Config->Source.Api = i == 1;
+        emit Reglage_Change();
+    });
+    connect(ComboFournisseur, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!chargement_ && !t.isEmpty())
+            ctx_.Config->Source.Fournisseur = Vers_Ansi(t);
+    });
+    connect(ComboEnVol, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!chargement_ && i >= 0)
+            ctx_.Config->Source.En_Vol = i + Reglages_Source::En_Vol_Min;
+    });
+    connect(EditCleApi, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (chargement_)
+            return;
+        // What a key cannot hold (spaces pasted around it, non-ASCII) is not taken.
+        const QByteArray cle = t.trimmed().toUtf8();
+        ctx_.Config->Source.Cle = Cle_Valide(cle) ? cle : QByteArray();
+    });
 }
 
 bool Page_Avancee::ecrit_autostart(const std::function<void(const Autostart&)>& ecrit,

@@ -116,6 +116,11 @@ public:
     QCheckBox* UseProxy = nullptr;
     QPlainTextEdit* MProxy = nullptr;
     TPanneau* Panel26 = nullptr;
+    // The results source: pages or API, provider, key, keywords in flight.
+    QComboBox* ComboSource = nullptr;
+    QComboBox* ComboFournisseur = nullptr;
+    QLineEdit* EditCleApi = nullptr;
+    QComboBox* ComboEnVol = nullptr;
 
 signals:
     // The keywords table was rewritten (duplicates removed, sorted).
@@ -135,6 +140,7 @@ private:
     void relie_reglages();
     void affiche_max();
     void affiche_tempo();
+    void affiche_source();
     void efface_doublons();
     void trie();
     // Runs a write of the start-up entry; a failure is shown (once the event loop runs when

@@ -125,7 +125,7 @@ TEST_F(Cli, Settings_prints_the_22_rows_as_applied) {
     auto r = d.Lance({"settings"});
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     const QStringList lignes = r.sortie.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lignes.size(), 22);
+    ASSERT_EQ(lignes.size(), 26);
     EXPECT_EQ(lignes[0], "MAX\t500");
     EXPECT_EQ(lignes[1], "Tempo_Google\t12");
     EXPECT_EQ(lignes[2], "Id_Periode\t2");
@@ -138,6 +138,8 @@ TEST_F(Cli, Settings_prints_the_22_rows_as_applied) {
     EXPECT_EQ(lignes[15], "Modelent\t1");
     EXPECT_EQ(lignes[19], "CheckBoxNavig\t1");
     EXPECT_EQ(lignes[21], "pws\t0");
+    EXPECT_EQ(lignes[22], "results-source\tpages");
+    EXPECT_EQ(lignes[25], "api-key\tempty");
     EXPECT_FALSE(r.sortie.contains("secret"));
 
     d.Ecrit("Conf3.csv", QByteArray(10, 'x').replace("x", "k\r\n") + "pwd\tBADBAD\r\n");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -409,6 +410,108 @@ TEST_F(Http, RequestMadeFromInsideThePumpCompletes) {
     EXPECT_EQ(externe.corps, "externe");
     EXPECT_TRUE(interne.ok);
     EXPECT_EQ(interne.corps, "interne");
+}
+
+// Several requests at once, driven by the caller: the search-results API keeps keywords in
+// flight this way.
+std::vector<std::pair<int, Reponse_Http>> attend_tout(Lot_Http& lot, size_t n, int max_ms = 10000) {
+    std::vector<std::pair<int, Reponse_Http>> finis;
+    QElapsedTimer t;
+    t.start();
+    while (finis.size() < n && t.elapsed() < max_ms)
+        for (auto& f : lot.Avance(2))
+            finis.push_back(std::move(f));
+    return finis;
+}
+
+TEST_F(Http, BatchRunsItsRequestsAtOnceAndAnswersEach) {
+    Reponse_Script lent{200, "fin"};
+    lent.delai_ms = 400;
+    s.route("/lent", lent);
+    s.route("/poste", [](const Vue_Requete& v) { return Reponse_Script{201, "vu:" + v.corps}; });
+    s.route("/refus", Reponse_Script{429, "trop"});
+    Lot_Http lot;
+    std::map<int, QByteArray> noms;
+    for (int i = 0; i < 4; ++i) {
+        Requete_Http q;
+        q.url = s.base() + "/lent";
+        noms[lot.Lance(q)] = "lent";
+    }
+    Requete_Http p;
+    p.url = s.base() + "/poste";
+    p.methode = "POST";
+    // The body is the batch's own copy: the caller's may go at once.
+    {
+        QByteArray corps = "{\"q\":1}";
+        p.corps = corps;
+        p.type_corps = "application/json";
+        p.entetes = {"X-API-KEY: k"};
+        noms[lot.Lance(p)] = "poste";
+        p.corps.fill('x');
+    }
+    Requete_Http r;
+    r.url = s.base() + "/refus";
+    noms[lot.Lance(r)] = "refus";
+    EXPECT_EQ(lot.En_Cours(), 6);
+    const auto finis = attend_tout(lot, 6);
+    ASSERT_EQ(finis.size(), 6u);
+    EXPECT_EQ(lot.En_Cours(), 0);
+    for (const auto& [id, rep] : finis) {
+        const QByteArray& n = noms.at(id);
+        if (n == "lent") {
+            EXPECT_TRUE(rep.ok);
+            EXPECT_EQ(rep.corps, "fin");
+        } else if (n == "poste") {
+            EXPECT_EQ(rep.statut, 201);
+            EXPECT_EQ(rep.corps, "vu:{\"q\":1}");
+        } else {
+            EXPECT_FALSE(rep.ok);
+            EXPECT_EQ(rep.statut, 429);
+            EXPECT_EQ(rep.erreur, "HTTP 429");
+        }
+    }
+    // The four slow ones were all under way together: each arrived before any was answered.
+    std::vector<qint64> arrivees;
+    for (const Vue_Requete& v : s.requetes())
+        if (v.chemin == "/lent")
+            arrivees.push_back(v.recu_ms);
+    ASSERT_EQ(arrivees.size(), 4u);
+    EXPECT_LT(*std::max_element(arrivees.begin(), arrivees.end()) -
+                  *std::min_element(arrivees.begin(), arrivees.end()),
+              400);
+}
+
+TEST_F(Http, BatchObeysOverridesLimitsAndCancels) {
+    Hotes::Definit({*Hotes::Lit("api.exemple.test", s.base())});
+    Reponse_Script lent{200, "fin"};
+    lent.delai_ms = 3000;
+    s.route("/lent", lent);
+    s.route("/vite", Reponse_Script{200, "vite"});
+    Lot_Http lot;
+    Requete_Http q;
+    q.url = "https://api.exemple.test/vite?k=1";
+    const int vite = lot.Lance(q);
+    q.url = s.base() + "/lent";
+    q.delai_total_ms = 200;
+    const int limite = lot.Lance(q);
+    q.delai_total_ms = 0;
+    const int annule = lot.Lance(q);
+    bool arrete = false;
+    q.abandon = [&arrete] { return arrete; };
+    const int abandonne = lot.Lance(q);
+    arrete = true;
+    lot.Annule(annule);
+    auto finis = attend_tout(lot, 3, 5000);
+    ASSERT_EQ(finis.size(), 3u);
+    std::map<int, Reponse_Http> par_id(finis.begin(), finis.end());
+    EXPECT_EQ(par_id.count(annule), 0u);
+    EXPECT_TRUE(par_id.at(vite).ok);
+    EXPECT_EQ(par_id.at(vite).corps, "vite");
+    EXPECT_TRUE(par_id.at(limite).expire);
+    EXPECT_TRUE(par_id.at(abandonne).abandonne);
+    EXPECT_EQ(lot.En_Cours(), 0);
+    // A request left under way ends with the batch.
+    lot.Lance(q);
 }
 
 class Proxy : public Http {};

@@ -240,6 +240,7 @@ struct Standin::Etat {
     Script defaut;
     std::map<QByteArray, std::function<Reponse_Script(const Vue_Requete&)>> routes;
     Reglage_Proxy reglage_proxy;
+    std::function<std::optional<Reponse_Script>(const Vue_Requete&)> avant;
     std::vector<Vue_Requete> requetes;
     Panne panne_partout = Panne::Aucune;
 
@@ -417,6 +418,16 @@ struct Standin::Etat {
         Reponse_Script r;
         std::function<Reponse_Script(const Vue_Requete&)> f;
         std::optional<Script> s;
+        std::function<std::optional<Reponse_Script>(const Vue_Requete&)> a;
+        {
+            std::lock_guard g(verrou);
+            a = avant;
+        }
+        if (std::optional<Reponse_Script> ra = a ? a(v) : std::nullopt) {
+            attend(ra->delai_ms);
+            envoie(res, *ra);
+            return;
+        }
         {
             std::lock_guard g(verrou);
             if (auto it = routes.find(v.chemin); it != routes.end())
@@ -512,6 +523,19 @@ void Standin::route(const QByteArray& chemin, Reponse_Script r) {
 void Standin::route(const QByteArray& chemin, std::function<Reponse_Script(const Vue_Requete&)> f) {
     std::lock_guard g(e_->verrou);
     e_->routes[chemin] = std::move(f);
+}
+
+void Standin::avant(std::function<std::optional<Reponse_Script>(const Vue_Requete&)> f) {
+    std::lock_guard g(e_->verrou);
+    e_->avant = std::move(f);
+}
+
+Script Standin::script_pour(const QString& mot, int start) const {
+    std::lock_guard g(e_->verrou);
+    auto it = e_->scripts.find({mot, start});
+    if (it == e_->scripts.end())
+        it = e_->scripts.find({mot, -1});
+    return it == e_->scripts.end() ? e_->defaut : it->second;
 }
 
 void Standin::panne_partout(Panne p) {

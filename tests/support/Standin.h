@@ -148,6 +148,11 @@ public:
     void route(const QByteArray& chemin, Reponse_Script r);
     void route(const QByteArray& chemin, std::function<Reponse_Script(const Vue_Requete&)> f);
     void proxy(Reglage_Proxy r);
+    // Answers asked before the routes and result pages (the results APIs); nullopt lets the
+    // request through to them.
+    void avant(std::function<std::optional<Reponse_Script>(const Vue_Requete&)> f);
+    // The script a result page of that keyword and start is served from.
+    Script script_pour(const QString& mot, int start) const;
     // Every result page answer gets this fault, scripted or not (Panne::Aucune: none).
     void panne_partout(Panne p);
 

@@ -2,6 +2,7 @@
 #include "Monde.h"
 #include "Standin.h"
 #include "Standin_Analytics.h"
+#include "Standin_Api.h"
 #include "Standin_Flux.h"
 #include "Standin_PageRank.h"
 
@@ -70,12 +71,14 @@ int main(int argc, char** argv) {
         vantrel::test::Installe_Flux_Demo(s);
         vantrel::test::Standin_Analytics analytics(s, "demo@vantrel.example", "demo");
         const vantrel::test::Standin_PageRank pagerank(s);
+        vantrel::test::Standin_Api api(s, {}); // any key
         s.panne_partout(panne);
         if (!dossier.isEmpty()) {
             m.Prepare_Dossier(dossier, s);
             vantrel::test::Ecrit_Hosts_Flux(QDir(dossier).absolutePath() + '/', s);
             analytics.Prepare_Demo(dossier, m);
             pagerank.ecrit_hosts(QDir(dossier).absolutePath() + '/');
+            api.ecrit_hosts(QDir(dossier).absolutePath() + '/');
             std::fprintf(stderr, "demo folder written: %s\n", qPrintable(dossier));
         }
         std::printf("port %d\n", s.port());

@@ -5,14 +5,19 @@
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Standin.h"
+#include "Standin_Api.h"
 #include "TPanneau.h"
 #include "Texte.h"
 #include "c_Lance_recherche.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -164,4 +169,96 @@ TEST_F(Recherche_Test, AnAllSitesRunEndsWithWhatItSearched) {
     EXPECT_TRUE(run.Texte_Bilan.contains(QLatin1String("1"))); // the failed keyword
     EXPECT_NE(run.Texte_Fin, f->ctx.LookupText(QStringLiteral("positions found")));
     EXPECT_TRUE(run.Texte_Fin.contains(QLatin1String("1")));
+}
+
+namespace {
+
+// The results API chosen on the advanced page, its key protected under a private data folder.
+class Api_Fenetre_Test : public Recherche_Test {
+protected:
+    void SetUp() override {
+        Recherche_Test::SetUp();
+        ancien_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", donnees_.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        Recherche_Test::TearDown();
+        qputenv("XDG_DATA_HOME", ancien_);
+    }
+    QTemporaryDir donnees_;
+    QByteArray ancien_;
+};
+
+} // namespace
+
+TEST_F(Api_Fenetre_Test, ResultsSourceGroupChoosesTheApiAndItsKeyStaysHidden) {
+    vantrel::test::Standin_Api api(s, "cle-fenetre-77");
+    s.script(QStringLiteral("alpha"),
+             Script::Classement(100, {{3, "http://www.exemple.fr/alpha.html"}}));
+    s.script(QStringLiteral("beta"), Script::Classement(100, {}));
+    s.ecrit_hosts(dossier);
+    api.ecrit_hosts(dossier);
+    ecrit(QStringLiteral("URL.csv"), "www.exemple.fr\t1\t12345678\r\n");
+    ecrit(QStringLiteral("MotClef.csv"), "alpha\twww.exemple.fr\t3\r\nbeta\twww.exemple.fr\t3\r\n");
+    ecrit(QStringLiteral("api.csv"), "maison\tGET\thttps://api.maison.test/?q={q}&k={key}\t\titems"
+                                     "\tlink\r\n");
+    ecrit(QStringLiteral("Conf3.csv"), "Max_Recherche_Global\t100\r\nTempo_Google\t0\r\n");
+    ouvre();
+    Page_Avancee* a = f->TabSheet7;
+    a->Modelent->setChecked(false);
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(a);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(a->ComboSource->isVisible());
+    EXPECT_EQ(a->ComboSource->currentIndex(), 0); // Google pages until chosen otherwise
+    EXPECT_EQ(a->ComboSource->itemText(1), f->ctx.LookupText(QStringLiteral("results api")));
+    QStringList fournisseurs;
+    for (int i = 0; i < a->ComboFournisseur->count(); ++i)
+        fournisseurs << a->ComboFournisseur->itemText(i);
+    EXPECT_EQ(fournisseurs, (QStringList{"serpapi", "serper", "maison"}));
+    EXPECT_EQ(a->ComboEnVol->currentText(), QStringLiteral("4"));
+
+    a->ComboSource->setCurrentIndex(1);
+    a->ComboFournisseur->setCurrentText(QStringLiteral("serper"));
+    a->ComboEnVol->setCurrentIndex(7);
+    QTest::keyClicks(a->EditCleApi, QStringLiteral("cle-fenetre-77"));
+    EXPECT_EQ(a->EditCleApi->echoMode(), QLineEdit::Password);
+    const QByteArray conf_avant = lit(QStringLiteral("Conf3.csv"));
+    a->Panel26->clic();
+    const QByteArray source = lit(QStringLiteral("source.csv"));
+    EXPECT_TRUE(source.startsWith("results-source\tapi\t")) << source.constData();
+    EXPECT_NE(source.indexOf("\r\napi-provider\tserper\t"), -1);
+    EXPECT_NE(source.indexOf("\r\napi-in-flight\t8\t"), -1);
+    EXPECT_EQ(source.indexOf("cle-fenetre-77"), -1);
+    // The settings file keeps its 22 rows: its readers count them.
+    const QByteArray conf = lit(QStringLiteral("Conf3.csv"));
+    EXPECT_EQ(conf.count("\r\n"), 22) << conf.constData();
+    EXPECT_EQ(conf.indexOf("serper"), -1);
+    (void)conf_avant;
+    a->findChild<QWidget*>(QStringLiteral("Panel23"))
+        ->grab()
+        .save(QDir::tempPath() + QStringLiteral("/vantrel_source_resultats.png"));
+
+    f->Choisit_Site(0);
+    f->bt_Cherche->clic();
+    for (int i = 0; i < 500 && f->Recherche_Fenetre()->En_Cours(); ++i)
+        QTest::qWait(10);
+    const QByteArray h = lit(QStringLiteral("positions.csv"));
+    EXPECT_NE(h.indexOf("15/03/2024\t3\talpha\twww.exemple.fr\thttp://www.google.fr/search?"), -1)
+        << h.constData();
+    EXPECT_NE(h.indexOf("15/03/2024\t1100\tbeta\twww.exemple.fr\t"), -1) << h.constData();
+    EXPECT_EQ(api.requetes().size(), 3u); // alpha; beta: its quick page and one deep page
+    EXPECT_TRUE(s.recherches().size() == api.requetes().size());
+    EXPECT_TRUE(boites.empty());
+
+    // A key the provider refuses: one message naming it, the window alive.
+    f->ctx.Historique->Efface_Jour();
+    api.cle("autre");
+    f->bt_Cherche->clic();
+    for (int i = 0; i < 500 && f->Recherche_Fenetre()->En_Cours(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].texte, QStringLiteral("API key refused by serper"));
+    EXPECT_EQ(f->MotEncours->text(), QStringLiteral("API key refused by serper"));
+    EXPECT_TRUE(f->bt_Cherche->isEnabled());
 }

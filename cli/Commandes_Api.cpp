@@ -1,0 +1,167 @@
+// The search-results API from the command line: its settings ("source.csv") and the reading of
+// a saved answer, so that a provider row can be checked offline.
+#include "Commande.h"
+
+#include "Fournisseur_Api.h"
+#include "Reglages_Source.h"
+#include "Texte.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel::cli {
+namespace {
+
+bool entier(const QString& texte, int& valeur) {
+    bool ok = false;
+    valeur = texte.toInt(&ok);
+    return ok;
+}
+
+// The built-in rows and the folder's, the refused rows told on stderr.
+std::optional<Liste_Fournisseurs> fournisseurs(Contexte& c) {
+    try {
+        Liste_Fournisseurs l =
+            QFileInfo(c.dossier).isDir() ? Charge_Fournisseurs(c.dossier) : Lit_Fournisseurs({});
+        for (const QString& e : l.erreurs)
+            c.err << "warning: " << Affichable(e) << "\n";
+        return l;
+    } catch (const std::exception& e) {
+        c.err << "error: " << Affichable(QString::fromUtf8(e.what())) << "\n";
+        return std::nullopt;
+    }
+}
+
+QString noms(const Liste_Fournisseurs& l) {
+    QStringList n;
+    for (const Fournisseur_Api& f : l.fournisseurs)
+        n << QString::fromLatin1(f.nom);
+    return n.join(QStringLiteral(", "));
+}
+
+int Serp_Json(Contexte& c) {
+    bool ok = true;
+    const QString nom = Option(c.args, QStringLiteral("--provider"), {}, ok);
+    const QString motif = Option(c.args, QStringLiteral("--pattern"), {}, ok);
+    const QString debut_texte = Option(c.args, QStringLiteral("--start"), QStringLiteral("0"), ok);
+    int debut = 0;
+    if (!ok || c.args.size() != 1 || nom.isNull() || motif.isNull() ||
+        !entier(debut_texte, debut) || debut < 0) {
+        c.err << "usage: serp-json FILE --provider NAME --pattern P [--start S]\n";
+        return 2;
+    }
+    const auto l = fournisseurs(c);
+    if (!l)
+        return 1;
+    const Fournisseur_Api* f = l->Trouve(Vers_Ansi(nom));
+    if (!f) {
+        c.err << "unknown provider: " << Affichable(nom) << " (" << noms(*l) << ")\n";
+        return 2;
+    }
+    QFile fichier(c.args.first());
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        c.err << "error: " << fichier.fileName() << ": " << fichier.errorString() << "\n";
+        return 1;
+    }
+    const Reponse_Api r = Lit_Reponse_Api(*f, fichier.readAll());
+    if (!r.lisible) {
+        c.err << "error: " << fichier.fileName() << ": " << r.raison << "\n";
+        return 1;
+    }
+    // Read as a run reads a page: at most 100 entries.
+    std::vector<Entree_Api> entrees = r.entrees;
+    if (entrees.size() > 100)
+        entrees.resize(100);
+    c.out << (r.taille == 0 ? "1" : "0") << "\n"
+          << QString::fromLatin1(r.nombre) << "\n"
+          << Rang_Api(entrees, Vers_Ansi(motif), debut) << "\n";
+    for (const Entree_Api& e : entrees)
+        c.out << Champ(e.url) << "\t" << Champ(e.titre) << "\t" << Champ(e.extrait) << "\n";
+    return 0;
+}
+
+} // namespace
+
+bool Est_Reglage_Source(const QString& cle) {
+    return cle == QLatin1String("results-source") || cle == QLatin1String("api-provider") ||
+           cle == QLatin1String("api-in-flight");
+}
+
+int Settings_Source(Contexte& c) {
+    const char* usage = "usage: settings [--set results-source api|pages | --set api-provider NAME "
+                        "| --set api-in-flight 1-16 | --api-key]";
+    const bool cle_api = Drapeau(c.args, QStringLiteral("--api-key"));
+    QString cle, valeur;
+    const qsizetype i = c.args.indexOf(QStringLiteral("--set"));
+    if (i >= 0) {
+        if (i + 2 >= c.args.size()) {
+            c.err << usage << "\n";
+            return 2;
+        }
+        cle = c.args.at(i + 1);
+        valeur = c.args.at(i + 2);
+        c.args.remove(i, 3);
+    }
+    if (!c.args.isEmpty() || cle_api == (i >= 0)) {
+        c.err << usage << "\n";
+        return 2;
+    }
+    if (!cle_api) {
+        Reglages_Source essai;
+        if (!essai.Definit(cle.toUtf8(), valeur.toUtf8())) {
+            c.err << "not a value of " << cle << ": " << Affichable(valeur) << "\n"
+                  << usage << "\n";
+            return 2;
+        }
+        if (cle == QLatin1String("api-provider")) {
+            const auto l = fournisseurs(c);
+            if (!l)
+                return 1;
+            if (!l->Trouve(Vers_Ansi(valeur))) {
+                c.err << "unknown provider: " << Affichable(valeur) << " (" << noms(*l) << ")\n";
+                return 2;
+            }
+        }
+    }
+    if (!Dossier_Present(c))
+        return 2;
+    if (!Prend_Verrou(c))
+        return Code_Dossier_Occupe;
+    return Protege(c, [&] {
+        Reglages_Source r;
+        r.Charge(c.dossier);
+        if (cle_api) {
+            QString secret = Lit_Secret(c, "API key: ");
+            QByteArray octets = secret.trimmed().toUtf8();
+            secret.fill(QLatin1Char('\0'));
+            if (!octets.isEmpty() && !Cle_Valide(octets)) {
+                octets.fill('\0');
+                c.err << "error: an API key is printable ASCII without spaces; it is not stored\n";
+                return 2;
+            }
+            r.Cle = octets;
+            octets.fill('\0');
+        } else {
+            r.Definit(cle.toUtf8(), valeur.toUtf8());
+        }
+        if (!r.Sauve()) {
+            c.err << "error: the API key cannot be protected for this user; it is not stored\n";
+            return 1;
+        }
+        return 0;
+    });
+}
+
+void Affiche_Source(Contexte& c, const Reglages_Source& r) {
+    c.out << "results-source\t" << (r.Api ? "api" : "pages") << "\n"
+          << "api-provider\t" << Affichable(r.Fournisseur) << "\n"
+          << "api-in-flight\t" << r.En_Vol << "\n"
+          << "api-key\t" << (r.Cle.isEmpty() ? "empty" : "set") << "\n";
+}
+
+namespace {
+Enregistre r_serp_json("serp-json", "serp-json FILE --provider NAME --pattern P [--start S]",
+                       Serp_Json);
+} // namespace
+
+} // namespace vantrel::cli
