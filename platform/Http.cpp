@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QStringDecoder>
+#include <cerrno>
 #include <curl/curl.h>
 #include <zlib.h>
 
@@ -283,6 +284,14 @@ Reponse_Http Execute(const Requete_Http& q) {
         }
         if (t.code != CURLE_OK) {
             rep.expire = t.code == CURLE_OPERATION_TIMEDOUT;
+            if (t.code == CURLE_COULDNT_RESOLVE_HOST || t.code == CURLE_COULDNT_RESOLVE_PROXY) {
+                rep.injoignable = true;
+            } else if (t.code == CURLE_COULDNT_CONNECT) {
+                long os = 0;
+                curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &os);
+                rep.refuse = os == ECONNREFUSED;
+                rep.injoignable = !rep.refuse;
+            }
             rep.erreur = QString::fromUtf8(erreur[0] ? erreur : curl_easy_strerror(t.code));
             return rep;
         }
