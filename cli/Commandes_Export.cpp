@@ -11,8 +11,20 @@
 namespace vantrel::cli {
 namespace {
 
-constexpr const char* Usage = "export --site N|PATTERN | --all [--from dd/mm/yyyy --to "
-                              "dd/mm/yyyy] [--format csv|json]";
+const Usage_Cli Usage{
+    "the position history of chosen sites, every record, for other programs",
+    "export --site N|PATTERN | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--format csv|json]",
+    {
+        {"--site", "N|PATTERN", "the site: a slot number 1 to 50 or an address pattern as typed"},
+        {"--all", nullptr, "every site's records"},
+        {"--from", "dd/mm/yyyy", "leave out the records before that day"},
+        {"--to", "dd/mm/yyyy", "leave out the records after that day"},
+        {"--format", "csv|json", "CSV (the default; lines end in CR LF) or JSON"},
+    },
+    0,
+    0,
+    {{"--site", "--all"}},
+};
 
 int Export(Contexte& c) {
     bool ok = true;
@@ -22,7 +34,7 @@ int Export(Contexte& c) {
     const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
     const QString format = Option(c.args, QStringLiteral("--format"), QStringLiteral("csv"), ok);
     if (!ok || site_arg.isEmpty() == !tous) {
-        c.err << "usage: " << Usage << "\n";
+        c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
     if (!c.args.isEmpty()) {
