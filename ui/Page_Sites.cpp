@@ -146,7 +146,8 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         QStringLiteral("Modifications non enregistrées : elles seront perdues à la fermeture"),
         [this](const QString& t) { Marque->setText(QStringLiteral("\u25CF ") + t); }, Marque);
     // Its room is kept while hidden: the buttons beside it never move under the pointer.
-    QSizePolicy garde = Marque->sizePolicy();
+    // Its text never widens the page: it takes the room left beside them.
+    QSizePolicy garde(QSizePolicy::Ignored, Marque->sizePolicy().verticalPolicy());
     garde.setRetainSizeWhenHidden(true);
     Marque->setSizePolicy(garde);
     Marque->hide();
