@@ -50,6 +50,13 @@ std::vector<int> Decalages(Declencheur d, QDate aujourdhui, int mois) {
     return out;
 }
 
+int Compte_Visites(const Recherche& h) {
+    int n = 0;
+    for (int i = 0; i < h.Nombre(); ++i)
+        n += !h.Cellule(i, H_Visites).isEmpty();
+    return n;
+}
+
 int Efface_Visites(Recherche& h) {
     int n = 0;
     for (int i = 0; i < h.Nombre(); ++i) {

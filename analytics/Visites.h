@@ -34,6 +34,8 @@ extern const char* const Titre_Sans_Position;
 // Cell 7 of every record emptied and the history written; returns the records changed.
 // Throws ErreurFichier when the history cannot be written.
 int Efface_Visites(Recherche& historique);
+// The cells that Efface_Visites would empty.
+int Compte_Visites(const Recherche& historique);
 
 struct Jour_Recupere {
     QByteArray profil;

@@ -38,10 +38,45 @@ enum class Acces { Lecture, Ecriture };
 // must be the first one of the process.
 using Fabrique_Application = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
 
+// What a command accepts, declared once beside it: main prints its help from this
+// ("COMMAND --help", "-h", "help COMMAND") and refuses, before the command runs, an unknown
+// option, an option without its value, a single option given twice, two options of one
+// exclusive group, or a wrong number of other arguments (usage error, exit status 2). The
+// command then takes its values with Option and Drapeau as before. Arguments after "--" are
+// never options (the mark itself is taken out before the command runs).
+struct Option_Cli {
+    const char* nom;              // "--site"
+    const char* valeur = nullptr; // "N|PATTERN"; null for a flag; "KEY VALUE" takes two words
+    const char* aide = "";        // what it does, one or two sentences
+    bool repetable = false;       // may be given more than once ("--sort TAG"...)
+};
+struct Usage_Cli {
+    const char* resume; // one line for "vantrel-cli --help"
+    const char* forme;  // "stats --site N|PATTERN [--grid]...", as typed
+    std::vector<Option_Cli> options = {};
+    // Arguments that are not options (a file, a keyword): how many may be given.
+    int arguments_min = 0;
+    int arguments_max = 0;
+    // Groups of options of which at most one may be given.
+    std::vector<std::vector<const char*>> exclusives = {};
+    const char* notes = nullptr; // a paragraph after the options (values, exit statuses)
+};
+
 struct Enregistre {
-    Enregistre(const char* nom, const char* usage, Fonction f, Acces acces = Acces::Lecture,
+    Enregistre(const char* nom, Usage_Cli usage, Fonction f, Acces acces = Acces::Lecture,
                Fabrique_Application fabrique = nullptr);
 };
+
+// Width that the help is wrapped at.
+constexpr int Largeur_Aide = 80;
+// Text cut at spaces into lines of at most `largeur` columns, the first starting at column
+// `debut`, the others indented by `retrait` spaces (a word longer than a line stays whole).
+QString Enveloppe(const QString& texte, int retrait, int largeur = Largeur_Aide, int debut = 0);
+// The whole help of a command, as "COMMAND --help" prints it.
+QString Aide_Commande(const Usage_Cli& u);
+// Checks args against u: the empty text when they fit, else what is wrong (one line).
+// `aide` is set when "--help" or "-h" stands where an option may.
+QString Verifie_Arguments(const Usage_Cli& u, const QStringList& args, bool& aide);
 // The application object for the command named in argv (a plain QCoreApplication unless the
 // command makes its own).
 std::unique_ptr<QCoreApplication> Application_Pour(int& argc, char** argv);

@@ -355,12 +355,22 @@ int Settings_Ecrit(Contexte& c) {
 
 namespace {
 Enregistre r_analytics("analytics",
-                       "analytics [--days 1|7|31 | --month K | --after-run] [--today dd/mm/yyyy]"
-                       "  fetch the visits of the sites' analytics profiles into the history",
+                       {"fetch the visits of the sites' analytics profiles into the history",
+                        "analytics [--days 1|7|31 | --month K | --after-run] [--today dd/mm/yyyy]",
+                        {{"--days", "1|7|31", "the last day, 7 days or 31 days (default 1)"},
+                         {"--month", "K", "a month of the month list: 0 for last month to 17"},
+                         {"--after-run", nullptr, "the days an unattended run updates"},
+                         {"--today", "dd/mm/yyyy", "work as on that day"}},
+                        0,
+                        0,
+                        {{"--days", "--month", "--after-run"}}},
                        Analytics, Acces::Ecriture);
 Enregistre r_parse("analytics-parse",
-                   "analytics-parse [--total] FILE...  the rows (or the day's total) of saved "
-                   "analytics data feed pages",
+                   {"the rows (or the day's total) of saved analytics data feed pages",
+                    "analytics-parse [--total] FILE...",
+                    {{"--total", nullptr, "print only each page's total of the day"}},
+                    1,
+                    1000000},
                    Analytics_Parse);
 } // namespace
 

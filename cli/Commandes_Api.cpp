@@ -160,8 +160,17 @@ void Affiche_Source(Contexte& c, const Reglages_Source& r) {
 }
 
 namespace {
-Enregistre r_serp_json("serp-json", "serp-json FILE --provider NAME --pattern P [--start S]",
-                       Serp_Json);
+Enregistre r_serp_json(
+    "serp-json",
+    {"read a saved results API answer as a search would: no-match flag, result count, rank of "
+     "the pattern, then each entry (address, title, snippet)",
+     "serp-json FILE --provider NAME --pattern P [--start S]",
+     {{"--provider", "NAME", "serpapi, serper or a row of api.csv"},
+      {"--pattern", "P", "the site pattern to find among the entries"},
+      {"--start", "S", "rank of the answer's first entry less one (default 0)"}},
+     1,
+     1},
+    Serp_Json);
 } // namespace
 
 } // namespace vantrel::cli

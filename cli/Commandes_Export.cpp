@@ -11,8 +11,24 @@
 namespace vantrel::cli {
 namespace {
 
-constexpr const char* Usage = "export --site N|PATTERN | --all [--from dd/mm/yyyy --to "
-                              "dd/mm/yyyy] [--format csv|json] [--raw]";
+const Usage_Cli Usage{
+    "the position history of chosen sites, every record, for other programs",
+    "export --site N|PATTERN | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--format csv|json]\n"
+    "       [--raw]",
+    {
+        {"--site", "N|PATTERN", "the site: a slot number 1 to 50 or an address pattern as typed"},
+        {"--all", nullptr, "every site's records"},
+        {"--from", "dd/mm/yyyy", "leave out the records before that day"},
+        {"--to", "dd/mm/yyyy", "leave out the records after that day"},
+        {"--format", "csv|json", "CSV (the default; lines end in CR LF) or JSON"},
+        {"--raw", nullptr,
+         "write CSV text cells as they are: without it, a cell that a spreadsheet would run as a "
+         "formula (starting with =, +, -, @, a tab or a line break) gets a leading '"},
+    },
+    0,
+    0,
+    {{"--site", "--all"}},
+};
 
 // Whether a site pattern is one of the configured sites (exact text).
 bool Site_Configure(const Contexte& c, QByteArrayView site) {
@@ -33,7 +49,7 @@ int Export(Contexte& c) {
     const QString format = Option(c.args, QStringLiteral("--format"), QStringLiteral("csv"), ok);
     const bool brut = Drapeau(c.args, QStringLiteral("--raw"));
     if (!ok || site_arg.isEmpty() == !tous) {
-        c.err << "usage: " << Usage << "\n";
+        c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
     if (!c.args.isEmpty()) {

@@ -52,8 +52,14 @@ int lang(Contexte& c) {
 }
 
 Enregistre r("lang",
-             "lang [--backup] [--write] [--text LANGUAGE KEY]  list the languages of \"lang\" "
-             "(--write: first write the missing built-in files; --text: one text of a language)",
+             {"list the interface languages of the folder \"lang\", or print one text of a "
+              "language",
+              "lang [--backup] [--write] [--text LANGUAGE KEY]",
+              {{"--backup", nullptr, "first rename the built-in languages' files to .old"},
+               {"--write", nullptr, "first write the built-in files that are missing"},
+               {"--text", "LANGUAGE", "print the text of KEY in LANGUAGE (a file name less .csv)"}},
+              0,
+              1},
              lang);
 
 } // namespace

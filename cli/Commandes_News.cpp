@@ -112,9 +112,15 @@ int news(Contexte& c) {
 }
 
 Enregistre r("news",
-             "news FILE|URL [--now yyyy-mm-ddThh:mm:ss] [--language NAME] | news --conf  a "
-             "feed's items as the news panel shows them (title, link, age), or the five values "
-             "of \"rss_conf.txt\"",
+             {"a feed's items as the news panel shows them (title, link, age), or the five "
+              "values of \"rss_conf.txt\"",
+              "news FILE|URL [--now yyyy-mm-ddThh:mm:ss] [--language NAME] | news --conf",
+              {{"--now", "yyyy-mm-ddThh:mm:ss", "count the ages from that moment"},
+               {"--language", "NAME", "the language of the ages' words (a file of \"lang\")"},
+               {"--conf", nullptr, "print the news configuration instead"}},
+              0,
+              1,
+              {{"--conf", "--now"}, {"--conf", "--language"}}},
              news);
 
 } // namespace

@@ -38,12 +38,19 @@ int checksum(Contexte& c) {
 }
 
 Enregistre r1("pagerank",
-              "pagerank ADDRESS...  the PageRank of each address, one a line (-1 refused or "
-              "not found, -2 past the run's 1000 lookups)",
+              {"the PageRank of each address, one a line (-1 refused or not found, -2 past the "
+               "run's 1000 lookups)",
+               "pagerank ADDRESS...",
+               {},
+               1,
+               1000000},
               pagerank);
 Enregistre r2("checksum",
-              "checksum TEXT  the toolbar checksum of TEXT's Windows-1252 bytes (unsigned "
-              "decimal)",
+              {"the toolbar checksum of TEXT's Windows-1252 bytes (unsigned decimal)",
+               "checksum TEXT",
+               {},
+               1,
+               1},
               checksum);
 
 } // namespace

@@ -20,9 +20,27 @@
 namespace vantrel::cli {
 namespace {
 
-constexpr const char* Usage =
-    "report --site N|PATTERN | --all [--period 0-5 | --from dd/mm/yyyy --to dd/mm/yyyy] "
-    "[--today dd/mm/yyyy] [--sort TAG]...";
+const Usage_Cli Usage{
+    "write the HTML position report of a site (or of every site) as the window does, and print "
+    "the path of each report page",
+    "report --site N|PATTERN | --all [--period 0-5 | --from dd/mm/yyyy [--to dd/mm/yyyy]] "
+    "[--today dd/mm/yyyy] [--sort TAG]...",
+    {
+        {"--site", "N|PATTERN", "the site: a slot number 1 to 50 or the pattern of a site slot"},
+        {"--all", nullptr, "a report for every configured site"},
+        {"--period", "0-5",
+         "the interval: 0 one day, 1 seven days, 2 one month, 3 three months, 4 one year, 5 three "
+         "years (default: the interval saved in the settings)"},
+        {"--from", "dd/mm/yyyy", "first day of the interval"},
+        {"--to", "dd/mm/yyyy", "last day of the interval (default: today)"},
+        {"--today", "dd/mm/yyyy", "make the report as on that day"},
+        {"--sort", "TAG", "click the grid header of column TAG (0, 1, 2, 3, 4, 7 or 9) first",
+         true},
+    },
+    0,
+    0,
+    {{"--site", "--all"}, {"--period", "--from"}, {"--period", "--to"}},
+};
 
 // The statistics page as the window has it at its design size: the grid's width, which the
 // report names, follows the page's height.
@@ -49,7 +67,7 @@ int Rapport(Contexte& c) {
     if (!Lit_Tris(c, tris))
         return 2;
     if (!ok || site_arg.isEmpty() == !tous) {
-        c.err << "usage: " << Usage << "\n";
+        c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
     if (!c.args.isEmpty()) {

@@ -278,17 +278,47 @@ int Search(Contexte& c) {
             return Interruption::Code();
         if (run.Bilan_Run.erreurs > 0) {
             c.err << "completed with errors: " << run.Bilan_Run.erreurs
-                  << " keywords could not be searched (9000)\n";
+                  << " keywords could not be searched (9000); the first: "
+                  << Affichable(run.Texte_Cause()) << "\n";
             return 3;
         }
         return 0;
     });
 }
 
-Enregistre r_search("search", "search [--site N|PATTERN | --all] [--today dd/mm/yyyy]", Search,
-                    Acces::Ecriture);
-Enregistre r_serp("serp", "serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]", Serp);
-Enregistre r_query("query", "query KEYWORD --lang N --num N --start S [--pws]", Query);
+Enregistre r_search("search",
+                    {"search the due keywords of a site (or of every site) and record their "
+                     "positions",
+                     "search [--site N|PATTERN | N|PATTERN | --all] [--today dd/mm/yyyy]",
+                     {{"--site", "N|PATTERN",
+                       "the site: a slot number 1 to 50 or the pattern of a site slot"},
+                      {"--all", nullptr, "every site (the default)"},
+                      {"--today", "dd/mm/yyyy", "search as on that day"}},
+                     0,
+                     1,
+                     {{"--site", "--all"}}},
+                    Search, Acces::Ecriture);
+Enregistre r_serp("serp",
+                  {"read a saved result page as a search would: no-match flag, result count, "
+                   "rank of the pattern, then each entry (address, title, snippet)",
+                   "serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]",
+                   {{"--pattern", "P", "the site pattern to find among the entries"},
+                    {"--start", "S", "rank of the page's first entry less one (default 0)"},
+                    {"--route", "direct|ie9|ie6|other",
+                     "the route the page came by (its markers; default direct)"}},
+                   1,
+                   1},
+                  Serp);
+Enregistre r_query("query",
+                   {"print the address of a Google request",
+                    "query KEYWORD --lang N --num N --start S [--pws]",
+                    {{"--lang", "N", "Google language index (default 1)"},
+                     {"--num", "N", "results per page (default 10)"},
+                     {"--start", "S", "first result less one (default 0)"},
+                     {"--pws", nullptr, "add the personalisation switch pws=0"}},
+                    1,
+                    1},
+                   Query);
 
 } // namespace
 } // namespace vantrel::cli

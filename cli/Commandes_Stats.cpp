@@ -61,7 +61,7 @@ QByteArray Site_Demande(Contexte& c, const QString& site_arg, int* slot) {
         sites.Charge(c.dossier + QStringLiteral("URL.csv"));
         const QByteArray site = sites.Lit(n - 1, 0);
         if (site.isEmpty())
-            c.err << "site slot " << n << " is empty\n";
+            c.err << "site slot " << n << " is empty (no site configured there)\n";
         if (slot)
             *slot = n - 1;
         return site;
@@ -133,6 +133,43 @@ QString Ligne_Grille(const Ligne_Stat& l) {
     return cells.join(QLatin1Char('\t'));
 }
 
+// Column names of --header, one per field of the lines that follow.
+constexpr const char* Entete_Stats = "keyword\tposition\tevolution\tbest\tcard\trecord\t"
+                                     "query\tresults\turl\turl_marker\tprevious_url\turl_parity";
+constexpr const char* Entete_Agregats = "aggregate\tcurrent\tevolution\tbest\tcard";
+constexpr const char* Entete_Grille =
+    "keyword\turl_marker\tposition\tevolution\tbest\tresults\tcard";
+
+const Usage_Cli Usage{
+    "the statistics of a site as the window computes them",
+    "stats --site N|PATTERN [--period 0-5 | --from dd/mm/yyyy [--to dd/mm/yyyy]] "
+    "[--today dd/mm/yyyy] [--store] [--grid [--sort TAG]...] [--header]",
+    {
+        {"--site", "N|PATTERN", "the site: a slot number 1 to 50 or an address pattern as typed"},
+        {"--period", "0-5",
+         "the interval: 0 one day, 1 seven days, 2 one month, 3 three months, 4 one year, 5 three "
+         "years (default: the interval saved in the settings)"},
+        {"--from", "dd/mm/yyyy", "first day of the interval"},
+        {"--to", "dd/mm/yyyy", "last day of the interval (default: today)"},
+        {"--today", "dd/mm/yyyy", "compute as on that day"},
+        {"--store", nullptr, "write the day's five aggregates into the history"},
+        {"--grid", nullptr,
+         "print the grid as the window shows it (keyword, link marker, position with * for a "
+         "record and + for an equalled best, evolution, best, results, card) instead of the "
+         "statistics table"},
+        {"--sort", "TAG",
+         "with --grid: click the header of column TAG (0, 1, 2, 3, 4, 7 or 9); repeat for "
+         "further clicks",
+         true},
+        {"--header", nullptr, "first print a line naming the columns"},
+    },
+    0,
+    0,
+    {{"--period", "--from"}, {"--period", "--to"}},
+    "Without --grid: one line per keyword (12 tab-separated fields), a line \"--\", then the "
+    "five aggregates (name, current, evolution, best, card).",
+};
+
 int Stats(Contexte& c) {
     if (!Applique_Today(c))
         return 2;
@@ -143,12 +180,12 @@ int Stats(Contexte& c) {
     const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
     const bool stocke = Drapeau(c.args, QStringLiteral("--store"));
     const bool grille = Drapeau(c.args, QStringLiteral("--grid"));
+    const bool entete = Drapeau(c.args, QStringLiteral("--header"));
     std::vector<int> tris;
     if (!Lit_Tris(c, tris))
         return 2;
     if (!ok || site_arg.isEmpty()) {
-        c.err << "usage: stats --site N|PATTERN [--period 0-5 | --from dd/mm/yyyy --to "
-                 "dd/mm/yyyy] [--today dd/mm/yyyy] [--store] [--grid [--sort TAG]...]\n";
+        c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
     if (!c.args.isEmpty()) {
@@ -175,6 +212,8 @@ int Stats(Contexte& c) {
         if (!Lit_Intervalle(c, periode, de, a, debut, fin))
             return 2;
         const QByteArray site = Site_Demande(c, site_arg);
+        if (site.isEmpty())
+            return 2;
 
         C_MotClef mots;
         mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
@@ -192,12 +231,18 @@ int Stats(Contexte& c) {
             collateur.setCaseSensitivity(Qt::CaseInsensitive);
             for (const int tag : tris)
                 Clic_Entete(r.Tableau_Stats, etat, tag, 0, collateur);
+            if (entete)
+                c.out << Entete_Grille << "\n";
             for (const Ligne_Stat& l : r.Tableau_Stats)
                 c.out << Ligne_Grille(l) << "\n";
         } else {
+            if (entete)
+                c.out << Entete_Stats << "\n";
             for (const Ligne_Stat& l : r.Tableau_Stats)
                 c.out << Ligne_Texte(l.data(), Colonnes_Stats) << "\n";
             c.out << "--\n";
+            if (entete)
+                c.out << Entete_Agregats << "\n";
             for (const Ligne_Agregat& l : r.Tableau_Agregats)
                 c.out << Ligne_Texte(l.data(), 5) << "\n";
         }
@@ -215,10 +260,7 @@ int Stats(Contexte& c) {
     });
 }
 
-Enregistre r("stats",
-             "stats --site N|PATTERN [--period 0-5 | --from dd/mm/yyyy --to dd/mm/yyyy] "
-             "[--today dd/mm/yyyy] [--store] [--grid [--sort TAG]...]",
-             Stats);
+Enregistre r("stats", Usage, Stats);
 
 } // namespace
 } // namespace vantrel::cli

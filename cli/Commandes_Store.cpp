@@ -153,21 +153,38 @@ int settings(Contexte& c) {
     });
 }
 
+const Option_Cli Today{"--today", "dd/mm/yyyy", "work as on that day"};
+
 Enregistre r1("clean",
-              "clean [--today dd/mm/yyyy]  clean up the database (sites, keywords, history)", clean,
+              {"clean up the database: keywords of vanished sites, records of removed keywords, "
+               "records older than three years, failed searches of past days",
+               "clean [--today dd/mm/yyyy]",
+               {Today}},
+              clean, Acces::Ecriture);
+Enregistre
+    r2("erase-today",
+       {"erase today's positions (of one site or of all) and print how many were erased",
+        "erase-today [--site PATTERN] [--today dd/mm/yyyy]",
+        {{"--site", "PATTERN", "erase only the records of the site with this pattern"}, Today}},
+       erase_today, Acces::Ecriture);
+Enregistre r3("backup", {"copy the data files into save/", "backup"}, backup, Acces::Ecriture);
+Enregistre r4("dedupe", {"delete duplicate keywords, print how many", "dedupe"}, dedupe,
               Acces::Ecriture);
-Enregistre r2("erase-today",
-              "erase-today [--site PATTERN] [--today dd/mm/yyyy]  erase today's positions",
-              erase_today, Acces::Ecriture);
-Enregistre r3("backup", "backup  copy the data files into save/", backup, Acces::Ecriture);
-Enregistre r4("dedupe", "dedupe  delete duplicate keywords, print how many", dedupe,
-              Acces::Ecriture);
-Enregistre r5("sort-keywords", "sort-keywords  sort the keywords by their text", sort_keywords,
+Enregistre r5("sort-keywords", {"sort the keywords by their text", "sort-keywords"}, sort_keywords,
               Acces::Ecriture);
 Enregistre r6("settings",
-              "settings [--set KEY VALUE | --password | --api-key]  print the 22 settings and "
-              "the results source as applied; set one (results-source api|pages, api-provider "
-              "NAME, api-in-flight 1-16; the password or the API key from standard input)",
+              {"print the 22 settings and the results source as applied, or set one",
+               "settings [--set KEY VALUE | --password | --api-key]",
+               {{"--set", "KEY VALUE",
+                 "write VALUE as the setting KEY (the key as printed; also results-source "
+                 "api|pages, api-provider NAME, api-in-flight 1-16, \"portable secrets\" 1|0)"},
+                {"--password", nullptr,
+                 "read the analytics password from standard input and store it protected"},
+                {"--api-key", nullptr,
+                 "read the results API key from standard input and store it protected"}},
+               0,
+               0,
+               {{"--set", "--password", "--api-key"}}},
               settings);
 
 } // namespace

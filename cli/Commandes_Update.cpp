@@ -28,8 +28,10 @@ int update(Contexte& c) {
 }
 
 Enregistre r("update",
-             "update --check  ask the maker's server for the latest build and print it "
-             "with \"up to date\" or \"available\" (never downloads)",
+             {"ask the maker's server for the latest build and print it with \"up to date\" or "
+              "\"available\" (never downloads)",
+              "update --check",
+              {{"--check", nullptr, "only compare this build with the latest one (required)"}}},
              update);
 
 } // namespace

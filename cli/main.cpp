@@ -17,7 +17,7 @@ namespace vantrel::cli {
 
 namespace {
 struct Entree {
-    QString usage;
+    Usage_Cli usage;
     Fonction f;
     Acces acces = Acces::Lecture;
     Fabrique_Application fabrique = nullptr;
@@ -77,9 +77,9 @@ private:
 };
 } // namespace
 
-Enregistre::Enregistre(const char* nom, const char* usage, Fonction f, Acces acces,
+Enregistre::Enregistre(const char* nom, Usage_Cli usage, Fonction f, Acces acces,
                        Fabrique_Application fabrique) {
-    registre()[QString::fromUtf8(nom)] = {QString::fromUtf8(usage), std::move(f), acces, fabrique};
+    registre()[QString::fromUtf8(nom)] = {std::move(usage), std::move(f), acces, fabrique};
 }
 
 std::unique_ptr<QCoreApplication> Application_Pour(int& argc, char** argv) {
@@ -201,17 +201,34 @@ using namespace vantrel::cli;
 
 static void aide(QTextStream& o) {
     o << "usage: vantrel-cli [--dir FOLDER] COMMAND [ARGS]\n"
-         "The program folder is FOLDER, else $VANTREL_HOME, else the folder of the program when\n"
-         "it is a portable copy, else $XDG_DATA_HOME/vantrel (~/.local/share/vantrel).\n\n"
-         "commands:\n";
-    for (const auto& [nom, e] : registre())
-        o << "  " << e.usage << "\n";
-    o << "\nexit status: 0 done, 1 error (a file not read or not saved), 2 usage,\n"
-         "  3 search completed with errors, 4 another Vantrel is using this folder (or its\n"
-         "  lock file cannot be taken: the message says how to mend it),\n"
-         "  5 the results API refused the key (or none is set),\n"
-         "  130 search or analytics interrupted (Ctrl-C; the rows so far are saved; 143\n"
-         "  for SIGTERM, 129 for SIGHUP)\n";
+         "       vantrel-cli COMMAND --help | --help | --version\n\n"
+      << Enveloppe(
+             QStringLiteral("The program folder is FOLDER, else $VANTREL_HOME, else the folder "
+                            "of the program when it is a portable copy, else "
+                            "$XDG_DATA_HOME/vantrel (~/.local/share/vantrel)."),
+             0)
+      << "\n\ncommands:\n";
+    constexpr int colonne = 18;
+    for (const auto& [nom, e] : registre()) {
+        const QString tete = QStringLiteral("  ") + nom;
+        if (tete.size() <= colonne - 2)
+            o << tete.leftJustified(colonne, QLatin1Char(' '));
+        else
+            o << tete << "\n" << QString(colonne, QLatin1Char(' '));
+        o << Enveloppe(QString::fromUtf8(e.usage.resume), colonne, Largeur_Aide, colonne) << "\n";
+    }
+    o << "\n"
+      << Enveloppe(QStringLiteral("'vantrel-cli COMMAND --help' prints a command's options."), 0)
+      << "\n\n"
+      << Enveloppe(
+             QStringLiteral("exit status: 0 done, 1 error (a file not read or not saved), 2 "
+                            "usage, 3 search completed with errors, 4 another Vantrel is "
+                            "using this folder (or its lock file cannot be taken: the message "
+                            "says how to mend it), 5 the results API refused the key (or "
+                            "none is set), 130 search or analytics interrupted (Ctrl-C; the "
+                            "rows so far are saved; 143 for SIGTERM, 129 for SIGHUP)"),
+             2)
+      << "\n";
 }
 
 int main(int argc, char** argv) {
@@ -231,17 +248,45 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
-        args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
+        args.first() == QLatin1String("-h")) {
         aide(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out << "vantrel-cli " << VANTREL_VERSION << "\n";
+        return 0;
+    }
+    // "help COMMAND" is "COMMAND --help".
+    if (args.first() == QLatin1String("help")) {
+        args.removeFirst();
+        if (args.isEmpty()) {
+            aide(out);
+            return 0;
+        }
+        args.insert(1, QStringLiteral("--help"));
     }
     const QString nom = args.takeFirst();
     const auto it = registre().find(nom);
     if (it == registre().end()) {
-        err << "unknown command: " << nom << "\n";
-        aide(err);
+        err << "unknown command: " << nom << "\n"
+            << "'vantrel-cli --help' lists the commands.\n";
         return 2;
     }
+    const Usage_Cli& usage = it->second.usage;
+    bool demande_aide = false;
+    const QString faute = Verifie_Arguments(usage, args, demande_aide);
+    if (demande_aide) {
+        out << Aide_Commande(usage);
+        return 0;
+    }
+    if (!faute.isEmpty()) {
+        err << nom << ": " << Affichable(faute) << "\n"
+            << "usage: vantrel-cli [--dir FOLDER] " << usage.forme << "\n"
+            << "'vantrel-cli " << nom << " --help' explains the options.\n";
+        return 2;
+    }
+    // Checked: the end-of-options mark has done its work.
+    args.removeOne(QStringLiteral("--"));
     QString erreur;
     Contexte c{vantrel::Dossier_Programme(dir, &erreur), args, out, err};
     if (!erreur.isEmpty()) {

@@ -142,4 +142,14 @@ QString Langue_Du_Locale(const QLocale& locale) {
     }
 }
 
+QString Nom_Affiche(const QString& langue) {
+    if (langue == QLatin1String("francais"))
+        return QString::fromUtf8("Français");
+    if (langue == QLatin1String("english"))
+        return QStringLiteral("English");
+    if (langue == QLatin1String("espanol"))
+        return QString::fromUtf8("Español");
+    return langue;
+}
+
 } // namespace vantrel

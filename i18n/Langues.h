@@ -45,6 +45,9 @@ struct Choix_Langue {
 
 // The language file of a locale: "francais", "english" or "espanol"; empty for any other.
 QString Langue_Du_Locale(const QLocale& locale);
+// A language's name as the language list shows it: the built-in languages as their speakers
+// write them ("Français", "English", "Español"), any other file by its name.
+QString Nom_Affiche(const QString& langue);
 
 // The start-up choice over the listed languages: the saved language when an item equals it
 // exactly, else the item matching the news configuration's language, else the item of the

@@ -135,6 +135,10 @@ void Autostart::Ecrit(const QString& donnees) const {
                                    "Name=Vantrel\n"
                                    "Icon=vantrel\n"
                                    "Terminal=false\n");
+    // A session skips the entry once the program is gone (removed package, moved copy)
+    // instead of failing to start it at every login.
+    if (!programme_.isEmpty())
+        texte += QStringLiteral("TryExec=") + Echappe_Valeur(programme_) + QLatin1Char('\n');
     texte += QStringLiteral("Exec=") + Echappe_Valeur(donnees) + QLatin1Char('\n');
     QSaveFile f(fichier_);
     if (!f.open(QIODevice::WriteOnly))

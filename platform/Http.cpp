@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QStringDecoder>
+#include <cerrno>
 #include <curl/curl.h>
 #include <zlib.h>
 
@@ -306,6 +307,14 @@ Reponse_Http Reponse_De(Poignee& p, const Resultat_Transfert& t, const Requete_H
     }
     if (t.code != CURLE_OK) {
         rep.expire = t.code == CURLE_OPERATION_TIMEDOUT;
+        if (t.code == CURLE_COULDNT_RESOLVE_HOST || t.code == CURLE_COULDNT_RESOLVE_PROXY) {
+            rep.injoignable = true;
+        } else if (t.code == CURLE_COULDNT_CONNECT) {
+            long os = 0;
+            curl_easy_getinfo(p.e.get(), CURLINFO_OS_ERRNO, &os);
+            rep.refuse = os == ECONNREFUSED;
+            rep.injoignable = !rep.refuse;
+        }
         rep.erreur = QString::fromUtf8(p.erreur[0] ? p.erreur : curl_easy_strerror(t.code));
         return rep;
     }

@@ -44,13 +44,15 @@ struct Requete_Http {
 };
 
 struct Reponse_Http {
-    bool ok = false;         // transport fine and a 2xx status
-    int statut = 0;          // last HTTP status; 0 when none arrived
-    QString erreur;          // empty when ok; else the transport message or "HTTP <status>"
-    bool abandonne = false;  // stopped by Requete_Http::abandon
-    bool expire = false;     // ended by a connect, read or total time-out
-    bool trop_grand = false; // the body went beyond Requete_Http::taille_max
-    QByteArray corps;        // inflated when gzip was asked and the server sent it
+    bool ok = false;          // transport fine and a 2xx status
+    int statut = 0;           // last HTTP status; 0 when none arrived
+    QString erreur;           // empty when ok; else the transport message or "HTTP <status>"
+    bool abandonne = false;   // stopped by Requete_Http::abandon
+    bool expire = false;      // ended by a connect, read or total time-out
+    bool trop_grand = false;  // the body went beyond Requete_Http::taille_max
+    bool refuse = false;      // the host (or proxy) refused the connection
+    bool injoignable = false; // no address for the name, or no route to it
+    QByteArray corps;         // inflated when gzip was asked and the server sent it
     QByteArray type_contenu;
     QByteArray url_finale;     // after redirects; keeps the default host under a host:port override
     bool redirige = false;     // at least one redirect was followed

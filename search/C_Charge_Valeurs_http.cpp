@@ -94,6 +94,9 @@ QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue,
     const Options_Requete o = Options ? Options() : Options_Requete{};
     URL_Requete = Adresse_Google(mot, langue, par_page, debut, o.pws);
     Erreur_Chargement = false;
+    Cause = Cause_Echec::Aucune;
+    Statut_Echec = 0;
+    Detail_Echec.clear();
     // Stop cuts the fetch under way; one pressed before this page is the run's to notice.
     Client.Arrete = false;
     coupe_ = false;
@@ -102,8 +105,11 @@ QByteArray C_Charge_Valeurs_http::Requete_Google(QByteArrayView mot, int langue,
     // A consent or captcha page, or an empty one, would read as "not found".
     if (!Erreur_Chargement && !Est_Page_Resultats(page)) {
         Erreur_Chargement = true;
+        Cause = Cause_Echec::Pas_Resultats;
         return {};
     }
+    if (Erreur_Chargement && Cause == Cause_Echec::Aucune)
+        Cause = Cause_Echec::Autre;
     return page;
 }
 
@@ -114,6 +120,7 @@ QByteArray C_Charge_Valeurs_http::Charge_Direct(const QByteArray& adresse) {
         const QByteArray r = Proxies ? Proxies->Charge_Direct_Proxy(adresse) : QByteArray("bad");
         if (r == "bad") {
             Erreur_Chargement = true;
+            Cause = Cause_Echec::Proxies;
             return {};
         }
         return r;
@@ -123,6 +130,13 @@ QByteArray C_Charge_Valeurs_http::Charge_Direct(const QByteArray& adresse) {
     Pompe::Pause(1);
     if (!r.ok) {
         Erreur_Chargement = true;
+        Cause = r.expire          ? Cause_Echec::Delai
+                : r.refuse        ? Cause_Echec::Refus
+                : r.injoignable   ? Cause_Echec::Injoignable
+                : r.statut >= 400 ? Cause_Echec::Statut_Http
+                                  : Cause_Echec::Autre;
+        Statut_Echec = r.statut;
+        Detail_Echec = r.erreur;
         Memo1 << "302";
         return {};
     }

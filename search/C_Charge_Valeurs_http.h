@@ -2,6 +2,7 @@
 // The search page object: asks one result page at a time and reads it (no-match test,
 // announced result count, entries, the site's rank).
 #include "C_http.h"
+#include "Cause_Echec.h"
 #include "Client_Google.h"
 #include "class_split.h"
 
@@ -54,6 +55,10 @@ public:
     QByteArray Nb_Resultats;
     QByteArray URL_Trouvee;
     bool Erreur_Chargement = false;
+    // Why the last Requete_Google failed, for the end of a run that read no page.
+    Cause_Echec Cause = Cause_Echec::Aucune;
+    int Statut_Echec = 0; // the HTTP status, with Statut_Http
+    QString Detail_Echec; // the transport's own message, with Autre
     bool Page_Chargee = false;
     class_split Decoupe;
     // The browser route landed somewhere else than the page asked (Google's block page).

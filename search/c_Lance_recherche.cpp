@@ -276,9 +276,13 @@ void c_Lance_recherche::enregistre_bilan(int code) {
     ++Bilan_Run.cherches;
     if (code >= 1 && code <= 1000)
         ++Bilan_Run.trouves;
-    else if (code == Code_Echec)
-        ++Bilan_Run.erreurs;
-    else
+    else if (code == Code_Echec) {
+        if (Bilan_Run.erreurs++ == 0) {
+            Bilan_Run.cause = l_.page.Cause;
+            Bilan_Run.statut = l_.page.Statut_Echec;
+            Bilan_Run.detail = l_.page.Detail_Echec;
+        }
+    } else
         ++Bilan_Run.non_trouves;
 }
 
@@ -421,11 +425,69 @@ void c_Lance_recherche::sauve_fin_site() {
     l_.vue.Message(QStringLiteral("! Erreur"), t);
 }
 
+QString c_Lance_recherche::Texte_Cause() {
+    using C = Cause_Echec;
+    const Bilan& b = Bilan_Run;
+    switch (b.cause) {
+    case C::Aucune:
+        return {};
+    case C::Delai:
+        return texte("fetch timeout", "the server did not answer in time");
+    case C::Refus:
+        return texte("fetch refused", "the server refused the connection");
+    case C::Injoignable:
+        return texte("fetch unreachable", "the server cannot be reached");
+    case C::Statut_Http:
+        // Google answers 403, 429 or 503 to a client it blocks.
+        return remplit(b.statut == 403 || b.statut == 429 || b.statut == 503
+                           ? texte("fetch blocked", "blocked by the server (HTTP %1)")
+                           : texte("fetch http", "the server answered HTTP %1"),
+                       {b.statut});
+    case C::Pas_Resultats:
+        return texte("fetch not results", "the answer was not a result page");
+    case C::Proxies:
+        return texte("fetch proxies", "no proxy of the list answered");
+    case C::Autre:
+        break;
+    }
+    QString t = texte("fetch failed", "the page could not be fetched: %1");
+    return t.contains(QLatin1String("%1")) ? t.replace(QLatin1String("%1"), b.detail) : t;
+}
+
+QString c_Lance_recherche::texte_bilan() {
+    const Bilan& b = Bilan_Run;
+    // Nothing searched, or nothing read: the end status says more than the counts.
+    if (b.mots == 0 || b.cherches == 0 || b.erreurs == b.cherches)
+        return Texte_Fin;
+    if (!Tous_Sites)
+        return b.erreurs == 0
+                   ? remplit(texte("search summary site", "%1 keywords searched, %2 found"),
+                             {b.cherches, b.trouves})
+                   : remplit(texte("search summary site errors",
+                                   "%1 keywords searched, %2 found, %3 failed"),
+                             {b.cherches, b.trouves, b.erreurs});
+    if (b.erreurs == 0)
+        return remplit(texte("search summary", "%1 sites, %2 keywords searched, %3 found"),
+                       {b.sites, b.cherches, b.trouves});
+    return remplit(texte("search summary errors", "%1 sites, %2 searched, %3 found, %4 failed"),
+                   {b.sites, b.cherches, b.trouves, b.erreurs});
+}
+
 QString c_Lance_recherche::texte_fin_run() {
     if (Stop_Presse)
         return texte("search not completed", "search not completed");
     if (Bilan_Run.mots == 0)
         return texte("nothing to search", "Nothing to search: no site or no keyword");
+    if (Bilan_Run.erreurs > 0 && Bilan_Run.erreurs == Bilan_Run.cherches) {
+        // Not one page came: the count alone would not tell what to fix.
+        QString t = remplit(texte("search all failed", "No result page could be read (%1 "
+                                                       "failures): %2"),
+                            {Bilan_Run.erreurs});
+        t.replace(QLatin1String("%2"), Texte_Cause());
+        if (!raison_api_.isEmpty())
+            t += QStringLiteral(" (") + raison_api_ + QLatin1Char(')');
+        return t;
+    }
     if (Bilan_Run.erreurs > 0) {
         QString t = remplit(texte("search errors", "Completed with errors: %1 keywords failed"),
                             {Bilan_Run.erreurs});
@@ -492,6 +554,11 @@ void c_Lance_recherche::Fin_Site() {
 
     const QByteArrayList items = l_.sites.Elements_UrlBox();
     if (!Tous_Sites) {
+        // The same closing line as a run of every site.
+        if (!Stop_Presse) {
+            Texte_Bilan = texte_bilan();
+            l_.vue.Statut(Texte_Bilan);
+        }
         marque(false);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Site_Fini);
         if (l_.config.CheckBoxAutoReport && !items.value(Num_Site).isEmpty())
@@ -500,17 +567,7 @@ void c_Lance_recherche::Fin_Site() {
         marque(false);
         l_.vue.Selectionne(0);
         // Instead of an empty line: what the whole run did.
-        const Bilan& b = Bilan_Run;
-        if (b.mots == 0)
-            Texte_Bilan = Texte_Fin;
-        else if (b.erreurs == 0)
-            Texte_Bilan =
-                remplit(texte("search summary", "%1 sites, %2 keywords searched, %3 found"),
-                        {b.sites, b.cherches, b.trouves});
-        else
-            Texte_Bilan = remplit(
-                texte("search summary errors", "%1 sites, %2 searched, %3 found, %4 failed"),
-                {b.sites, b.cherches, b.trouves, b.erreurs});
+        Texte_Bilan = texte_bilan();
         l_.vue.Statut(Texte_Bilan);
         l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Tous_Finis);
         if (l_.config.CheckBoxAutoReport) {

@@ -2,6 +2,7 @@
 // The search run: for one site or every site in turn, searches each keyword not found yet
 // today, paced by the settings, and appends one history row per keyword searched.
 #include "Affichage_Recherche.h"
+#include "Cause_Echec.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -67,7 +68,13 @@ public:
         int sites = 0;       // sites in which at least one keyword was searched
         int mots = 0;        // keywords of the sites the run covers
         int a_chercher = 0;  // of those, not found yet today when the run started
+        // The first failed fetch of the run: why it failed.
+        Cause_Echec cause = Cause_Echec::Aucune;
+        int statut = 0;
+        QString detail;
     };
+    // Why the run's first fetch failed, in the interface language; empty when none failed.
+    QString Texte_Cause();
     Bilan Bilan_Run;
     // The end status of the whole run: stopped, blocked, nothing to search, completed with
     // errors, "positions found" when every site of the run was searched to the end, else
@@ -125,6 +132,8 @@ private:
     void marque(bool en_marche);
     void sauve_fin_site();
     QString texte(const char* cle, const char* defaut);
+    // The run's closing line: keywords searched, found, failed (and sites for every site).
+    QString texte_bilan();
     QString texte_fin_run();
 
     Liens l_;

@@ -51,7 +51,11 @@ Contenu_Cellule Cellule_Moyenne(int q, int colonne, const Ligne_Agregat& agregat
         // A rise of the evolution aggregates is an improvement.
         if (q >= 2)
             d = -d;
-        c = Cellule_Evolution(d, d == Evolution_Inconnue || d == -Evolution_Inconnue, q == 4);
+        const bool inconnue = d == Evolution_Inconnue || d == -Evolution_Inconnue;
+        c = Cellule_Evolution(d, inconnue, q == 4);
+        // No earlier point, no direction: "?" alone, as on the aggregate's card.
+        if (inconnue)
+            c.image = Image_Cellule::Aucune;
         break;
     }
     case 4:

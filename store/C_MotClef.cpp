@@ -123,24 +123,29 @@ struct Egal_Cle {
 };
 } // namespace
 
-int C_MotClef::Efface_Doublons() {
+std::vector<int> C_MotClef::doublons() const {
     // Same outcome as comparing every pair: the earliest row of each group survives.
-    // Views stay valid: nothing changes until the scan is over.
     std::unordered_set<Cle, Hache_Cle, Egal_Cle> vus;
-    int k = 0;
     std::vector<int> a_vider;
     for (int i = 0; i < Nombre(); ++i) {
         if (Cellule(i, 0).isEmpty())
             continue;
         const Cle c{Cellule(i, 0), Cellule(i, 1)};
-        if (!vus.insert(c).second) {
+        if (!vus.insert(c).second)
             a_vider.push_back(i);
-            ++k;
-        }
     }
+    return a_vider;
+}
+
+int C_MotClef::Nombre_Doublons() const {
+    return static_cast<int>(doublons().size());
+}
+
+int C_MotClef::Efface_Doublons() {
+    const std::vector<int> a_vider = doublons();
     for (int i : a_vider)
         Remplace(Ligne{}, i);
-    return k;
+    return static_cast<int>(a_vider.size());
 }
 
 void C_MotClef::Trie(const QCollator& collateur) {

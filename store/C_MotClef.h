@@ -45,10 +45,15 @@ public:
                                             const Recherche& historique);
     // Empties every later duplicate (keyword and site, case-insensitive); returns k.
     int Efface_Doublons();
+    // The rows Efface_Doublons would empty, for the question asked first.
+    int Nombre_Doublons() const;
     // The exchange sort by keyword text with the collator (case-insensitive).
     void Trie(const QCollator& collateur);
     // Empties the rows whose site is the pattern of no site row.
     int Supprime_Orphelins(const C_URL& sites);
+
+private:
+    std::vector<int> doublons() const;
 };
 
 // Index chosen by the automatic adjustment for a latest position d (-1: no record).

@@ -70,7 +70,10 @@ bool Commande_Apres::Refuse_Fermeture() {
     // Shown once the close event is over: the countdown's own close must not come from
     // inside it.
     QTimer::singleShot(0, this, [this] {
-        Messages::Montre(&fenetre_, QStringLiteral("interdit de fermer "), QStringLiteral("1"));
+        QString t = ctx_.LookupText ? ctx_.LookupText(QStringLiteral("close refused")) : QString();
+        if (t.isEmpty())
+            t = QStringLiteral("interdit de fermer ");
+        Messages::Montre(&fenetre_, t, QStringLiteral("1"));
     });
     return true;
 }
@@ -80,9 +83,11 @@ void Commande_Apres::Tic() {
         Montre_Statistiques();
     --Compte;
     const QString ligne = Commande ? Commande() : QString();
-    messagecmdauto->setPlainText(QStringLiteral("La commande :\n") + ligne +
-                                 QStringLiteral("\nva être executé dans ") +
-                                 QString::number(Compte) + QStringLiteral(" s"));
+    QString modele =
+        ctx_.LookupText ? ctx_.LookupText(QStringLiteral("command countdown")) : QString();
+    if (modele.isEmpty())
+        modele = QStringLiteral("La commande :\n%1\nva être executé dans %2 s");
+    messagecmdauto->setPlainText(modele.arg(ligne, QString::number(Compte)));
     Panel34->show();
     Panel34->raise();
     if (Compte > 0)

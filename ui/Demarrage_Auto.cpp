@@ -27,9 +27,17 @@ bool Demarrage_Auto::Teste_Bing() {
     return r.ok || (r.statut >= 300 && r.statut < 400);
 }
 
-QString Demarrage_Auto::Texte_Compte(int secondes) {
-    return QStringLiteral("Mise à jour dans ") + QString::number(secondes) +
-           (secondes <= 1 ? QStringLiteral(" seconde") : QStringLiteral(" secondes"));
+QString Demarrage_Auto::texte(const char* cle, const QString& francais) const {
+    const QString t = Texte ? Texte(QLatin1String(cle)) : QString();
+    return t.isEmpty() ? francais : t;
+}
+
+QString Demarrage_Auto::Texte_Compte(int secondes) const {
+    return secondes <= 1
+               ? texte("countdown second", QStringLiteral("Mise à jour dans %1 seconde"))
+                     .arg(secondes)
+               : texte("countdown seconds", QStringLiteral("Mise à jour dans %1 secondes"))
+                     .arg(secondes);
 }
 
 void Demarrage_Auto::Demarre(int secondes) {
@@ -57,7 +65,9 @@ void Demarrage_Auto::Tic() {
         ++Echecs;
         Timer_maj.setInterval(Intervalle_Echec_Ms);
         if (Statut)
-            Statut(QStringLiteral("test connection %1/%2").arg(Echecs).arg(Echecs_Max));
+            Statut(texte("test connection", QStringLiteral("test connection %1/%2"))
+                       .arg(Echecs)
+                       .arg(Echecs_Max));
         if (Echecs >= Echecs_Max)
             Timer_maj.stop();
         return;
@@ -76,7 +86,7 @@ void Demarrage_Auto::Tic() {
         t.clear();
     } else if (lance) {
         Timer_maj.stop();
-        t = QStringLiteral("mise à jours en cours");
+        t = texte("update running", QStringLiteral("mise à jours en cours"));
     }
     if (Statut)
         Statut(t);

@@ -31,6 +31,8 @@ public:
     std::function<bool()> Recherche_Libre;
     // Starts the search of every site.
     std::function<void()> Lance;
+    // The interface language's text of a key; the French text when unset or empty.
+    std::function<QString(const QString& cle)> Texte;
 
     // The first paint of an unattended start: counts `secondes` ticks down.
     void Demarre(int secondes);
@@ -39,14 +41,15 @@ public:
     void Arrete();
 
     static bool Teste_Bing();
-    // "Mise à jour dans N secondes" (" seconde" for 1 or less).
-    static QString Texte_Compte(int secondes);
+    // "Mise à jour dans N secondes" (" seconde" for 1 or less), in the interface language.
+    QString Texte_Compte(int secondes) const;
 
 signals:
     // A tick found the network (the built-in browser's start waits for it).
     void Reseau_Disponible();
 
 private:
+    QString texte(const char* cle, const QString& francais) const;
     bool dans_test_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "Fenetre_Analytics.h"
 
 #include "C_Config_avance.h"
+#include "Garde.h"
 #include "Horloge.h"
 #include "Messages.h"
 #include "Page_Avancee.h"
@@ -126,13 +127,18 @@ void Fenetre_Analytics::testanalyticsuserClick() {
 }
 
 void Fenetre_Analytics::PanelEffAnaClick() {
+    const A_La_Sortie releve(
+        [this] { f_.TabSheet7->PanelEffAna->setBiseau(TPanneau::Biseau::Releve); });
+    const int n = Compte_Visites(*f_.ctx.Historique);
+    QString q = f_.ctx.LookupText(QStringLiteral("erase visits"));
+    if (!Messages::Confirme_Effacement(&f_, q.arg(n), QStringLiteral("! Attention")))
+        return;
     try {
         Efface_Visites(*f_.ctx.Historique);
     } catch (...) {
         TApplication::Montre_Exception(&f_);
     }
     f_.Rafraichit_Statistiques();
-    f_.TabSheet7->PanelEffAna->setBiseau(TPanneau::Biseau::Releve);
 }
 
 void Fenetre_Analytics::Jauge(int valeur, int maximum) {

@@ -134,13 +134,13 @@ void Fenetre_Recherche::Fin_Recherche(Fin fin) {
         f_.raise();
         f_.activateWindow();
     }
-    // What the whole run did, on the status line too.
-    if (fin == Fin::Tous_Finis)
+    // What the whole run did, on the status line too, for one site as for all.
+    const bool bilan = fin == Fin::Tous_Finis || (fin == Fin::Site_Fini && !run_->Stop_Presse);
+    if (bilan)
         f_.Statut(run_->Texte_Bilan);
     // A stopped one-site run ends twice (stopped, then site done): one balloon.
     if (f_.Icone_Plateau && !(fin == Fin::Site_Fini && run_->Stop_Presse))
-        f_.Icone_Plateau->Fin_Recherche(fin == Fin::Tous_Finis ? run_->Texte_Bilan
-                                                               : run_->Texte_Fin);
+        f_.Icone_Plateau->Fin_Recherche(bilan ? run_->Texte_Bilan : run_->Texte_Fin);
 }
 
 void Fenetre_Recherche::Message(const QString& titre, const QString& texte) {

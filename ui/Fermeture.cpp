@@ -2,6 +2,7 @@
 // countdown takes over), otherwise the numbered sequence that stops a search, saves the
 // proxies and the settings, tidies the competitors and makes the backup copies. Every step
 // shows its number so that a failure can be reported by step.
+#include "Place_Fenetre.h"
 #include "TForm1.h"
 
 #include "Commande_Apres.h"
@@ -94,6 +95,7 @@ void TForm1::FormClose() {
         Statut(QStringLiteral("close 1"));
         Config.Panel_anal = Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
         TabSheet7->Sauve_Reglages();
+        Ecrit_Place(ctx.Dossier_Programme, {normalGeometry(), cadre_});
         // 6-7. The browser controls come with their subsystems.
         Pompe::Traite();
         Etape = 6;
@@ -101,7 +103,10 @@ void TForm1::FormClose() {
         // 8.
         Etape = 7;
         Statut(QStringLiteral("close 7"));
-        Statut(QStringLiteral("Enregistrement et fermeture en cours"));
+        {
+            const QString t = ctx.LookupText(QStringLiteral("closing"));
+            Statut(t.isEmpty() ? QStringLiteral("Enregistrement et fermeture en cours") : t);
+        }
         Etape = 8;
         Statut(QStringLiteral("close 8"));
         Pompe::Traite();

@@ -5,10 +5,15 @@
 #include "Liens.h"
 #include "Mois.h"
 
+#include "Tables_Integrees.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QSignalBlocker>
+#include <QTranslator>
 
 namespace vantrel {
 
@@ -26,14 +31,41 @@ void Langue_Fenetre::Demarre(const QString& sauvee, const QString& langue_news,
     {
         const QSignalBlocker b(combo_);
         combo_->clear();
-        combo_->addItems(liste);
+        // The item shows the language's name; its data is the file name, which is saved.
+        for (const QString& l : liste)
+            combo_->addItem(Nom_Affiche(l), l);
         combo_->setCurrentIndex(c.index);
     }
     langue_ = c.langue;
     ApplyLanguage(langue_);
 }
 
+Langue_Fenetre::~Langue_Fenetre() {
+    if (qt_)
+        QCoreApplication::removeTranslator(qt_.get());
+}
+
+void Langue_Fenetre::traduit_qt(const QString& langue) {
+    // Qt's own texts (the message boxes' buttons, the calendars) in the language of the
+    // table the file stands in for; English is Qt's own.
+    if (qt_) {
+        QCoreApplication::removeTranslator(qt_.get());
+        qt_.reset();
+    }
+    const Table_Integree t = Table_De_Langue(langue);
+    if (t == Table_Integree::Anglais)
+        return;
+    auto tr = std::make_unique<QTranslator>();
+    if (tr->load(QStringLiteral("qtbase_") +
+                     QLatin1String(t == Table_Integree::Francais ? "fr" : "es"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(tr.get());
+        qt_ = std::move(tr);
+    }
+}
+
 void Langue_Fenetre::ApplyLanguage(const QString& langue) {
+    traduit_qt(langue);
     Charge_Langue(Table, dossier_, langue);
     applique_ = true;
     textes_.Applique([this](const QString& cle) { return Table.LookupText(cle); },
@@ -43,7 +75,7 @@ void Langue_Fenetre::ApplyLanguage(const QString& langue) {
 void Langue_Fenetre::Change(int index) {
     if (index < 0 || index >= combo_->count())
         return;
-    langue_ = combo_->itemText(index);
+    langue_ = combo_->itemData(index).toString();
     ApplyLanguage(langue_);
     emit Langue_Changee(langue_);
     if (Apres_Changement)

@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +25,7 @@ public:
     // combo: combo_langue, whose user choices become language changes.
     Langue_Fenetre(const QString& dossier, Libelles& textes, QComboBox* combo,
                    QObject* parent = nullptr);
+    ~Langue_Fenetre() override;
 
     C_Langue Table;
 
@@ -61,7 +64,10 @@ signals:
     void Langue_Changee(const QString& langue);
 
 private:
+    void traduit_qt(const QString& langue);
+
     QString dossier_;
+    std::unique_ptr<QTranslator> qt_;
     Libelles& textes_;
     QComboBox* combo_;
     QString langue_;

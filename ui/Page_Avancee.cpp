@@ -336,7 +336,7 @@ int Page_Avancee::Tempo() const {
 }
 
 QString Page_Avancee::Langue() const {
-    return combo_langue->currentText();
+    return combo_langue->currentData().toString();
 }
 
 bool Page_Avancee::Mode_Auto() const {
@@ -356,6 +356,12 @@ void Page_Avancee::Position_Max(int position) {
 }
 
 void Page_Avancee::efface_doublons() {
+    const int doublons = ctx_.Mots->Nombre_Doublons();
+    if (doublons > 0 &&
+        !Messages::Confirme_Effacement(
+            this, ctx_.Textes->Texte_De(QStringLiteral("erase doubloons question")).arg(doublons),
+            QStringLiteral("! Attention")))
+        return;
     const int k = ctx_.Mots->Efface_Doublons();
     if (ctx_.Mots->Sauve_Auto)
         ctx_.Mots->Sauve();
@@ -382,7 +388,13 @@ void Page_Avancee::trie() {
 
 void Page_Avancee::relie() {
     connect(Panel_eff, &TPanneau::clique, this, [this] { Efface_Jour(); });
-    connect(Panel_optimize, &TPanneau::clique, this, &Page_Avancee::Optimise_Demande);
+    connect(Panel_optimize, &TPanneau::clique, this, [this] {
+        // The clean-up removes records for good (its copies in "save" aside): ask first.
+        if (Messages::Confirme_Effacement(this,
+                                          ctx_.Textes->Texte_De(QStringLiteral("clean question")),
+                                          QStringLiteral("! Attention")))
+            emit Optimise_Demande();
+    });
     connect(Panel14, &TPanneau::clique, this, &Page_Avancee::Configure_Demande);
     connect(Panel15, &TPanneau::clique, this, [this] { efface_doublons(); });
     connect(Panel18, &TPanneau::clique, this, [this] { trie(); });
@@ -418,9 +430,9 @@ void Page_Avancee::Marque_Recherche_En_Cours(bool en_cours, const QString& raiso
 
 void Page_Avancee::Efface_Jour() {
     const int n = ctx_.Historique->Nombre_Jour();
-    if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day all")).arg(n),
-                         QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::Question) != QMessageBox::Yes)
+    if (!Messages::Confirme_Effacement(
+            this, ctx_.Textes->Texte_De(QStringLiteral("erase day all")).arg(n),
+            QStringLiteral("! Attention")))
         return;
     Panel_eff->setEnabled(false);
     const A_La_Sortie reactive([this] { Panel_eff->setEnabled(!recherche_en_cours_); });

@@ -145,6 +145,11 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         QStringLiteral("unsaved changes"),
         QStringLiteral("Modifications non enregistrées : elles seront perdues à la fermeture"),
         [this](const QString& t) { Marque->setText(QStringLiteral("\u25CF ") + t); }, Marque);
+    // Its room is kept while hidden: the buttons beside it never move under the pointer.
+    // Its text never widens the page: it takes the room left beside them.
+    QSizePolicy garde(QSizePolicy::Ignored, Marque->sizePolicy().verticalPolicy());
+    garde.setRetainSizeWhenHidden(true);
+    Marque->setSizePolicy(garde);
     Marque->hide();
 
     // The example text floats over the panel until it is clicked.
@@ -293,9 +298,9 @@ void Page_Sites::Ajustement_Auto() {
 void Page_Sites::Efface_Positions_Jour() {
     const QByteArray site = Vers_Ansi(URL_CONFIG->text());
     const int n = ctx_.Historique->Nombre_Jour_Site(site);
-    if (Messages::Montre(this, ctx_.Textes->Texte_De(QStringLiteral("erase day site")).arg(n),
-                         QStringLiteral("! Attention"), QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::Question) != QMessageBox::Yes)
+    if (!Messages::Confirme_Effacement(
+            this, ctx_.Textes->Texte_De(QStringLiteral("erase day site")).arg(n),
+            QStringLiteral("! Attention")))
         return;
     Panel_eff_url->setEnabled(false);
     const A_La_Sortie reactive([this] {

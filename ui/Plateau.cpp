@@ -179,7 +179,8 @@ void Plateau::Fin_Recherche(const QString& texte) {
 
 void Plateau::Debut_Recherche() {
     Anime(true);
-    Indice(QStringLiteral("recherche en cours"));
+    const QString t = Texte ? Texte(QStringLiteral("search running")) : QString();
+    Indice(t.isEmpty() ? QStringLiteral("recherche en cours") : t);
 }
 
 } // namespace vantrel

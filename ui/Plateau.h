@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -54,8 +55,10 @@ public:
 
     // The end of a run: picture 5, no animation, a balloon when hidden, the end text as hint.
     void Fin_Recherche(const QString& texte);
-    // A run starts: animation, hint "recherche en cours".
+    // A run starts: animation, hint "recherche en cours" (in the interface language).
     void Debut_Recherche();
+    // The interface language's text of a key; the French text when unset or empty.
+    std::function<QString(const QString& cle)> Texte;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -16,6 +16,7 @@
 #include "stats/Onglet_Stats.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -271,17 +272,37 @@ bool Rapport_Fenetre::Rapport(int item) {
 void Rapport_Fenetre::Clic_PanelRaport() {
     const int item = f_.Site_Choisi();
     const QByteArrayList items = f_.Sites.Elements_UrlBox();
-    if (item > Nb_Sites && items.value(item) == "Tous") {
-        for (int i = 0; i < Nb_Sites && !items.value(i).isEmpty(); ++i)
-            Rapport(i);
-        if (f_.Config.CheckBoxNavig && f_.Ouvre_Url)
-            f_.Ouvre_Url(QUrl::fromLocalFile(f_.ctx.Dossier_Programme + QStringLiteral("report/")));
+    const bool tous = item > Nb_Sites && items.value(item) == "Tous";
+    if (tous ? items.value(0).isEmpty() : items.value(item).isEmpty() || item >= Nb_Sites) {
+        // Nothing to write: say so instead of doing nothing.
+        const QString t = f_.ctx.LookupText(QStringLiteral("report no site"));
+        f_.MotEncours->setText(t);
+        f_.MotEncours->show();
+        f_.Statut(t);
         return;
     }
-    if (items.value(item).isEmpty() || !Rapport(item))
+    // Without a program to open it (no xdg-open, no browser) the user still learns where
+    // the report is.
+    const auto ouvre = [this](const QString& chemin) {
+        if (f_.Ouvre_Url && f_.Ouvre_Url(QUrl::fromLocalFile(chemin)))
+            return true;
+        Messages::Montre(&f_,
+                         f_.ctx.LookupText(QStringLiteral("cannot open report")) +
+                             QLatin1Char('\n') + QDir::toNativeSeparators(chemin),
+                         QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+        return false;
+    };
+    if (tous) {
+        for (int i = 0; i < Nb_Sites && !items.value(i).isEmpty(); ++i)
+            Rapport(i);
+        if (f_.Config.CheckBoxNavig)
+            ouvre(f_.ctx.Dossier_Programme + QStringLiteral("report/"));
         return;
-    if (f_.Ouvre_Url)
-        f_.Ouvre_Url(QUrl::fromLocalFile(dernier_));
+    }
+    if (!Rapport(item))
+        return;
+    if (!ouvre(dernier_))
+        return;
     if (f_.ctx.OpenLink)
         f_.ctx.OpenLink(QUrl::fromLocalFile(dernier_ + QStringLiteral("report.htm")).toString());
 }

@@ -19,6 +19,7 @@
 #include "Page_Avancee.h"
 #include "Page_Sites.h"
 #include "Panneau_News.h"
+#include "Place_Fenetre.h"
 #include "Plateau.h"
 #include "Pompe.h"
 #include "Rapport_Fenetre.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -161,10 +163,15 @@ void TForm1::cree(TForm2* splash) {
     ctx.Statut = [this](const QString& t) { Statut(t); };
     Ouvre_Url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     ctx.OpenLink = [this](const QString& a) {
-        if (!Ouvre_Url(QUrl(a)))
-            Messages::Montre(
-                this, ctx.LookupText(QStringLiteral("cannot open link")) + QLatin1Char(' ') + a,
-                QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+        if (!Ouvre_Url(QUrl(a))) {
+            // A file by its path, which the user can open by hand.
+            const QUrl u(a);
+            const QString montre = u.isLocalFile() ? QDir::toNativeSeparators(u.toLocalFile()) : a;
+            Messages::Montre(this,
+                             ctx.LookupText(QStringLiteral("cannot open link")) + QLatin1Char(' ') +
+                                 montre,
+                             QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+        }
     };
 
     setObjectName(QStringLiteral("Form1"));
@@ -219,10 +226,18 @@ void TForm1::cree(TForm2* splash) {
     // 11. The usage ping, and the update download (which may end the process here).
     maj->Etape(splash);
     // 12: the built-in browser comes with its subsystem. 13. Window size.
-    const QScreen* ecran = QApplication::primaryScreen();
-    const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
-    resize(Taille_Pour(dispo));
-    move(dispo.center() - rect().center());
+    // The whole window, frame included, stays on the screen: the frame of the last run until
+    // the window manager draws this one's (a usual title bar on a first start under X11).
+    {
+        const Place_Fenetre p = Lit_Place(ctx.Dossier_Programme);
+        derniere_place_ = p.client;
+        cadre_ = p.cadre;
+        if (cadre_.isNull() && QGuiApplication::platformName() == QLatin1String("xcb"))
+            cadre_ = QMargins(1, 24, 1, 1);
+        const QScreen* ecran = QApplication::primaryScreen();
+        const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
+        setGeometry(Place_Pour(dispo, cadre_, derniere_place_));
+    }
 
     // 15-19. Competitors, settings, then the interface language; a file that cannot be read
     // is shown and the start goes on with an empty table that is never written back.
@@ -372,6 +387,32 @@ void TForm1::cree_page_statistiques() {
     for (QLabel* e : {Label21, Label22})
         e->setAlignment(Qt::AlignCenter);
     connect(bt_Cherche, &TPanneau::clique, this, [this] { bt_ChercheClick(); });
+    Aucun_Site = new QLabel(PanelMain);
+    Aucun_Site->setObjectName(QStringLiteral("Aucun_Site"));
+    Aucun_Site->setGeometry(372, 40, 600, 48);
+    Aucun_Site->setWordWrap(true);
+    Aucun_Site->setTextFormat(Qt::RichText);
+    Aucun_Site->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    Aucun_Site->setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(255,255,225); border: 1px solid rgb(200,200,160);"
+                       " padding: 6px; font-size: 10pt }"));
+    Aucun_Site->hide();
+    Textes.Enregistre(
+        QStringLiteral("no site yet"), {},
+        [this](const QString& t) {
+            QString onglet = ctx.LookupText(QStringLiteral("Configuration"));
+            if (onglet.isEmpty())
+                onglet = QStringLiteral("Configuration");
+            QString texte = t.toHtmlEscaped();
+            texte.replace(QLatin1String("%1"), QStringLiteral("<a href=\"configuration\">") +
+                                                   onglet.toHtmlEscaped() + QStringLiteral("</a>"));
+            Aucun_Site->setText(texte);
+        },
+        Aucun_Site);
+    connect(Aucun_Site, &QLabel::linkActivated, this, [this] {
+        Statistiques->setCurrentWidget(TabSheet2);
+        Page_sous_config->setCurrentWidget(TabSheet6);
+    });
     MotEncours->setTextFormat(Qt::PlainText);
     // A status longer than the line takes a second one, free between runs.
     MotEncours->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -504,6 +545,16 @@ void TForm1::Choisit_Site(int i) {
 
 void TForm1::Remplit_UrlBox() {
     Onglet->Remplit_Sites();
+    montre_aucun_site();
+}
+
+void TForm1::montre_aucun_site() {
+    bool aucun = true;
+    for (int i = 0; i < Nb_Sites && aucun; ++i)
+        aucun = Sites.Cellule(i, 0).isEmpty();
+    Aucun_Site->setVisible(aucun);
+    if (aucun)
+        Aucun_Site->raise();
 }
 
 void TForm1::Rafraichit_Statistiques() {
@@ -572,13 +623,51 @@ void TForm1::cree_cycle() {
     Demarrage->Indice = [this](const QString& t) { Icone_Plateau->Indice(t); };
     Demarrage->Recherche_Libre = [this] { return bt_Cherche->isEnabled(); };
     Demarrage->Lance = [this] { Recherche_Tous_Sites(); };
+    Demarrage->Texte = [this](const QString& cle) { return ctx.LookupText(cle); };
+    Icone_Plateau->Texte = [this](const QString& cle) { return ctx.LookupText(cle); };
+    for (const auto& [action, cle, francais] :
+         {std::tuple{Icone_Plateau->Affiche, "tray show", "Affiche"},
+          std::tuple{Icone_Plateau->Masque, "tray hide", "Masque"},
+          std::tuple{Icone_Plateau->Ferme, "tray close", "Ferme"}})
+        Textes.Enregistre(
+            QLatin1String(cle), QLatin1String(francais),
+            [a = action](const QString& t) { a->setText(t); }, action);
     Commande = new Commande_Apres(ctx, *PanelMain, *this);
     Commande->Commande = [this] { return Vers_Unicode(Config.Load_end); };
     Commande->Montre_Statistiques = [this] { Statistiques->setCurrentWidget(TabSheet1); };
 }
 
+void TForm1::verifie_cadre() {
+    if (cadre_mesure_ || !isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const QRect g = geometry();
+    const QRect f = frameGeometry();
+    if (f == g)
+        return; // not framed yet, or no window manager
+    cadre_mesure_ = true;
+    cadre_ = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                      f.bottom() - g.bottom());
+    const QScreen* ecran = screen();
+    if (!ecran)
+        return;
+    const QRect dispo = ecran->availableGeometry();
+    if (!dispo.contains(f))
+        setGeometry(Place_Pour(dispo, cadre_, derniere_place_.isValid() ? derniere_place_ : g));
+}
+
 void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (!cadre_mesure_) {
+        // The window manager frames the window a little after it is mapped: look a few times.
+        auto* t = new QTimer(this);
+        t->setInterval(100);
+        connect(t, &QTimer::timeout, this, [this, t, n = 0]() mutable {
+            verifie_cadre();
+            if (cadre_mesure_ || ++n >= 30)
+                t->deleteLater();
+        });
+        t->start();
+    }
     if (peinte_)
         return;
     peinte_ = true;

@@ -85,6 +85,9 @@ public:
     QLabel* Labelcopp = nullptr;
     QLabel* Labelgoogleconnect = nullptr;
     QLabel* StatusBar = nullptr;
+    // While no site is configured: one line over the statistics area, with a link to the
+    // page where a site is added.
+    QLabel* Aucun_Site = nullptr;
     QAbstractItemView* GridStat = nullptr;
     // The news panel, in Paneldessous.
     Panneau_News* Panel19 = nullptr;
@@ -179,8 +182,15 @@ private:
     // The first paint: the tray icon; with arguments, hidden and counting down.
     void premiere_peinture();
     void attente_fermeture();
+    // Once the window manager has framed the window: its frame measured, and the window
+    // brought back inside the screen when the frame pushed it out.
+    void verifie_cadre();
+    void montre_aucun_site();
 
     QStringList args_;
+    QRect derniere_place_; // the client rectangle of the last close, when there was one
+    QMargins cadre_;       // the frame assumed until the window manager's is known
+    bool cadre_mesure_ = false;
     std::unique_ptr<Fenetre_Recherche> recherche_;
     std::unique_ptr<Fenetre_Analytics> analytics_;
     bool recherche_en_cours_ = false;

@@ -51,7 +51,7 @@ TEST(Cli_Update, UsageErrors) {
                                  QStringList{"update", "--download"}}) {
         const auto r = d.Lance(a);
         EXPECT_EQ(r.code, 2) << a.join(' ').toStdString();
-        EXPECT_TRUE(r.erreurs.contains("usage: update --check"));
+        EXPECT_TRUE(r.erreurs.contains("update --check")) << r.erreurs.toStdString();
     }
 }
 

@@ -24,7 +24,8 @@ echec() {
 
 "$cmake_cmd" --install "$build" --prefix "$t/usr" >/dev/null
 p=$t/usr
-attendus=(bin/vantrel-cli share/vantrel/installation)
+attendus=(bin/vantrel-cli share/vantrel/installation share/doc/vantrel/copyright
+    share/doc/vantrel/changelog.gz)
 [ "$mode" = gui ] && attendus+=(bin/vantrel share/applications/vantrel.desktop
     share/icons/hicolor/48x48/apps/vantrel.png share/icons/hicolor/scalable/apps/vantrel.svg
     share/metainfo/example.vantrel.Vantrel.metainfo.xml)

@@ -68,7 +68,8 @@ TEST_F(Autostart_Test, FirstStartWritesTheEnabledEntryAndUntickingSwitchesItToCl
     const QByteArray c = contenu();
     EXPECT_TRUE(c.startsWith("[Desktop Entry]\n")) << c.constData();
     for (const char* ligne :
-         {"\nType=Application\n", "\nName=Vantrel\n", "\nExec=\"/usr/bin/vantrel\" 15 15\n"})
+         {"\nType=Application\n", "\nName=Vantrel\n", "\nTryExec=/usr/bin/vantrel\n",
+          "\nExec=\"/usr/bin/vantrel\" 15 15\n"})
         EXPECT_NE(c.indexOf(ligne), -1) << ligne;
     EXPECT_EQ(a.Lit(), QStringLiteral("\"/usr/bin/vantrel\" 15 15"));
 
@@ -165,6 +166,8 @@ TEST_F(Autostart_Test, ProgramPathsWithSpecialCharactersStayOneArgument) {
     const Autostart b(QStringLiteral("/a\\b"), fichier());
     b.Coche(true);
     EXPECT_TRUE(contenu().contains("\nExec=\"/a\\\\\\\\b\" 15 15\n")) << contenu().constData();
+    // TryExec names the program itself: a string value, one escape.
+    EXPECT_TRUE(contenu().contains("\nTryExec=/a\\\\b\n")) << contenu().constData();
 }
 
 TEST_F(Autostart_Test, UnwritableFolderThrowsAndLeavesNoEntry) {

@@ -25,7 +25,7 @@ TEST(TabMoyenne, CellulesDesAgregats) {
     const std::vector<Cas> cas = {
         {"name", 0, 1, tp, "Somme des positions", 4456448, Image_Cellule::Aucune},
         {"current", 0, 2, tp, "1075", 4456448, Image_Cellule::Aucune},
-        {"single point", 0, 3, tp, "?", 7864320, Image_Cellule::PetitUp},
+        {"single point", 0, 3, tp, "?", 7864320, Image_Cellule::Aucune},
         {"position worse", 1, 3, mp, "5", 120, Image_Cellule::PetitDown},
         {"evolution sum rose", 2, 3, te, "6", 30720, Image_Cellule::PetitUp},
         {"unchanged", 3, 3, me, "0", 7864320, Image_Cellule::PetitEgal},

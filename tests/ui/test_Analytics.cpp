@@ -114,7 +114,21 @@ TEST_F(Analytics_Fenetre, SevenDaysFillTheHistoryAndTheCardShowsVisits) {
                        QStringLiteral("/fenetre_visites.png"));
     }
 
-    // The erase panel empties every visit.
+    // The erase panel asks, with the count, No by default; No keeps every visit.
+    int visites = 0;
+    for (int i = 0; i < f->Historique.Nombre(); ++i)
+        visites += !f->Historique.Cellule(i, H_Visites).isEmpty();
+    ASSERT_GT(visites, 0);
+    boites.clear();
+    reponse = QMessageBox::No;
+    const QByteArray avant = lit("positions.csv");
+    f->TabSheet7->PanelEffAna->clic();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QStringLiteral("erase visits")).arg(visites));
+    EXPECT_EQ(boites[0].defaut, QMessageBox::No);
+    EXPECT_EQ(lit("positions.csv"), avant);
+    // Yes empties every visit.
+    reponse = QMessageBox::Yes;
     f->TabSheet7->PanelEffAna->clic();
     for (int i = 0; i < f->Historique.Nombre(); ++i)
         EXPECT_TRUE(f->Historique.Cellule(i, H_Visites).isEmpty());

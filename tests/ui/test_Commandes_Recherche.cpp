@@ -116,6 +116,7 @@ TEST_F(Commandes_Recherche, EachCommandIsGreyedAndRefusedDuringAPacedRun) {
         EXPECT_TRUE(w->toolTip().isEmpty());
     }
     // Usable again: the duplicate goes.
+    reponse = QMessageBox::Yes;
     f->TabSheet7->Panel15->clic();
     EXPECT_EQ(f->Mots.Lit(2, 0), QByteArray());
 }

@@ -368,7 +368,8 @@ TEST_F(Cycle_Vie, TrayMenuShowsHidesAndClosesAndARunEndsWithItsPicture) {
     EXPECT_TRUE(anime);
     EXPECT_FALSE(p->Animee());
     EXPECT_EQ(p->Image_Courante(), Plateau::Image_Fin);
-    const QString fin = f->Recherche_Fenetre()->Controleur().Texte_Fin;
+    // A one-site run ends on its closing line, as a run of every site.
+    const QString fin = f->Recherche_Fenetre()->Controleur().Texte_Bilan;
     EXPECT_FALSE(fin.isEmpty());
     EXPECT_EQ(p->Derniere_Bulle(), fin);
     EXPECT_EQ(p->Indice_Courant(), fin);

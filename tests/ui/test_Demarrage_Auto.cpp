@@ -193,8 +193,9 @@ TEST(Demarrage_Auto_Seul, RetriesThenCountsOnSecondBySecondAndARunningSearchEnds
             EXPECT_EQ(intervalles, (QList<int>{10, 40, 40, 10}));
         }
     }
-    EXPECT_EQ(Demarrage_Auto::Texte_Compte(14), QStringLiteral("Mise à jour dans 14 secondes"));
-    EXPECT_EQ(Demarrage_Auto::Texte_Compte(0), QStringLiteral("Mise à jour dans 0 seconde"));
+    const Demarrage_Auto d;
+    EXPECT_EQ(d.Texte_Compte(14), QStringLiteral("Mise à jour dans 14 secondes"));
+    EXPECT_EQ(d.Texte_Compte(0), QStringLiteral("Mise à jour dans 0 seconde"));
 }
 
 // The program itself, as the session starts it.

@@ -38,7 +38,7 @@ protected:
         const Cas_Disposition& c = GetParam();
         f->resize(c.taille);
         QComboBox* combo = f->TabSheet7->combo_langue;
-        const int i = combo->findText(QString::fromLatin1(c.langue));
+        const int i = combo->findData(QString::fromLatin1(c.langue));
         ASSERT_GE(i, 0) << c.langue;
         combo->setCurrentIndex(i);
         emit combo->activated(i);

@@ -218,10 +218,25 @@ TEST_F(Fenetre_Test, DuplicateKeywordsAreErasedAndCounted) {
     ecrit(QStringLiteral("MotClef.csv"),
           lignes({"Vélo\ta.fr\t3", "vélo\tA.FR\t3", "vélo\tb.fr\t3", "x\ta.fr\t3", "X\ta.fr\t1"}));
     ouvre();
-    f->TabSheet7->Panel15->clic();
-    ASSERT_EQ(boites.size(), 1u);
-    EXPECT_EQ(boites[0].titre, QStringLiteral("! Delete"));
-    EXPECT_TRUE(boites[0].texte.startsWith(QStringLiteral("2 ")));
+    const QByteArray tous = lit(QStringLiteral("MotClef.csv"));
+    // It asks first, with the count, No by default; No keeps the file as it is.
+    for (const QMessageBox::StandardButton r : {QMessageBox::No, QMessageBox::Yes}) {
+        boites.clear();
+        reponse = r;
+        f->TabSheet7->Panel15->clic();
+        ASSERT_GE(boites.size(), 1u);
+        EXPECT_EQ(boites[0].texte,
+                  f->ctx.LookupText(QStringLiteral("erase doubloons question")).arg(2));
+        EXPECT_EQ(boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(boites[0].defaut, QMessageBox::No);
+        if (r == QMessageBox::No) {
+            EXPECT_EQ(boites.size(), 1u);
+            EXPECT_EQ(lit(QStringLiteral("MotClef.csv")), tous);
+        }
+    }
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_EQ(boites[1].titre, QStringLiteral("! Delete"));
+    EXPECT_TRUE(boites[1].texte.startsWith(QStringLiteral("2 ")));
     EXPECT_EQ(lit(QStringLiteral("MotClef.csv")).count("\r\n"), 3);
     EXPECT_EQ(f->TabSheet6->Panel_mot_clef->Nb_Lignes(), 3);
 
@@ -280,6 +295,7 @@ TEST_F(Fenetre_Test, ErasingTodaysPositionsAsksFirstAndTheEditorFollows) {
         ASSERT_EQ(boites.size(), 1u);
         EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QLatin1String(c.question)).arg(c.lignes));
         EXPECT_EQ(boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(boites[0].defaut, QMessageBox::No);
         const QByteArray h = lit(QStringLiteral("positions.csv"));
         for (const char* r : c.reste)
             EXPECT_NE(h.indexOf(r), -1) << r;
@@ -440,6 +456,16 @@ TEST_F(Fenetre_Test, RefusedCleanUpSaysWhy) {
     QLabel* refus = f->TabSheet7->Refus_Optimise;
     f->Statistiques->setCurrentWidget(f->TabSheet2);
     f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    // The clean-up asks first, No by default: No leaves everything as it was.
+    reponse = QMessageBox::No;
+    f->TabSheet7->Panel_optimize->clic();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QStringLiteral("clean question")));
+    EXPECT_EQ(boites[0].defaut, QMessageBox::No);
+    EXPECT_FALSE(refus->isVisible());
+    EXPECT_EQ(lit(QStringLiteral("positions.csv")), historique);
+    EXPECT_FALSE(QFile::exists(dossier + QStringLiteral("save")));
+    reponse = QMessageBox::Yes;
     // Without the sites file every record would look orphaned.
     ASSERT_TRUE(QFile::remove(dossier + QStringLiteral("URL.csv")));
     f->TabSheet7->Panel_optimize->clic();
@@ -452,4 +478,24 @@ TEST_F(Fenetre_Test, RefusedCleanUpSaysWhy) {
     ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
     f->TabSheet7->Panel_optimize->clic();
     EXPECT_FALSE(refus->isVisible());
+}
+
+TEST_F(Fenetre_Test, TheUnsavedChangesMarkMovesNoButton) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3"}));
+    ouvre();
+    Page_Sites* p = f->TabSheet6;
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(p);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(p->Marque->isVisible());
+    const QList<QWidget*> boutons{p->Panel2, p->Annuler_, p->Panel4, p->Panel_eff_url};
+    QList<QRect> avant;
+    for (QWidget* b : boutons)
+        avant << b->geometry();
+    QTest::keyClicks(p->Panel_mot_clef->Ligne(0).edit, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p->Marque->isVisible());
+    for (qsizetype i = 0; i < boutons.size(); ++i)
+        EXPECT_EQ(boutons[i]->geometry(), avant[i]) << boutons[i]->objectName().toStdString();
 }

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,7 +58,7 @@ protected:
     }
 
     void choisit(const QString& nom) {
-        const int i = combo->findText(nom);
+        const int i = combo->findData(nom);
         ASSERT_GE(i, 0) << nom.toStdString();
         combo->setCurrentIndex(i);
         emit combo->activated(i);
@@ -75,7 +76,8 @@ protected:
 TEST_F(Langue_Fenetre_Test, StartUpFillsTheListAndAppliesTheChosenLanguage) {
     langue->Demarre("francais", "english");
     EXPECT_EQ(combo->count(), 5);
-    EXPECT_EQ(combo->currentText(), "francais");
+    EXPECT_EQ(combo->currentData().toString(), "francais");
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8("Français")) << "shown as written";
     EXPECT_EQ(langue->Langue(), "francais");
     EXPECT_EQ(Panel2->text(), "Sauver");
     EXPECT_EQ(panel_moy7->text(), "7 jours");
@@ -112,7 +114,7 @@ TEST_F(Langue_Fenetre_Test, UserLanguageDefinesItsKeysAndEmptiesTheRest) {
     ecrit("portugues", "Tradutor: um utilizador\r\nSAVE\tGuardar\r\ndays\tdias\r\n"
                        "explain anal\tuma\\Nduas\r\n");
     // The list is filled at start-up: a file added later appears at the next start.
-    EXPECT_EQ(combo->findText("portugues"), -1);
+    EXPECT_EQ(combo->findData("portugues"), -1);
     langue->Demarre("francais", "");
     choisit("portugues");
     EXPECT_EQ(Panel2->text(), "Guardar");
@@ -182,7 +184,7 @@ TEST_F(Langue_Fenetre_Test, FirstStartSpeaksTheSystemLanguage) {
         SCOPED_TRACE(c.langue);
         langue->Demarre("", "", c.systeme);
         EXPECT_EQ(langue->Langue(), c.langue);
-        EXPECT_EQ(combo->currentText(), c.langue);
+        EXPECT_EQ(combo->currentData().toString(), c.langue);
         EXPECT_EQ(Panel2->text(), c.Panel2);
     }
 }
@@ -284,4 +286,26 @@ TEST_F(Langue_Fenetre_Test, MonthsFollowTheInterfaceLanguage) {
         EXPECT_EQ(date.text(), "14/11/2026") << "the format stays";
     }
     EXPECT_EQ(appels, 5);
+}
+
+TEST_F(Langue_Fenetre_Test, TheListShowsNamesAsWrittenAndQtTextsFollowTheLanguage) {
+    langue->Demarre("francais", "");
+    struct Cas {
+        const char* langue;
+        const char* affiche;
+        const char* oui; // Qt's own Yes button
+        const char* non;
+    };
+    for (const Cas& c : std::vector<Cas>{{"espanol", "Español", "&Sí", "&No"},
+                                         {"english", "English", "&Yes", "&No"},
+                                         {"deutsch", "deutsch", "&Yes", "&No"},
+                                         {"francais", "Français", "&Oui", "&Non"}}) {
+        SCOPED_TRACE(c.langue);
+        choisit(QString::fromLatin1(c.langue));
+        EXPECT_EQ(langue->Langue(), QString::fromLatin1(c.langue)) << "the file keeps its name";
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.affiche));
+        QMessageBox b(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(b.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.oui));
+        EXPECT_EQ(b.button(QMessageBox::No)->text(), QString::fromUtf8(c.non));
+    }
 }

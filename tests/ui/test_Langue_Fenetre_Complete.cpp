@@ -116,7 +116,7 @@ protected:
     }
     void choisit(const QString& langue) {
         QComboBox* c = f->TabSheet7->combo_langue;
-        const int i = c->findText(langue);
+        const int i = c->findData(langue);
         ASSERT_GE(i, 0) << langue.toStdString();
         c->setCurrentIndex(i);
         emit c->activated(i);

@@ -84,7 +84,7 @@ protected:
 
     void choisit_langue(const char* langue) {
         QComboBox* combo = f->TabSheet7->combo_langue;
-        const int i = combo->findText(QString::fromLatin1(langue));
+        const int i = combo->findData(QString::fromLatin1(langue));
         ASSERT_GE(i, 0) << langue;
         combo->setCurrentIndex(i);
         emit combo->activated(i);
@@ -97,6 +97,12 @@ protected:
     }
 
     QString texte(const char* cle) const { return f->ctx.LookupText(QString::fromLatin1(cle)); }
+    // A one-site run's closing line.
+    QString bilan(int cherches, int trouves) const {
+        return texte("search summary site")
+            .replace(QLatin1String("%1"), QString::number(cherches))
+            .replace(QLatin1String("%2"), QString::number(trouves));
+    }
 
     void photo(const QString& etape, QWidget* w = nullptr) {
         const QString dir = qEnvironmentVariable("VANTREL_CAPTURES");
@@ -279,7 +285,7 @@ TEST_P(Parcours, FromAnEmptyFolderToAFirstSearch) {
               QString::fromLatin1(Code_Langue(p->ComboGoogleLangue->currentIndex())))
         << p->ComboGoogleLangue->currentText().toStdString();
     EXPECT_TRUE(boites.empty()) << boites.front().texte.toStdString();
-    EXPECT_EQ(f->MotEncours->text(), texte("positions found"));
+    EXPECT_EQ(f->MotEncours->text(), bilan(1, 1));
     EXPECT_TRUE(entier(f->MotEncours));
     EXPECT_TRUE(f->bt_Cherche->isEnabled());
     EXPECT_FALSE(f->CGauge->isVisible());
@@ -355,7 +361,7 @@ TEST_P(Parcours, TheSearchFromTheSitesPageShowsItsProgressAndEnd) {
     ASSERT_EQ(s.recherches().size(), 1u);
     EXPECT_EQ(f->Statistiques->currentWidget(), f->TabSheet1);
     EXPECT_TRUE(entier(f->MotEncours));
-    EXPECT_EQ(f->MotEncours->text(), texte("positions found"));
+    EXPECT_EQ(f->MotEncours->text(), bilan(1, 1));
     EXPECT_GE(rangee(QStringLiteral("velo")), 0);
 }
 
@@ -371,7 +377,7 @@ TEST_P(Parcours, ALanguageChangeLeavesNoStatusInTheOldLanguage) {
     choisit_langue(francais ? "english" : "francais");
     clique(f->bt_Cherche);
     const QString avant = f->MotEncours->text();
-    ASSERT_EQ(avant, texte("positions found"));
+    ASSERT_EQ(avant, bilan(1, 1));
     choisit_langue(GetParam().langue);
     EXPECT_NE(f->MotEncours->text(), avant);
     lit_la_page(QStringLiteral("language changed"));
@@ -506,7 +512,8 @@ TEST_F(Parcours_Long, OpenSwitchSearchAndCleanALongHistory) {
         cherches.insert(r.mot_clef);
     EXPECT_EQ(cherches,
               (std::set<QString>{QString::fromLatin1(mot(0, 0)), QString::fromLatin1(mot(0, 1))}));
-    EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("positions found")));
+    EXPECT_EQ(f->MotEncours->text(),
+              f->ctx.LookupText(QStringLiteral("search summary site")).arg(2).arg(1));
     EXPECT_TRUE(boites.empty());
     photo(QStringLiteral("4_apres_la_recherche"));
     const QByteArray apres = lit(QStringLiteral("positions.csv"));
@@ -520,9 +527,12 @@ TEST_F(Parcours_Long, OpenSwitchSearchAndCleanALongHistory) {
 
     f->Statistiques->setCurrentWidget(f->TabSheet2);
     f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    reponse = QMessageBox::Yes;
     chrono("clean-up", [&] { f->TabSheet7->Panel_optimize->clic(); });
     EXPECT_FALSE(f->TabSheet7->Refus_Optimise->isVisible());
-    EXPECT_TRUE(boites.empty());
+    // Only the question before it.
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].defaut, QMessageBox::No);
     photo(QStringLiteral("5_nettoyage"));
     chrono("close", [&] { f->close(); });
     f.reset();

@@ -60,7 +60,9 @@ TEST_F(Recherche_Test, SearchButtonFillsHistoryAndGrid) {
     EXPECT_FALSE(f->BtAnnul->isVisible());
     EXPECT_FALSE(f->CGauge->isVisible());
     EXPECT_TRUE(f->bt_Cherche->isEnabled());
-    EXPECT_EQ(f->MotEncours->text(), f->ctx.LookupText(QStringLiteral("positions found")));
+    // The same closing line as a run of every site: searched, found.
+    EXPECT_EQ(f->MotEncours->text(),
+              f->ctx.LookupText(QStringLiteral("search summary site")).arg(2).arg(1));
     ASSERT_NE(f->GridStat, nullptr);
     EXPECT_GE(f->GridStat->model()->rowCount(), 2);
     EXPECT_TRUE(boites.empty());

@@ -276,13 +276,16 @@ void Colonne_Gauche::Libelle_Intervalles(int eclaire) {
 }
 
 bool Colonne_Gauche::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+    // Hovering a button names its interval in full in its hint; the row itself stays as it
+    // is, so that no button moves under the pointer.
+    if (e->type() == QEvent::Enter) {
         for (int i = 0; i < Nb_Intervalles; ++i)
             if (o == pans[static_cast<size_t>(i)]) {
-                const int eclaire = e->type() == QEvent::Enter ? i : Intervalle_Presse();
-                // Leaving with no button pressed keeps the captions.
-                if (eclaire >= 0)
-                    Libelle_Intervalles(eclaire);
+                const auto b = Boutons_Intervalles(i, Gauche_Boutons, [this](const char* cle) {
+                    return lib_.Texte_De(QString::fromLatin1(cle));
+                });
+                pans[static_cast<size_t>(i)]->setToolTip(
+                    b[static_cast<size_t>(i)].legende.trimmed());
             }
     }
     return QObject::eventFilter(o, e);

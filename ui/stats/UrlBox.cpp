@@ -119,11 +119,8 @@ void UrlBox::active(int index) {
 }
 
 bool UrlBox::eventFilter(QObject* o, QEvent* e) {
-    if (o == view() && e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Escape)
-            liste_ouverte_ = false;
-    }
+    // In the opened list the arrows move and Enter chooses, as a click does: the list is
+    // open, so the choice counts.
     return QComboBox::eventFilter(o, e);
 }
 

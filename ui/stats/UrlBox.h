@@ -1,6 +1,7 @@
 #pragma once
-// The owner-drawn site list: numbered site slots, "Exemple" and "Tous". Only a choice made
-// with the mouse in the opened list counts; keys put the previous item back.
+// The owner-drawn site list: numbered site slots, "Exemple" and "Tous". Only a choice made in
+// the opened list counts (a click, or the arrows and Enter); keys on the closed box put the
+// previous item back.
 #include <QByteArrayList>
 #include <QComboBox>
 

@@ -157,7 +157,7 @@ protected:
     }
     void langue(const char* nom) {
         QComboBox* c = f->TabSheet7->combo_langue;
-        const int i = c->findText(QString::fromLatin1(nom));
+        const int i = c->findData(QString::fromLatin1(nom));
         ASSERT_GE(i, 0) << nom;
         c->setCurrentIndex(i);
         f->Langues->Change(i);

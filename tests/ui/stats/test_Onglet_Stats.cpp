@@ -222,6 +222,24 @@ TEST_F(PageStats, TypingALetterSelectsTheNextKeywordStartingWithIt) {
     EXPECT_EQ(grille()->currentIndex().row(), 2); // no keyword: the row stays
 }
 
+TEST_F(PageStats, DownAndEnterInTheOpenedSiteListChooseLikeAClick) {
+    auto* box = enfant<QComboBox>("UrlBox");
+    box->setFocus();
+    int choisi = -1;
+    QObject::connect(page.get(), &Onglet_Stats::Site_Change, [&](int i) { choisi = i; });
+    box->showPopup();
+    ASSERT_TRUE(box->view()->isVisible());
+    // Every item up to 23 in view: the list is as tall as its rows.
+    const int rangees = std::min(23, box->count());
+    EXPECT_GE(box->view()->viewport()->height(), rangees * box->view()->sizeHintForRow(0));
+    const int depart = box->currentIndex();
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(box->currentIndex(), depart + 1);
+    EXPECT_EQ(choisi, depart + 1);
+}
+
 TEST_F(PageStats, KeysOnTheClosedSiteListKeepTheSite) {
     auto* box = enfant<QComboBox>("UrlBox");
     box->setFocus();
@@ -424,3 +442,22 @@ TEST_F(PageStats, AveragesSitUnderTheHeadersThatNameThem) {
 }
 
 } // namespace
+
+TEST_F(PageStats, HoveringAnIntervalButtonMovesNoButton) {
+    const char* noms[] = {"Pan_1j", "Pan_7j", "Pan_1m", "Pan_3m", "Pan_1a", "Pan_3a"};
+    std::vector<QRect> avant;
+    for (const char* n : noms)
+        avant.push_back(enfant<TPanneau>(n)->geometry());
+    for (const char* survole : noms) {
+        SCOPED_TRACE(survole);
+        auto* p = enfant<TPanneau>(survole);
+        QEnterEvent entre(QPointF(2, 2), QPointF(2, 2), p->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(p, &entre);
+        for (size_t k = 0; k < std::size(noms); ++k)
+            EXPECT_EQ(enfant<TPanneau>(noms[k])->geometry(), avant[k]) << noms[k];
+        // The whole name of the interval is one hint away.
+        EXPECT_FALSE(p->toolTip().isEmpty());
+        QEvent sort(QEvent::Leave);
+        QApplication::sendEvent(p, &sort);
+    }
+}
