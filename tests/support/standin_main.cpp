@@ -3,6 +3,7 @@
 #include "Standin.h"
 #include "Standin_Analytics.h"
 #include "Standin_Flux.h"
+#include "Standin_Navigateur.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,11 +68,13 @@ int main(int argc, char** argv) {
         vantrel::test::Standin s(port);
         m.Installe(s);
         vantrel::test::Installe_Flux_Demo(s);
+        vantrel::test::Installe_Navigateur(s);
         vantrel::test::Standin_Analytics analytics(s, "demo@vantrel.example", "demo");
         s.panne_partout(panne);
         if (!dossier.isEmpty()) {
             m.Prepare_Dossier(dossier, s);
             vantrel::test::Ecrit_Hosts_Flux(QDir(dossier).absolutePath() + '/', s);
+            vantrel::test::Ecrit_Hosts_Comptes(QDir(dossier).absolutePath() + '/', s);
             analytics.Prepare_Demo(dossier, m);
             std::fprintf(stderr, "demo folder written: %s\n", qPrintable(dossier));
         }
