@@ -19,6 +19,12 @@
 #include "c_Lance_recherche.h"
 
 #include <QCoreApplication>
+#ifdef VANTREL_NAVIGATEUR
+#include "Moteur.h"
+#include "Route_Navigateur.h"
+
+#include <QGuiApplication>
+#endif
 #include <QFile>
 #include <csignal>
 #include <cstdio>
@@ -235,6 +241,16 @@ int Search(Contexte& c) {
             }
         }
 
+#ifdef VANTREL_NAVIGATEUR
+        // "UseIe": the browser route, on the engine without a display.
+        std::unique_ptr<Route_Navigateur> route;
+        if (m.Config.UseIe)
+            route = std::make_unique<Route_Navigateur>(m.Page);
+#else
+        if (m.Config.UseIe)
+            c.err << "note: this build has no browser engine: UseIe searches by the direct "
+                     "route\n";
+#endif
         Vue_Terminal vue(c, m);
         Charge_Langue(
             vue.langue, d,
@@ -302,6 +318,11 @@ int Search(Contexte& c) {
         }
         if (arrete)
             return Interruption::Code();
+        // Google's block page ended the run: not a completed search.
+        if (m.Page.Bloque_Google) {
+            c.err << "search blocked by Google: the keywords left are not searched\n";
+            return 3;
+        }
         if (run.Bilan_Run.erreurs > 0) {
             c.err << "completed with errors: " << run.Bilan_Run.erreurs
                   << " keywords could not be searched (9000)\n";
@@ -311,8 +332,20 @@ int Search(Contexte& c) {
     });
 }
 
+#ifdef VANTREL_NAVIGATEUR
+// The browser route needs a graphical application object: offscreen, as nothing is shown.
+std::unique_ptr<QCoreApplication> application_navigateur(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Moteur::Prepare_Application();
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+#else
+constexpr Fabrique_Application application_navigateur = nullptr;
+#endif
+
 Enregistre r_search("search", "search [--site N|PATTERN | --all] [--today dd/mm/yyyy]", Search,
-                    Acces::Ecriture);
+                    Acces::Ecriture, application_navigateur);
 Enregistre r_serp("serp", "serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]", Serp);
 Enregistre r_query("query", "query KEYWORD --lang N --num N --start S [--pws]", Query);
 

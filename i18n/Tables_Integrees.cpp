@@ -418,6 +418,17 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
     {"report made", "Rapport crée", "Report made", "Informe creado", Lien::Aucun},
     {"report failed", "Le rapport n'a pas pu être écrit :", "The report could not be written:",
      "No se pudo escribir el informe:", Lien::Aucun},
+    {"sign in failed", "connexion impossible, formulaire introuvable",
+     "sign-in failed, no sign-in form", "conexión imposible, formulario no encontrado",
+     Lien::Aucun},
+    {"link refused",
+     "Lien refusé (seules les adresses http, https et du dossier des rapports "
+     "s'ouvrent) :",
+     "Link refused (only http, https and report folder addresses open):",
+     "Enlace rechazado (solo se abren direcciones http, https y de la carpeta de informes):",
+     Lien::Aucun},
+    {"open in my browser", "Ouvre dans mon navigateur", "Open in my browser",
+     "Abrir en mi navegador", Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

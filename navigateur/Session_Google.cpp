@@ -90,6 +90,9 @@ void Session_Google::Demarre() {
 
 void Session_Google::Timeraccount_Tic() {
     Timeraccount.stop();
+    // A sign-in asked in the first moments is not undone by the start-up's sign-out.
+    if (Etat_Session != Etat::Inconnu)
+        return;
     Etat_Session = Etat::Deconnecte;
     if (Bouton)
         Bouton(texte("Login"), false);

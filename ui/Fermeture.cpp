@@ -94,8 +94,8 @@ void TForm1::FormClose() {
         Statut(QStringLiteral("close 1"));
         Config.Panel_anal = Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
         TabSheet7->Sauve_Reglages();
-        // 6-7. The browser controls come with their subsystems.
-        Pompe::Traite();
+        // 6-7. The browsers: about:blank, then freed.
+        ferme_navigateurs();
         Etape = 6;
         Pompe::Traite();
         // 8.
