@@ -152,11 +152,12 @@ TEST_F(Navigateur_Fenetre, LienOuvertDansLOngletSiteAvecAdresseTitreEtPageRank) 
     EXPECT_EQ(demandes_pr, (QByteArrayList{a.toUtf8()}));
     // Reached through the host table, under its own name, with the program's user agent.
     ASSERT_EQ(requetes("/page.htm"), 1);
-    for (const Vue_Requete& q : standin().requetes())
-        if (q.chemin == "/page.htm") {
-            EXPECT_EQ(q.hote, "www.google.fr");
-            EXPECT_TRUE(q.entete("User-Agent").startsWith("Vantrel/3.1 (compatible; "));
-        }
+    for (const Vue_Requete& q : standin().requetes()) {
+        if (q.chemin != "/page.htm")
+            continue;
+        EXPECT_EQ(q.hote, "www.google.fr");
+        EXPECT_TRUE(q.entete("User-Agent").startsWith("Vantrel/3.1 (compatible; "));
+    }
     capture(f.get(), "onglet_site");
 
     // The same address again: one entry in the list.
@@ -310,11 +311,11 @@ TEST_F(Navigateur_Fenetre, SessionGoogleConnexionUneFoisParNavigateurPuisDeconne
     EXPECT_EQ(f->Session->Etat_Session, Session_Google::Etat::Deconnecte);
     EXPECT_EQ(f->Labelgoogleconnect->text(), f->Session->Texte_Deconnecte());
     EXPECT_EQ(f->Panel35->biseau(), TPanneau::Biseau::Releve);
-    for (const Vue_Requete& q : standin().requetes()) {
-        if (q.chemin == "/Logout") {
-            EXPECT_EQ(q.hote, standin().hote_port());
-        }
-    }
+    QByteArrayList hotes_sortie;
+    for (const Vue_Requete& q : standin().requetes())
+        if (q.chemin == "/Logout")
+            hotes_sortie << q.hote;
+    EXPECT_EQ(hotes_sortie, QByteArrayList{standin().hote_port()});
 }
 
 TEST_F(Navigateur_Fenetre, SansFormulaireDeConnexionResteDeconnecte) {
