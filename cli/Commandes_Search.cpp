@@ -20,6 +20,12 @@
 #include "c_Lance_recherche.h"
 
 #include <QCoreApplication>
+#ifdef VANTREL_NAVIGATEUR
+#include "Moteur.h"
+#include "Route_Navigateur.h"
+
+#include <QGuiApplication>
+#endif
 #include <QFile>
 #include <csignal>
 #include <cstdio>
@@ -206,6 +212,16 @@ int Search(Contexte& c) {
             }
         }
 
+#ifdef VANTREL_NAVIGATEUR
+        // "UseIe": the browser route, on the engine without a display.
+        std::unique_ptr<Route_Navigateur> route;
+        if (m.Config.UseIe)
+            route = std::make_unique<Route_Navigateur>(m.Page);
+#else
+        if (m.Config.UseIe)
+            c.err << "note: this build has no browser engine: UseIe searches by the direct "
+                     "route\n";
+#endif
         Vue_Terminal vue(c, m);
         Charge_Langue(
             vue.langue, d,
@@ -276,6 +292,11 @@ int Search(Contexte& c) {
             return 5;
         if (arrete)
             return Interruption::Code();
+        // Google's block page ended the run: not a completed search.
+        if (m.Page.Bloque_Google) {
+            c.err << "search blocked by Google: the keywords left are not searched\n";
+            return 3;
+        }
         if (run.Bilan_Run.erreurs > 0) {
             c.err << "completed with errors: " << run.Bilan_Run.erreurs
                   << " keywords could not be searched (9000); the first: "
@@ -285,6 +306,18 @@ int Search(Contexte& c) {
         return 0;
     });
 }
+
+#ifdef VANTREL_NAVIGATEUR
+// The browser route needs a graphical application object: offscreen, as nothing is shown.
+std::unique_ptr<QCoreApplication> application_navigateur(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Moteur::Prepare_Application();
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+#else
+constexpr Fabrique_Application application_navigateur = nullptr;
+#endif
 
 Enregistre r_search("search",
                     {"search the due keywords of a site (or of every site) and record their "
@@ -297,7 +330,7 @@ Enregistre r_search("search",
                      0,
                      1,
                      {{"--site", "--all"}}},
-                    Search, Acces::Ecriture);
+                    Search, Acces::Ecriture, application_navigateur);
 Enregistre r_serp("serp",
                   {"read a saved result page as a search would: no-match flag, result count, "
                    "rank of the pattern, then each entry (address, title, snippet)",

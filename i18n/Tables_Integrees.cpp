@@ -531,6 +531,17 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
     {"cannot open report", "Impossible d'ouvrir le rapport. Il se trouve ici :",
      "The report cannot be opened. It is here:", "No se puede abrir el informe. Está aquí:",
      Lien::Aucun},
+    {"sign in failed", "connexion impossible, formulaire introuvable",
+     "sign-in failed, no sign-in form", "conexión imposible, formulario no encontrado",
+     Lien::Aucun},
+    {"link refused",
+     "Lien refusé (seules les adresses http, https et du dossier des rapports "
+     "s'ouvrent) :",
+     "Link refused (only http, https and report folder addresses open):",
+     "Enlace rechazado (solo se abren direcciones http, https y de la carpeta de informes):",
+     Lien::Aucun},
+    {"open in my browser", "Ouvre dans mon navigateur", "Open in my browser",
+     "Abrir en mi navegador", Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

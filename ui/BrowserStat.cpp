@@ -1,6 +1,9 @@
 #include "BrowserStat.h"
 
 #include "Hotes.h"
+#ifdef VANTREL_NAVIGATEUR
+#include "Moteur.h"
+#endif
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -38,6 +41,12 @@ void BrowserStat::Navigue(const QString& adresse) {
     if (!page_) {
         if (!Moteur_Possible())
             return;
+#ifdef VANTREL_NAVIGATEUR
+        // The engine shared with the other browsers, started with the host table's rules.
+        page_ = Moteur::Page_Cachee(nullptr);
+        page_->load(QUrl(adresse, QUrl::TolerantMode));
+        return;
+#endif
         // The engine reads its switches once, when it starts.
         const QString regles = Regles_Hotes();
         QByteArray drapeaux = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -96,8 +96,8 @@ void TForm1::FormClose() {
         Config.Panel_anal = Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
         TabSheet7->Sauve_Reglages();
         Ecrit_Place(ctx.Dossier_Programme, {normalGeometry(), cadre_});
-        // 6-7. The browser controls come with their subsystems.
-        Pompe::Traite();
+        // 6-7. The browsers: about:blank, then freed.
+        ferme_navigateurs();
         Etape = 6;
         Pompe::Traite();
         // 8.

@@ -1,5 +1,9 @@
 #include "TApplication.h"
 
+#ifdef VANTREL_NAVIGATEUR
+#include "Moteur.h"
+#endif
+
 #include "Erreurs.h"
 #include "Messages.h"
 
@@ -8,7 +12,17 @@
 
 namespace vantrel {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+// What must be set before the application object exists.
+int& prepare(int& argc) {
+#ifdef VANTREL_NAVIGATEUR
+    Moteur::Prepare_Application();
+#endif
+    return argc;
+}
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(prepare(argc), argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* e) {
     try {

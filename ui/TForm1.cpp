@@ -13,6 +13,7 @@
 #include "Images.h"
 #include "Langue_Fenetre.h"
 #include "Langues.h"
+#include "Lien_Permis.h"
 #include "Messages.h"
 #include "Mise_A_Jour_Fenetre.h"
 #include "PageRank.h"
@@ -163,6 +164,12 @@ void TForm1::cree(TForm2* splash) {
     ctx.Statut = [this](const QString& t) { Statut(t); };
     Ouvre_Url = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     ctx.OpenLink = [this](const QString& a) {
+        if (!Lien_Permis(QUrl(a), ctx.Dossier_Programme)) {
+            Messages::Montre(this,
+                             ctx.LookupText(QStringLiteral("link refused")) + QLatin1Char(' ') + a,
+                             QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
         if (!Ouvre_Url(QUrl(a))) {
             // A file by its path, which the user can open by hand.
             const QUrl u(a);
@@ -268,6 +275,9 @@ void TForm1::cree(TForm2* splash) {
     Hotes::Charge(ctx.Dossier_Programme);
     recherche_ = std::make_unique<Fenetre_Recherche>(*this);
     etapes({[this] { recherche_->Proxies.Charge(ctx.Dossier_Programme); }});
+    // 12, 20. The built-in browser and the hidden ones of the search route and the session,
+    // made here; the engine starts when one of them is first used.
+    cree_navigateurs();
     TabSheet7->Affiche_Proxies(recherche_->Proxies.Lignes_Proxy);
     connect(TabSheet7->MProxy, &QPlainTextEdit::textChanged, this,
             [this] { recherche_->Proxies.Lignes_Proxy = TabSheet7->Lignes_Proxies(); });
@@ -320,8 +330,10 @@ void TForm1::cree(TForm2* splash) {
     Onglet->Choisit_Periode(Config.Periode);
     // 37. Visit counts.
     analytics_ = std::make_unique<Fenetre_Analytics>(*this);
-    // 38. News; 39: the browser session comes with its subsystem.
+    // 38. News; 39. the browsers' Google session.
     Panel19->Premier_Chargement();
+    Labelgoogleconnect->clear();
+    demarre_session();
     // 40.
     redimensionne();
     // A newer build this copy does not download: said once everything is loaded.
@@ -504,6 +516,9 @@ void TForm1::cree_page_configuration() {
 void TForm1::cree_page_site() {
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+#ifdef VANTREL_NAVIGATEUR
+    return; // the browser comes at step 12
+#endif
     auto* l = new QLabel(TabSheet3);
     l->setObjectName(QStringLiteral("Navigateur_Absent"));
     l->setGeometry(20, 20, 600, 40);
@@ -694,5 +709,11 @@ void TForm1::Recherche_Tous_Sites() {
     Choisit_Site(0);
     recherche_->Recherche_Tous();
 }
+
+#ifndef VANTREL_NAVIGATEUR
+void TForm1::cree_navigateurs() {}
+void TForm1::demarre_session() {}
+void TForm1::ferme_navigateurs() {}
+#endif
 
 } // namespace vantrel

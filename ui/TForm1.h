@@ -38,6 +38,9 @@ class Plateau;
 class Demarrage_Auto;
 class Commande_Apres;
 class Fenetre_Analytics;
+class Onglet_Site;
+class Session_Google;
+class Route_Navigateur;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -96,6 +99,13 @@ public:
     QTimer optimize;
 
     TForm3* Form3 = nullptr;
+
+    // The browsers (null in a build without the engine): the Site tab, the Google session's
+    // toggle, and the timer of the start page.
+    Onglet_Site* Site = nullptr;
+    Session_Google* Session = nullptr;
+    TPanneau* Panel35 = nullptr;
+    QTimer Timer_lance_browser;
 
     // Hands an address to the user's browser; false when none could take it.
     std::function<bool(const QUrl&)> Ouvre_Url;
@@ -186,6 +196,10 @@ private:
     // brought back inside the screen when the frame pushed it out.
     void verifie_cadre();
     void montre_aucun_site();
+    // The browsers (ui/navigateur/; nothing in a build without the engine).
+    void cree_navigateurs();
+    void demarre_session();
+    void ferme_navigateurs();
 
     QStringList args_;
     QRect derniere_place_; // the client rectangle of the last close, when there was one
@@ -198,6 +212,8 @@ private:
     // A close asked from inside a run's wait happens once the run has ended.
     bool fermer_apres_recherche_ = false;
     bool attendre_arret_ = false;
+    Route_Navigateur* route_ = nullptr;
+    int ticks_lance_browser_ = 0;
 };
 
 } // namespace vantrel

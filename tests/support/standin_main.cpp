@@ -4,6 +4,7 @@
 #include "Standin_Analytics.h"
 #include "Standin_Api.h"
 #include "Standin_Flux.h"
+#include "Standin_Navigateur.h"
 #include "Standin_PageRank.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         vantrel::test::Standin s(port);
         m.Installe(s);
         vantrel::test::Installe_Flux_Demo(s);
+        vantrel::test::Installe_Navigateur(s);
         vantrel::test::Standin_Analytics analytics(s, "demo@vantrel.example", "demo");
         const vantrel::test::Standin_PageRank pagerank(s);
         vantrel::test::Standin_Api api(s, {}); // any key
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         if (!dossier.isEmpty()) {
             m.Prepare_Dossier(dossier, s);
             vantrel::test::Ecrit_Hosts_Flux(QDir(dossier).absolutePath() + '/', s);
+            vantrel::test::Ecrit_Hosts_Comptes(QDir(dossier).absolutePath() + '/', s);
             analytics.Prepare_Demo(dossier, m);
             pagerank.ecrit_hosts(QDir(dossier).absolutePath() + '/');
             api.ecrit_hosts(QDir(dossier).absolutePath() + '/');

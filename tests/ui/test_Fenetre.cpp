@@ -333,6 +333,8 @@ TEST_F(Fenetre_Test, HideKeywordsBoxIsOnTheAdvancedPageAndLeavesTheSettingsFileA
 
 TEST_F(Fenetre_Test, LinkWithoutBrowserSaysSo) {
     ouvre();
+    // The user's browser, not the built-in one.
+    f->Config.CheckBoxNavig = false;
     QStringList ouvertes;
     bool navigateur = true;
     f->Ouvre_Url = [&](const QUrl& u) {

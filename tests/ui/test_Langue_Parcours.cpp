@@ -104,8 +104,8 @@ void visibles(QWidget* fenetre, std::vector<Vu>& out) {
 }
 
 // Words that are the same in every language: the program's and services' names, symbols.
-const std::set<QString> Neutres = {"Vantrel", "Analytics", "StatusBar", "PageRanks", "PR",
-                                   "OK",      "URL",       "Url",       "Stop"};
+const std::set<QString> Neutres = {"Vantrel", "Analytics", "StatusBar", "PageRanks", "PR", "OK",
+                                   "URL",     "Url",       "Stop",      "PageRank",  "X"};
 
 class Langue_Parcours : public ::testing::Test {
 protected:
