@@ -76,11 +76,12 @@ std::pair<int, int> Taille_Bmp(const QString& bmp) {
     QFile f(bmp);
     if (!f.open(QIODevice::ReadOnly))
         return {0, 0};
-    const QByteArray h = f.read(26);
-    if (h.size() < 26 || !h.startsWith("BM"))
+    // A fixed buffer: GCC's bounds check sees the empty QByteArray's one byte otherwise.
+    uchar h[26];
+    if (f.read(reinterpret_cast<char*>(h), sizeof h) != sizeof h || h[0] != 'B' || h[1] != 'M')
         return {0, 0};
-    const qint32 l = qFromLittleEndian<qint32>(h.constData() + 18);
-    const qint32 t = qFromLittleEndian<qint32>(h.constData() + 22);
+    const qint32 l = qFromLittleEndian<qint32>(h + 18);
+    const qint32 t = qFromLittleEndian<qint32>(h + 22);
     return {l > 0 ? l : 0, t < 0 ? -t : t};
 }
 
