@@ -99,6 +99,9 @@ QString Champ(QByteArrayView cellule);
 // Takes "--name value" out of args; returns def when absent. Sets ok=false on a missing value.
 QString Option(QStringList& args, const QString& nom, const QString& def, bool& ok);
 bool Drapeau(QStringList& args, const QString& nom);
+// Takes "--set KEY VALUE" out of args: false when --set lacks its two words; `present` tells
+// whether it was there.
+bool Option_Set(QStringList& args, QString& cle, QString& valeur, bool& present);
 // Applies "--today dd/mm/yyyy" when present; false (message printed) when malformed.
 bool Applique_Today(Contexte& c);
 // False, with the message printed, when the program folder does not exist: a mistyped

@@ -276,17 +276,8 @@ int Settings_Ecrit(Contexte& c) {
                         "  KEY \"portable secrets\" 1: the protection key in the program folder";
     const bool mdp = Drapeau(c.args, QStringLiteral("--password"));
     QString cle, valeur;
-    const qsizetype i = c.args.indexOf(QStringLiteral("--set"));
-    if (i >= 0) {
-        if (i + 2 >= c.args.size()) {
-            c.err << usage << "\n";
-            return 2;
-        }
-        cle = c.args.at(i + 1);
-        valeur = c.args.at(i + 2);
-        c.args.remove(i, 3);
-    }
-    if (!c.args.isEmpty() || mdp == (i >= 0)) {
+    bool set = false;
+    if (!Option_Set(c.args, cle, valeur, set) || !c.args.isEmpty() || mdp == set) {
         c.err << usage << "\n";
         return 2;
     }

@@ -92,17 +92,8 @@ int Settings_Source(Contexte& c) {
                         "| --set api-in-flight 1-16 | --api-key]";
     const bool cle_api = Drapeau(c.args, QStringLiteral("--api-key"));
     QString cle, valeur;
-    const qsizetype i = c.args.indexOf(QStringLiteral("--set"));
-    if (i >= 0) {
-        if (i + 2 >= c.args.size()) {
-            c.err << usage << "\n";
-            return 2;
-        }
-        cle = c.args.at(i + 1);
-        valeur = c.args.at(i + 2);
-        c.args.remove(i, 3);
-    }
-    if (!c.args.isEmpty() || cle_api == (i >= 0)) {
+    bool set = false;
+    if (!Option_Set(c.args, cle, valeur, set) || !c.args.isEmpty() || cle_api == set) {
         c.err << usage << "\n";
         return 2;
     }

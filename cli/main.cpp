@@ -154,6 +154,19 @@ QString Option(QStringList& args, const QString& nom, const QString& def, bool& 
     return v;
 }
 
+bool Option_Set(QStringList& args, QString& cle, QString& valeur, bool& present) {
+    const qsizetype i = args.indexOf(QStringLiteral("--set"));
+    present = i >= 0;
+    if (!present)
+        return true;
+    if (i + 2 >= args.size())
+        return false;
+    cle = args.at(i + 1);
+    valeur = args.at(i + 2);
+    args.remove(i, 3);
+    return true;
+}
+
 bool Drapeau(QStringList& args, const QString& nom) {
     return args.removeAll(nom) > 0;
 }

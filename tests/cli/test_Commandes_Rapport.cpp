@@ -252,12 +252,19 @@ TEST_F(Cli_Rapport, SigtermEndsTheOptimisersWithTheCommand) {
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-    QThread::msleep(200);
-    for (qint64 pid : lus()) {
+    // A loaded machine may take a moment to deliver the group's signal: ended within 5 s.
+    const auto fini = [](qint64 pid) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
         const qsizetype fin = s.lastIndexOf(')');
-        EXPECT_TRUE(s.isEmpty() || (fin > 0 && s.mid(fin + 2, 1) == "Z")) << pid << " still runs";
+        return s.isEmpty() || (fin > 0 && s.mid(fin + 2, 1) == "Z");
+    };
+    for (qint64 pid : lus()) {
+        QElapsedTimer attente;
+        attente.start();
+        while (!fini(pid) && attente.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_TRUE(fini(pid)) << pid << " still runs";
     }
 }
 
