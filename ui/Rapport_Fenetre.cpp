@@ -14,6 +14,9 @@
 #include "TPanneau.h"
 #include "stats/GridStat.h"
 #include "stats/Onglet_Stats.h"
+#ifdef VANTREL_NAVIGATEUR
+#include "navigateur/Onglet_Site.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,8 +298,15 @@ void Rapport_Fenetre::Clic_PanelRaport() {
     if (tous) {
         for (int i = 0; i < Nb_Sites && !items.value(i).isEmpty(); ++i)
             Rapport(i);
-        if (f_.Config.CheckBoxNavig)
-            ouvre(f_.ctx.Dossier_Programme + QStringLiteral("report/"));
+        if (!f_.Config.CheckBoxNavig)
+            return;
+        const QString dossier = f_.ctx.Dossier_Programme + QStringLiteral("report/");
+        ouvre(dossier);
+#ifdef VANTREL_NAVIGATEUR
+        // The folder also in the Site tab, where each report is one click away.
+        if (f_.Site)
+            f_.Site->Ouvre_Lien(QUrl::fromLocalFile(dossier).toString());
+#endif
         return;
     }
     if (!Rapport(item))

@@ -7,6 +7,10 @@
 #include "Standin.h"
 #include "TPanneau.h"
 #include "stats/Onglet_Stats.h"
+#ifdef VANTREL_NAVIGATEUR
+#include "navigateur/Onglet_Site.h"
+#include <QComboBox>
+#endif
 
 #include "Statistiques.h"
 
@@ -147,12 +151,25 @@ TEST_F(Rapport_Fenetre_Test, CommandesDeLaFenetre) {
     EXPECT_TRUE(QFile::exists(dossier + "report/www.autre.fr/report.htm"));
     EXPECT_TRUE(ouverts.empty());
 
-    // PanelRaport: the report, its folder and its page opened.
+    // PanelRaport: the report, its folder and its page opened in the user's browser...
+    f->Config.CheckBoxNavig = false;
     f->Choisit_Site(0);
     f->PanelRaport->clique();
     ASSERT_EQ(ouverts.size(), 2u);
     EXPECT_EQ(ouverts[0], QUrl::fromLocalFile(rapport()));
     EXPECT_EQ(ouverts[1], QUrl::fromLocalFile(rapport() + "report.htm"));
+    f->Config.CheckBoxNavig = true;
+#ifdef VANTREL_NAVIGATEUR
+    // ...or in the Site tab.
+    ouverts.clear();
+    f->PanelRaport->clique();
+    ASSERT_EQ(ouverts.size(), 1u);
+    EXPECT_EQ(ouverts[0], QUrl::fromLocalFile(rapport()));
+    EXPECT_EQ(f->Site->ComboURL->currentText(),
+              QUrl::fromLocalFile(rapport() + "report.htm").toString());
+    EXPECT_EQ(f->Site->Tag, 1);
+    EXPECT_EQ(f->Statistiques->currentWidget(), f->TabSheet3);
+#endif
 
     // "Tous": every site, then the "report" folder.
     QDir(dossier + "report").removeRecursively();
@@ -163,6 +180,10 @@ TEST_F(Rapport_Fenetre_Test, CommandesDeLaFenetre) {
     EXPECT_TRUE(QFile::exists(dossier + "report/www.autre.fr/report.htm"));
     ASSERT_EQ(ouverts.size(), 1u);
     EXPECT_EQ(ouverts[0], QUrl::fromLocalFile(dossier + "report/"));
+#ifdef VANTREL_NAVIGATEUR
+    EXPECT_EQ(f->Site->ComboURL->currentText(),
+              QUrl::fromLocalFile(dossier + "report/").toString());
+#endif
 }
 
 class Rapport_Langue : public Fenetre_Test {};
