@@ -7,6 +7,7 @@
 #include "Session_Google.h"
 #include "Standin.h"
 #include "Standin_Navigateur.h"
+#include "Standin_PageRank.h"
 #include "TPanneau.h"
 #include "navigateur/Onglet_Site.h"
 
@@ -214,6 +215,9 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
         liens += "<p><a href=\"http://www.lien-" + QByteArray::number(i) + ".test/\">lien " +
                  QByteArray::number(i) + "</a></p>";
     standin().route("/liens.htm", Reponse_Script(200, page("liens", liens)));
+    // The arrow and PageRank pictures from the maker's server, through the host table.
+    Standin_PageRank images(standin());
+    images.ecrit_hosts(dossier);
     ouvre_navigateur();
     ASSERT_TRUE(charge(QStringLiteral("http://www.google.fr/liens.htm")));
     demandes_pr.clear();
@@ -260,6 +264,10 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
     EXPECT_TRUE(script(QStringLiteral("document.querySelector('img[src$=\"/stat/pr4.gif\"]') "
                                       "!== null"))
                     .toBool());
+    const QString images_chargees =
+        QStringLiteral("Array.from(document.images).every(function(i){return i.complete && "
+                       "i.naturalWidth > 0;})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script(images_chargees).toBool(); }, 5000));
     capture(f.get(), "overlay");
 }
 

@@ -448,8 +448,11 @@ void Onglet_Site::resizeEvent(QResizeEvent* e) {
     Panel21->setGeometry(2, 36, W - 4, std::max(50, H - 36 - 22));
     if (vue_)
         vue_->setGeometry(Panel21->rect());
-    StatusBrows->setGeometry(2, H - 20, std::max(50, W - 310), 18);
-    Navigateur->setGeometry(W - 306, H - 20, 150, 18);
+    // The button as wide as its text in the interface's language, on one line.
+    const int l_nav =
+        std::max(150, Navigateur->fontMetrics().horizontalAdvance(Navigateur->texte()) + 16);
+    StatusBrows->setGeometry(2, H - 20, std::max(50, W - 160 - l_nav), 18);
+    Navigateur->setGeometry(W - 156 - l_nav, H - 20, l_nav, 18);
     PanelPRogrsBros->setGeometry(W - 154, H - 20, 150, 18);
     ProgressPage->setGeometry(PanelPRogrsBros->rect());
 }
