@@ -52,8 +52,10 @@ protected:
     }
     // The scripts started, once one has written its line (5 s at most).
     QByteArray Lances(bool attendre = true) const {
+        // The shell creates the file before it writes the line: wait for the line's end.
         if (attendre)
-            Pompe::Attend([this] { return Existe(QStringLiteral("lances.txt")); }, 5000);
+            Pompe::Attend([this] { return Lit(QStringLiteral("lances.txt")).endsWith('\n'); },
+                          5000);
         return Lit(QStringLiteral("lances.txt"));
     }
 
