@@ -531,6 +531,8 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
     {"cannot open report", "Impossible d'ouvrir le rapport. Il se trouve ici :",
      "The report cannot be opened. It is here:", "No se puede abrir el informe. Está aquí:",
      Lien::Aucun},
+    // Graph cards.
+    {"visits axis", "visites", "visits", "visitas", Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =
