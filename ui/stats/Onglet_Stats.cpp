@@ -374,6 +374,10 @@ void Onglet_Stats::Clic_Ligne_Grille(int r) {
     d->Clic_Ligne(r);
 }
 
+void Onglet_Stats::Montre_Selection(bool oui) {
+    d->etat.selection_montree = oui;
+}
+
 void Onglet_Stats::Clic_Entete(int tag) {
     // Panel5, Panel32, Panel6, Panel7, Panel8, Panel31, Panel9.
     constexpr int Tags[] = {0, 9, 1, 2, 3, 7, 4};
