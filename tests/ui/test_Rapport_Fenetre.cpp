@@ -198,6 +198,27 @@ TEST_F(Rapport_Fenetre_Test, CommandesDeLaFenetre) {
     EXPECT_EQ(ouverts[0], QUrl::fromLocalFile(dossier + "report/"));
 }
 
+TEST_F(Rapport_Fenetre_Test, SansProgrammePourLOuvrirLeMessageDonneLeChemin) {
+    f->Choisit_Site(0);
+    const struct {
+        const char* nom;
+        bool dossier_ouvert; // the folder opens, the page does not
+        QString chemin;
+    } cas[] = {{"no file manager, no browser", false, QDir::toNativeSeparators(rapport())},
+               {"no browser", true, QDir::toNativeSeparators(rapport() + "report.htm")}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        f->Ouvre_Url = [&c](const QUrl& u) {
+            return c.dossier_ouvert && !u.path().endsWith(".htm");
+        };
+        f->PanelRaport->clique();
+        EXPECT_TRUE(QFile::exists(rapport() + "report.htm"));
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_TRUE(boites[0].texte.contains(c.chemin)) << boites[0].texte.toStdString();
+    }
+}
+
 class Rapport_Langue : public Fenetre_Test {};
 
 TEST_F(Rapport_Langue, SiteSansLangueSuitLaLangueDeLInterface) {
