@@ -593,10 +593,20 @@ void Panneau_News::Panel33Click() {
         montre(1, false);
         Label_RSS2->hide();
     }
-    for (int f = 0; f < 2; ++f)
-        for (int i = 0; i < Slots; ++i)
-            place(f, i);
+    replace_items();
     place_entete();
+}
+
+void Panneau_News::replace_items() {
+    // Another height keeps each column's last item in view; another width wraps the titles
+    // again.
+    for (int f = 0; f < 2; ++f) {
+        haut_[f] = std::min(haut_[f], haut_maximum(f));
+        for (int i = 0; i < Slots; ++i) {
+            place(f, i);
+            montre_item(f, i);
+        }
+    }
 }
 
 void Panneau_News::Panel20Click() {
@@ -675,6 +685,7 @@ bool Panneau_News::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Resize && (o == cadre_ || o == page_)) {
         if ((o == cadre_) != etendu_) {
             suit_cadre();
+            replace_items();
             place_entete();
         }
         return QWidget::eventFilter(o, e);

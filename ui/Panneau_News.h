@@ -134,6 +134,7 @@ private:
     // shows whole.
     int haut_maximum(int f) const;
     void defile(int f, int haut);
+    void replace_items();
 
     Contexte& ctx_;
     QWidget* cadre_;
