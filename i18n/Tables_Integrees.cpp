@@ -542,6 +542,17 @@ constexpr Rangee_Integree Rangees_Ajoutees[] = {
      Lien::Aucun},
     {"open in my browser", "Ouvre dans mon navigateur", "Open in my browser",
      "Abrir en mi navegador", Lien::Aucun},
+    // Graph cards.
+    {"visits axis", "visites", "visits", "visitas", Lien::Aucun},
+    // The clean-up's question: what it erases, counted.
+    {"clean count",
+     "Lignes effacées : %1 mots clés de sites supprimés, %2 positions de mots clés supprimés, "
+     "%3 positions de plus de trois ans, %4 recherches échouées (%5 en tout).",
+     "Rows erased: %1 keywords of removed sites, %2 positions of removed keywords, %3 positions "
+     "older than three years, %4 failed searches (%5 in all).",
+     "Filas borradas: %1 palabras clave de sitios eliminados, %2 posiciones de palabras clave "
+     "eliminadas, %3 posiciones de más de tres años, %4 búsquedas fallidas (%5 en total).",
+     Lien::Aucun},
 };
 
 constexpr const char* Regle_Titre =

@@ -64,8 +64,15 @@ void C_Charge_Config::Charge(const QString& dossier) {
 }
 
 void C_Charge_Config::Applique_Defauts() {
-    if (Flux.isEmpty())
+    // Without a feed of its own (a first start reads the file before writing it) the feed is
+    // the maker's, with the title and page of the default file: its column has a heading.
+    if (Flux.isEmpty()) {
         Flux = Adresse_Flux_News();
+        if (Titre.isEmpty())
+            Titre = "Forum Webmaster";
+        if (Page.isEmpty())
+            Page = Adresse_Forum();
+    }
     if (!Site.isEmpty() && Egal_Sans_Casse(Site, Adresse_Site_Exemple()))
         Site = Adresse_Forum();
 }

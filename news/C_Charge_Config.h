@@ -23,8 +23,9 @@ public:
     // Loads "<dossier>rss_conf.txt" and copies the five values; a missing file or line gives
     // empty values. Throws ErreurFichier when the file exists but cannot be read.
     void Charge(const QString& dossier);
-    // The news defaults of the start-up: an empty feed becomes the maker's feed, the early
-    // sample site address the maker's forum.
+    // The news defaults of the start-up: an empty feed becomes the maker's feed (with the
+    // default file's title and page when those are empty too), the early sample site address
+    // the maker's forum.
     void Applique_Defauts();
 
     // The whole default file (Windows-1252, CR LF), with the given language on line 10.

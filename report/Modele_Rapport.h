@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <array>
 
 namespace vantrel {
 
@@ -17,6 +18,14 @@ QByteArrayList Lignes_Conversion();
 QByteArray Joint_Lignes(const QByteArrayList& lignes);
 // A text file cut into lines at CR LF, CR or LF (a last line without its end counts).
 QByteArrayList Coupe_Lignes(QByteArrayView texte);
+
+// The seven cells of the header table that the default template draws right above the grid
+// picture ("<TABLE WIDTH=586 BORDER=1 CELLPADDING=2 CELLSPACING=0>"): their edges from the
+// table's left border, as a browser lays them out (measured in Chromium 156 at 1400 px:
+// 1, 232.3, 272.6, 340.0, 408.9, 477.2, 554.0, 585 and the border to 586). The picture is
+// as wide as the table and draws each grid column between these edges, so that the columns
+// stand under their titles.
+inline constexpr std::array<int, 8> Bords_Entete_Modele = {0, 232, 273, 340, 409, 477, 554, 586};
 
 // Writes the default template into the program folder when it has none. False when it could
 // not be written (the report says so when it runs).

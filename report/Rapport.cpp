@@ -188,7 +188,9 @@ QByteArray Entete_Rapport(const QByteArray& modele, const Parametres_Rapport& p)
         t = Remplace_Sans_Casse(t, "<!--report_url_trouve-->",
                                 "<img src=\"./link" + QByteArray::number(i) + ".png\">&nbsp;" +
                                     Echappe_Html(p.urls[i]) + "<BR><!--report_url_trouve-->");
-    t = Remplace_Sans_Casse(t, "<!--report_largeur-->", QByteArray::number(p.largeur_grille - 17));
+    t = Remplace_Sans_Casse(
+        t, "<!--report_largeur-->",
+        QByteArray::number(p.largeur_tableau > 0 ? p.largeur_tableau : p.largeur_grille - 17));
     t = Remplace_Sans_Casse(t, "<!--report_hauteur-->",
                             QByteArray::number(static_cast<qsizetype>(p.mots.size()) * 20));
     return t;

@@ -52,7 +52,10 @@ struct Parametres_Rapport {
     int langue = 1;
     QByteArrayList urls;    // `Liste_Url`
     int largeur_grille = 0; // the keyword grid's width
-    QByteArrayList mots;    // the keyword of each grid row, in display order
+    // The grid picture's width when it is drawn to the header's columns; 0: the grid's
+    // width − 17.
+    int largeur_tableau = 0;
+    QByteArrayList mots; // the keyword of each grid row, in display order
 };
 
 // Steps 5 to 7: the template with the header markers and the URL list replaced. This and

@@ -57,11 +57,12 @@ Textes_Carte Textes_De_Carte(const Serie_Mot& serie, const Traduction& t) {
             evolution = Format_Pour_Mille(-ev);
         }
     }
-    // A keyword never found has no evolution to show, not even a null one.
+    // A keyword never found has no evolution to show, not even a null one. Otherwise the
+    // size of the change beside the trend's arrow, as the grid shows it ("▼ 1", not "-1").
     if (ev == Evolution_Inconnue || (q < 0 && serie.meilleur > 1000))
         c.evolution = QStringLiteral("?");
-    else if (ev == 0)
-        c.evolution = QStringLiteral("+0");
+    else if (evolution.startsWith(QLatin1Char('-')))
+        c.evolution = evolution.mid(1);
     else
         c.evolution = evolution;
     c.meilleur = Traduit(t, "Best") + QStringLiteral(" : ") + meilleur;
@@ -233,12 +234,19 @@ std::vector<double> Graduations(double minimum, double maximum, int nombre, bool
         }
     if (pas == 0)
         pas = entier ? 1 : etendue / nombre;
-    const double premier = std::ceil(minimum / pas - 1e-9);
-    const double dernier = std::floor(maximum / pas + 1e-9);
-    for (double k = premier; k <= dernier; ++k)
-        g.push_back(k * pas);
-    // Position 1 heads a position axis when the first step leaves room for it.
-    if (avec_un && minimum <= 1 && maximum >= 1 && (g.empty() || g.front() - 1 >= 0.75 * pas))
+    // Position 1 always heads a position axis. Steps of 1 or 2 count from it (1, 3, 5...);
+    // longer ones go on with their round values, the first one left out when it would
+    // crowd the 1.
+    const bool un = avec_un && minimum <= 1 && maximum >= 1;
+    const double origine = un && pas <= 2 ? 1 : 0;
+    const double premier = std::ceil((minimum - origine) / pas - 1e-9);
+    const double dernier = std::floor((maximum - origine) / pas + 1e-9);
+    for (double k = premier; k <= dernier; ++k) {
+        const double v = origine + k * pas;
+        if (!un || origine == 1 || v - 1 >= 0.75 * pas)
+            g.push_back(v);
+    }
+    if (un && origine == 0)
         g.insert(g.begin(), 1.0);
     return g;
 }
@@ -271,6 +279,15 @@ Echelle Echelle_Gauche(const Serie_Mot& serie) {
     return e;
 }
 
+Echelle Echelle_Visites(const Serie_Mot& serie) {
+    Echelle e;
+    e.inverse = false;
+    e.minimum = 0;
+    e.maximum = std::max(Maximum_Visites(serie), Graduations_Minimum - 1 + 0.2);
+    e.graduations = Graduations(e.minimum, e.maximum, Graduations_Minimum, true);
+    return e;
+}
+
 std::vector<QString> Etiquettes_Dates(const Serie_Mot& serie, QDate fin, bool avec_annee) {
     std::vector<QString> l(serie.points.size());
     // Points carry "dd/mm": years are counted back from the end date, one year less each time
@@ -296,11 +313,11 @@ std::vector<QString> Etiquettes_Dates(const Serie_Mot& serie, QDate fin, bool av
 Visibilite Visibilite_Courbes(const Interrupteurs& i) {
     Visibilite v;
     v.positions = {i.quotidien, i.sept, i.trente};
+    // The grid stays the positions' with the visits shown: the visits axis carries its own
+    // labels, and two sets of lines over one chart read as noise.
     if (i.analytics) {
         v.visites = v.positions;
         v.axe_droit = true;
-        v.grille_droite = true;
-        v.grille_gauche = false;
     }
     return v;
 }

@@ -83,8 +83,8 @@ struct Rond {
 Rond Rond_Isole(const Serie_Mot& serie, const Axe_Gauche& axe);
 
 // Labels of a value axis over [minimum, maximum]: at least `nombre` values evenly spaced by
-// 1, 2 or 5 times a power of ten (a whole step when `entier`), with 1 first when
-// `avec_un` and there is room for it.
+// 1, 2 or 5 times a power of ten (a whole step when `entier`). With `avec_un` (a position
+// axis) 1 comes first whenever it is in the range.
 std::vector<double> Graduations(double minimum, double maximum, int nombre, bool entier,
                                 bool avec_un = false);
 constexpr int Graduations_Minimum = 4;
@@ -99,6 +99,9 @@ struct Echelle {
     int decimales = 0; // digits after the point of the labels
 };
 Echelle Echelle_Gauche(const Serie_Mot& serie);
+// The right axis (visits) as drawn: from 0 to the maximum of the rule, grown where that
+// leaves fewer than four whole-number labels (a keyword without visits reads 0 to 3).
+Echelle Echelle_Visites(const Serie_Mot& serie);
 
 // The points' "dd/mm" date labels, with the year ("dd/mm/yy") when `avec_annee`: years are
 // counted back from `fin`, the end of the interval.

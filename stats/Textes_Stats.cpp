@@ -26,6 +26,7 @@ QString Texte_Francais(const char* cle) {
         {"See statistics", "Voir les statistiques : globales / par mots clés"},
         {"Keyword", "Mots clés"},
         {"Statitic type", "Type de statitiques "},
+        {"visits axis", "visites"},
     };
     for (const auto& e : table)
         if (std::strcmp(e.cle, cle) == 0)

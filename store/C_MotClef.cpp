@@ -170,13 +170,21 @@ void C_MotClef::Trie(const QCollator& collateur) {
     }
 }
 
-int C_MotClef::Supprime_Orphelins(const C_URL& sites) {
+std::vector<bool> C_MotClef::Orphelins(const C_URL& sites) const {
     std::unordered_set<Cle, Hache_Cle, Egal_Cle> motifs;
     for (int s = 0; s < sites.Nombre(); ++s)
         motifs.insert(Cle{{}, sites.Cellule(s, 0)});
+    std::vector<bool> o(static_cast<size_t>(Nombre()));
+    for (int i = 0; i < Nombre(); ++i)
+        o[static_cast<size_t>(i)] = !motifs.count(Cle{{}, Cellule(i, 1)});
+    return o;
+}
+
+int C_MotClef::Supprime_Orphelins(const C_URL& sites) {
+    const std::vector<bool> orphelins = Orphelins(sites);
     int n = 0;
     for (int i = 0; i < Nombre(); ++i) {
-        if (motifs.count(Cle{{}, Cellule(i, 1)}))
+        if (!orphelins[static_cast<size_t>(i)])
             continue;
         const bool avait = !Cellule(i, 0).isEmpty();
         Remplace(Ligne{}, i);

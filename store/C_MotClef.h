@@ -51,6 +51,8 @@ public:
     void Trie(const QCollator& collateur);
     // Empties the rows whose site is the pattern of no site row.
     int Supprime_Orphelins(const C_URL& sites);
+    // For each row, whether Supprime_Orphelins would empty it.
+    std::vector<bool> Orphelins(const C_URL& sites) const;
 
 private:
     std::vector<int> doublons() const;

@@ -328,6 +328,51 @@ Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& site
     return b;
 }
 
+Recherche::Bilan_Optimise Recherche::Compte_Optimise(const C_MotClef& mots,
+                                                     const C_URL& sites) const {
+    // The steps of Optimise over the same rows, a row counted by the first step that
+    // would erase it; an emptied keyword row leaves an empty pair, as it does there.
+    Bilan_Optimise b;
+    const std::vector<bool> orphelins = mots.Orphelins(sites);
+    std::unordered_set<Paire, Hache_Paire, Egal_Paire> paires;
+    paires.reserve(static_cast<size_t>(mots.Nombre()) * 2);
+    for (int k = 0; k < mots.Nombre(); ++k) {
+        if (orphelins[static_cast<size_t>(k)]) {
+            b.orphelins += !mots.Cellule(k, 0).isEmpty();
+            paires.insert(Paire{{}, {}});
+        } else {
+            paires.insert(Paire{mots.Cellule(k, 0), mots.Cellule(k, 1)});
+        }
+    }
+    const QDate aujourdhui = Horloge::Aujourdhui();
+    const QDate trois_ans = aujourdhui.addDays(-1095);
+    const QDate trois_mois = aujourdhui.addDays(-93);
+    const QByteArray jour = Date_Jour();
+    for (int i = 0; i < Nombre(); ++i) {
+        const QByteArrayView mot = Cellule(i, H_MotClef);
+        const QByteArrayView date = Cellule(i, H_Date);
+        if (!est_resume(mot) && !paires.count(Paire{mot, Cellule(i, H_Site)})) {
+            b.sans_mot += !date.isEmpty();
+            continue;
+        }
+        if (date.isEmpty())
+            continue;
+        if (const QDate d = Lit_Date(date); d.isValid()) {
+            if (d < trois_ans) {
+                ++b.vieux;
+                continue;
+            }
+            if (d < trois_mois &&
+                (!Cellule(i, H_Requete).isEmpty() || !Cellule(i, H_Url_Trouvee).isEmpty()))
+                ++b.allege;
+        }
+        if (!Egal_Sans_Casse(date, jour) && !est_resume(mot) &&
+            Vers_Entier(Cellule(i, H_Position), 0) > 1000)
+            ++b.echecs;
+    }
+    return b;
+}
+
 int Recherche::Sauvegarde(const QString& dossier_programme) {
     const QDir dossier(dossier_programme);
     const QString save = dossier.filePath(QStringLiteral("save"));

@@ -75,6 +75,9 @@ public:
     // and the history together. A failed write throws ErreurFichier with both files as they
     // were.
     Bilan_Optimise Optimise(C_MotClef& mots, const C_URL& sites);
+    // What Optimise would remove now, counted without changing anything (the refusals and
+    // the backup copies aside), for the question asked first.
+    Bilan_Optimise Compte_Optimise(const C_MotClef& mots, const C_URL& sites) const;
 
     // Copies the data files of the program folder into its "save" folder, all replaced
     // together. Returns the files copied; throws ErreurFichier naming the file and the cause

@@ -389,10 +389,21 @@ void Page_Avancee::trie() {
 void Page_Avancee::relie() {
     connect(Panel_eff, &TPanneau::clique, this, [this] { Efface_Jour(); });
     connect(Panel_optimize, &TPanneau::clique, this, [this] {
-        // The clean-up removes records for good (its copies in "save" aside): ask first.
-        if (Messages::Confirme_Effacement(this,
-                                          ctx_.Textes->Texte_De(QStringLiteral("clean question")),
-                                          QStringLiteral("! Attention")))
+        // The clean-up removes records for good (its copies in "save" aside): ask first,
+        // with the rows it would erase counted.
+        QString question = ctx_.Textes->Texte_De(QStringLiteral("clean question"));
+        if (ctx_.Historique && ctx_.Mots && ctx_.Sites) {
+            const Recherche::Bilan_Optimise c =
+                ctx_.Historique->Compte_Optimise(*ctx_.Mots, *ctx_.Sites);
+            question = ctx_.Textes->Texte_De(QStringLiteral("clean count"))
+                           .arg(c.orphelins)
+                           .arg(c.sans_mot)
+                           .arg(c.vieux)
+                           .arg(c.echecs)
+                           .arg(c.orphelins + c.sans_mot + c.vieux + c.echecs) +
+                       QStringLiteral("\n\n") + question;
+        }
+        if (Messages::Confirme_Effacement(this, question, QStringLiteral("! Attention")))
             emit Optimise_Demande();
     });
     connect(Panel14, &TPanneau::clique, this, &Page_Avancee::Configure_Demande);

@@ -23,7 +23,9 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QSoundEffect>
+#include <QTextLayout>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace vantrel {
 
@@ -39,6 +41,11 @@ const QColor Pinceau_Pie(201, 209, 224); // 14733769
 const QColor Stylo_Pie(210, 218, 230);   // 15129298
 
 constexpr int Haut_Entete = 6;
+// Inside an item: the title's box ends 93 pixels below the item's top, and the line under
+// it comes before the next item's age (71 + 37).
+constexpr int Bas_Titre = 53 + 40;
+constexpr int Haut_Separateur = 100;
+constexpr int Lignes_Titre = 2;
 constexpr int Gauche_Titre_Flux = 36;
 constexpr int Fin_Compte = -620;
 
@@ -312,9 +319,10 @@ Panneau_News::Slot& Panneau_News::slot(int f, int i) {
     s.titre->installEventFilter(this);
 
     controles_crees_ += 4;
+    const bool vu = montre_[f] && i >= haut_[f];
     for (QWidget* w : {static_cast<QWidget*>(s.separateur), static_cast<QWidget*>(s.coche),
                        static_cast<QWidget*>(s.age), static_cast<QWidget*>(s.titre)})
-        w->setVisible(montre_[f]);
+        w->setVisible(vu);
     s.coche->hide();
     place(f, i);
     return s;
@@ -325,15 +333,91 @@ void Panneau_News::place(int f, int i) {
     if (!s.titre)
         return;
     const int x = colonne_[f];
-    const int y = i * Pas_Item;
+    const int y = (i - haut_[f]) * Pas_Item;
     // Side by side, a column ends where the next one begins: the age's band would cover the
     // start of the other feed's titles.
     const int w = etendu_ ? std::min(largeur_, Decalage_Etendu) : largeur_;
-    s.separateur->setGeometry(x + 22, y + 80, w - 40, 1);
+    s.separateur->setGeometry(x + 22, y + Haut_Separateur, w - 40, 1);
     s.coche->setGeometry(x + 12, y + 40, Images::Image_check().width(),
                          Images::Image_check().height());
     s.age->setGeometry(x + 30, y + 37, w - 30, 40);
-    s.titre->setGeometry(x + 10, y + 53, w - 30, 40);
+    s.titre->setGeometry(x + 10, y + 53, w - 30, Bas_Titre - 53);
+    titre_item(s, Vers_Unicode(s.texte));
+}
+
+void Panneau_News::titre_item(Slot& s, const QString& titre) {
+    // Two lines at most inside the title's box: a longer title ends with "…" and shows whole
+    // in its hint; a word wider than the box is broken where it reaches the edge.
+    QTextLayout l(titre, s.titre->font());
+    QTextOption o;
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.setTextOption(o);
+    const int largeur = s.titre->width();
+    QStringList lignes;
+    bool coupe = false;
+    l.beginLayout();
+    for (QTextLine ligne = l.createLine(); ligne.isValid(); ligne = l.createLine()) {
+        ligne.setLineWidth(largeur);
+        const QString morceau = titre.mid(ligne.textStart(), ligne.textLength());
+        if (lignes.size() == Lignes_Titre - 1) {
+            // The last line takes the rest, shortened to the width.
+            const QString reste = titre.mid(ligne.textStart()).trimmed();
+            const QString court = s.titre->fontMetrics().elidedText(reste, Qt::ElideRight, largeur);
+            coupe = court != reste;
+            lignes << court;
+            break;
+        }
+        coupe = coupe || (!morceau.endsWith(QLatin1Char(' ')) &&
+                          ligne.textStart() + ligne.textLength() < titre.size());
+        lignes << morceau.trimmed();
+    }
+    l.endLayout();
+    // A title that wraps at its spaces within two lines stays as it is.
+    const QString montre = coupe ? lignes.join(QLatin1Char('\n')) : titre;
+    texte(s.titre, montre);
+    s.titre->setToolTip(montre == titre ? QString() : titre);
+}
+
+bool Panneau_News::item_visible(int f, int i) const {
+    return montre_[f] && i < nombre_[f] && i >= haut_[f];
+}
+
+void Panneau_News::montre_item(int f, int i) {
+    Slot& s = slots_[f][i];
+    if (!s.titre)
+        return;
+    const bool vu = item_visible(f, i);
+    s.titre->setVisible(vu);
+    s.age->setVisible(vu);
+    s.separateur->setVisible(vu);
+    s.coche->setVisible(vu && s.lu);
+}
+
+int Panneau_News::haut_maximum(int f) const {
+    const int entiers = std::max(1, (height() - Bas_Titre) / Pas_Item + 1);
+    return std::max(0, nombre_[f] - entiers);
+}
+
+void Panneau_News::defile(int f, int haut) {
+    haut = std::clamp(haut, 0, haut_maximum(f));
+    if (haut == haut_[f])
+        return;
+    haut_[f] = haut;
+    for (int i = 0; i < Slots; ++i) {
+        place(f, i);
+        montre_item(f, i);
+    }
+}
+
+void Panneau_News::wheelEvent(QWheelEvent* e) {
+    // Side by side, the column under the pointer; else the feed shown.
+    const int f = etendu_ ? (e->position().x() >= Decalage_Etendu ? 0 : 1) : (montre_[0] ? 0 : 1);
+    molette_ += e->angleDelta().y();
+    const int pas = molette_ / 120;
+    molette_ %= 120;
+    if (pas != 0)
+        defile(f, haut_[f] - pas);
+    e->accept();
 }
 
 void Panneau_News::Dispose(int f) {
@@ -359,7 +443,7 @@ void Panneau_News::Dispose(int f) {
         const bool nouveau = s.texte != item.Titre;
         s.texte = item.Titre;
         s.lien = item.Lien;
-        texte(s.titre, Vers_Unicode(item.Titre));
+        titre_item(s, Vers_Unicode(item.Titre));
         s.lu = Flux[f].Lu(item.Titre, item.Lien);
         couleur(s.titre, s.lu ? Gris_Lu : Bleu_Titre);
         s.coche->setVisible(s.lu && !s.age->isHidden());
@@ -367,13 +451,12 @@ void Panneau_News::Dispose(int f) {
             son_nouvel_item();
         texte(s.age, Texte_Age(ages.Age(item.Date, maintenant), lookup));
         // A slot emptied by an earlier download shows again with its feed.
-        if (montre_[f] && s.titre->isHidden()) {
-            s.titre->show();
-            s.age->show();
-            s.separateur->show();
-            s.coche->setVisible(s.lu);
-        }
+        if (item_visible(f, i) && s.titre->isHidden())
+            montre_item(f, i);
     }
+    // A shorter list keeps its last item in view.
+    if (haut_[f] > haut_maximum(f))
+        defile(f, haut_maximum(f));
     // A shorter list leaves no item of the previous one on screen.
     for (int i = nombre_[f]; i < Slots; ++i) {
         Slot& s = slots_[f][i];
@@ -402,16 +485,8 @@ void Panneau_News::joue() {
 
 void Panneau_News::montre(int f, bool on) {
     montre_[f] = on;
-    for (int i = 0; i < Slots; ++i) {
-        Slot& s = slots_[f][i];
-        if (!s.titre)
-            continue;
-        const bool item = on && i < nombre_[f];
-        s.titre->setVisible(item);
-        s.age->setVisible(item);
-        s.separateur->setVisible(item);
-        s.coche->setVisible(item && s.lu);
-    }
+    for (int i = 0; i < Slots; ++i)
+        montre_item(f, i);
 }
 
 void Panneau_News::telecharge(int f, const QByteArray& adresse, const QByteArray& page,
@@ -419,7 +494,11 @@ void Panneau_News::telecharge(int f, const QByteArray& adresse, const QByteArray
     C_Charge_RSS& flux = Flux[f];
     flux.Page = page;
     flux.Titre = titre;
-    (f == 0 ? Label_RSS : Label_RSS2)->setText(Vers_Unicode(titre).trimmed());
+    // A feed without a title is headed by its site's name: a column never goes untitled.
+    QString entete = Vers_Unicode(titre).trimmed();
+    if (entete.isEmpty())
+        entete = QUrl(Vers_Unicode(adresse).trimmed()).host();
+    (f == 0 ? Label_RSS : Label_RSS2)->setText(entete);
     flux.Telecharge(adresse);
 }
 
@@ -514,10 +593,20 @@ void Panneau_News::Panel33Click() {
         montre(1, false);
         Label_RSS2->hide();
     }
-    for (int f = 0; f < 2; ++f)
-        for (int i = 0; i < Slots; ++i)
-            place(f, i);
+    replace_items();
     place_entete();
+}
+
+void Panneau_News::replace_items() {
+    // Another height keeps each column's last item in view; another width wraps the titles
+    // again.
+    for (int f = 0; f < 2; ++f) {
+        haut_[f] = std::min(haut_[f], haut_maximum(f));
+        for (int i = 0; i < Slots; ++i) {
+            place(f, i);
+            montre_item(f, i);
+        }
+    }
 }
 
 void Panneau_News::Panel20Click() {
@@ -596,6 +685,7 @@ bool Panneau_News::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Resize && (o == cadre_ || o == page_)) {
         if ((o == cadre_) != etendu_) {
             suit_cadre();
+            replace_items();
             place_entete();
         }
         return QWidget::eventFilter(o, e);

@@ -65,6 +65,8 @@ public:
 
     bool Son_Actif() const;
     bool Etendu() const { return etendu_; }
+    // The first item shown of feed f: the wheel scrolls the list item by item.
+    int Premier_Visible(int f) const { return haut_[f]; }
     int Nombre_Items(int f) const { return nombre_[f]; }
     int Sons_Joues() const { return sons_; }
     int Tests_Echoues() const { return tests_echoues_; }
@@ -113,6 +115,7 @@ signals:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     Slot& slot(int f, int i);
@@ -124,6 +127,14 @@ private:
     void joue();
     void place_entete();
     void suit_cadre();
+    bool item_visible(int f, int i) const;
+    void montre_item(int f, int i);
+    void titre_item(Slot& s, const QString& titre);
+    // The last first item that still fills the height of the panel; then the last item
+    // shows whole.
+    int haut_maximum(int f) const;
+    void defile(int f, int haut);
+    void replace_items();
 
     Contexte& ctx_;
     QWidget* cadre_;
@@ -132,6 +143,8 @@ private:
     std::array<int, 2> nombre_{0, 0};
     std::array<int, 2> colonne_{0, 0};
     std::array<bool, 2> montre_{true, false};
+    std::array<int, 2> haut_{0, 0};
+    int molette_ = 0;
     int largeur_ = 352;
     bool alterne_ = false;
     bool premier_ = true;

@@ -3,6 +3,7 @@
 
 #include "C_URL.h"
 #include "Erreurs.h"
+#include "Grille.h"
 #include "Horloge.h"
 #include "Images.h"
 #include "Langue_Fenetre.h"
@@ -111,21 +112,27 @@ QImage Dessin_Onglet::Image_Tableau() const {
     if (!g)
         return {};
     const int lignes = g->Lignes();
-    QImage image(std::max(1, g->width() - 17), std::max(1, lignes * 20), QImage::Format_RGB32);
+    QImage image(Bords_Entete_Modele.back(), std::max(1, lignes * 20), QImage::Format_RGB32);
     image.fill(g->viewport()->palette().color(g->viewport()->backgroundRole()));
     QPainter p(&image);
-    // Every row at once, as a grid as high as all its rows shows them: its own cell painter.
-    int x = 0;
-    for (int c = 0; c < g->model()->columnCount(); ++c) {
-        const int w = g->columnWidth(c);
-        if (w > 0)
-            for (int r = 0; r < lignes; ++r) {
-                p.save();
-                g->Peint(p, QRect(x, r * 20, w, 20), r, c);
-                p.restore();
-            }
-        x += w;
+    // Every row at once, as a grid as high as all its rows shows them: its own cell painter,
+    // each column drawn under its title in the template's header (the hidden first column
+    // keeps its one pixel, under the table's left border), and no row in the colour of the
+    // keyword the report clicked last.
+    onglet_.Montre_Selection(false);
+    const int colonnes = std::min(g->model()->columnCount(), Colonnes_Grille);
+    for (int c = 0; c < colonnes; ++c) {
+        const auto k = static_cast<size_t>(c);
+        const int x = c == 0 ? 0 : (c == 1 ? 1 : Bords_Entete_Modele[k - 1]);
+        const int w = (c == 0 ? 1 : Bords_Entete_Modele[k]) - x;
+        for (int r = 0; r < lignes; ++r) {
+            p.save();
+            p.setClipRect(QRect(x, r * 20, w, 20));
+            g->Peint(p, QRect(x, r * 20, w, 20), r, c);
+            p.restore();
+        }
     }
+    onglet_.Montre_Selection(true);
     return image;
 }
 
@@ -183,6 +190,7 @@ QString Rapport_Onglet(Onglet_Stats& onglet, const QString& dossier_programme, c
     p.langue = Langue_Rapport(sites, site_ligne, langue_interface);
     p.urls = r.Liste_Url;
     p.largeur_grille = g ? g->width() : 0;
+    p.largeur_tableau = Bords_Entete_Modele.back();
     const int lignes = g ? g->Lignes() : 0;
     for (int j = 0; j < lignes; ++j)
         p.mots << (j < static_cast<int>(r.Tableau_Stats.size())

@@ -108,7 +108,9 @@ TEST_F(Commande_News, DownloadsAsThePanelDoes) {
 TEST_F(Commande_News, ConfigurationValues) {
     const Resultat_Cli vide = d.Lance({"news", "--conf"});
     ASSERT_EQ(vide.code, 0);
-    EXPECT_EQ(vide.sortie, "site\t\ntitle\t\npage\t\nfeed\t" +
+    // Without a file, the maker's feed with the default file's title and page.
+    EXPECT_EQ(vide.sortie, "site\t\ntitle\tForum Webmaster\npage\t" +
+                               QString::fromUtf8(Adresse_Forum()) + "\nfeed\t" +
                                QString::fromUtf8(Adresse_Flux_News()) + "\nlanguage\t\n");
     d.Ecrit("rss_conf.txt",
             "\t\t\tsite\r\n  " + Adresse_Site_Exemple() +

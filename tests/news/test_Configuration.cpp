@@ -115,6 +115,8 @@ TEST_F(Configuration, MissingFileOrLinesGiveEmptyValuesThenTheNewsDefaults) {
                 c.Langue.isEmpty());
     c.Applique_Defauts();
     EXPECT_EQ(c.Flux, Adresse_Flux_News());
+    EXPECT_EQ(c.Titre, "Forum Webmaster") << "the feed's column keeps a heading";
+    EXPECT_EQ(c.Page, Adresse_Forum());
     EXPECT_TRUE(c.Site.isEmpty());
 
     ecrit("\t\t\tsite\r\nhttp://s.test/\r\n\t\t\ttitre\r\nT\r\n");

@@ -136,6 +136,9 @@ TEST(Rapport, MarqueursDeLEntete) {
     EXPECT_EQ(v[10], QByteArray("09/03/2026<BR><U><B>Url trouv&eacute;es :</B></U><BR>"
                                 "<!--report_url_trouve-->"));
     EXPECT_TRUE(v[40].contains("WIDTH=568 HEIGHT=20 "));
+    // A picture drawn to the header's columns gives its own width.
+    p.largeur_tableau = 586;
+    EXPECT_TRUE(Coupe_Lignes(Entete_Rapport(modele, p))[40].contains("WIDTH=586 HEIGHT=20 "));
     // Markers in any case, each as often as it appears.
     EXPECT_EQ(Entete_Rapport("<!--REPORT_DATE--> <!--Report_Date-->", p),
               QByteArray("09/03/2026 09/03/2026"));

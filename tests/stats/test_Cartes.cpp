@@ -44,16 +44,16 @@ TEST(Textes_De_Carte, TextesCouleursEtPlaces) {
          "Moyenne : 9", Image_Tendance::Up, 32768},
         {"single point", Serie("k", {12}, 12, 12, 12, 12, 3333, 1), "k", "12", "?", "Meilleur : 12",
          "Moyenne : 12", Image_Tendance::Up, 32768},
-        {"lost today", Serie("k", {9, 1100}, 1100, 9, 9, 9, 0, 0), "k", " ", "+0", "Meilleur : 9",
+        {"lost today", Serie("k", {9, 1100}, 1100, 9, 9, 9, 0, 0), "k", " ", "0", "Meilleur : 9",
          "Moyenne : 9", Image_Tendance::Egal, 16711680},
         {"never found", Serie("k", {1100, 1100}, 1100, 1001, 0, 1000, 0, 0), "k", " ", "?",
          "Meilleur : ?", "Moyenne : ?", Image_Tendance::Egal, 16711680},
         {"never found, unknown", Serie("k", {1100}, 1100, 1001, 0, 1000, 3333, 1), "k", " ", "?",
          "Meilleur : ?", "Moyenne : ?", Image_Tendance::Egal, 16711680},
-        {"down", Serie("k", {57, 72}, 72, 57, 64, 72, -15, -1), "k", "72", "-15", "Meilleur : 57",
+        {"down", Serie("k", {57, 72}, 72, 57, 64, 72, -15, -1), "k", "72", "15", "Meilleur : 57",
          "Moyenne : 64", Image_Tendance::Down, 255},
         {"position sum", Serie("[Total_position]", {1450}, 1450, 1450, 1450, 1000, -20, -1),
-         "Somme des positions", "1450", "-20", "Meilleur : 1450", "Moyenne : 1450",
+         "Somme des positions", "1450", "20", "Meilleur : 1450", "Moyenne : 1450",
          Image_Tendance::Down, 255},
         {"evolution sum rose", Serie("[Total_evolution]", {-10, -4}, -4, -4, -7, 1000, -6, -1),
          "Somme des évolutions", "-4", "6", "Meilleur : -4", "Moyenne : -7", Image_Tendance::Up,
@@ -222,7 +222,11 @@ TEST(Echelle_Gauche, AuMoinsQuatreGraduationsBienReparties) {
          0.9,
          442.05},
         {"worst 20", Serie("k", {12, 20}, 20, 12, 16, 20, -8, -1), {1, 5, 10, 15, 20}, 0.9, 22.05},
-        {"worst 7", Serie("k", {3, 7}, 3, 3, 5, 7, 4, 1), {2, 4, 6, 8}, 0.9, 8.4},
+        {"worst 7: counted from the 1 at the top",
+         Serie("k", {3, 7}, 3, 3, 5, 7, 4, 1),
+         {1, 3, 5, 7},
+         0.9,
+         8.4},
         {"always first: the axis grows to four labels",
          Serie("k", {1, 1}, 1, 1, 1, 1, 0, 0),
          {1, 2, 3, 4},
@@ -264,6 +268,22 @@ TEST(Graduations, PasRondsEtBornes) {
     EXPECT_TRUE(Graduations(5, 5, 4, true).empty()) << "no range";
 }
 
+TEST(Echelle_Gauche, UnEnTeteDeToutAxeDePositions) {
+    // Whatever the worst position, the axis of a keyword starts at 1, then goes on evenly
+    // without a label crowding the 1.
+    for (int pire = 1; pire <= 1000; ++pire) {
+        SCOPED_TRACE(pire);
+        const Echelle e = Echelle_Gauche(Serie("k", {1, pire}, pire, 1, 1, pire, 0, 0));
+        ASSERT_GE(e.graduations.size(), 4u);
+        EXPECT_EQ(e.graduations.front(), 1);
+        const double pas = e.graduations.back() - e.graduations[e.graduations.size() - 2];
+        EXPECT_GE(e.graduations[1] - 1, 0.75 * pas);
+        for (size_t k = 2; k < e.graduations.size(); ++k)
+            EXPECT_DOUBLE_EQ(e.graduations[k] - e.graduations[k - 1], pas);
+        EXPECT_LE(e.graduations.back(), e.maximum);
+    }
+}
+
 TEST(Etiquettes_Dates, AnneeComptéeDepuisLaFin) {
     Serie_Mot s = Serie("k", {5, 5, 5, 5}, 5, 5, 5, 5, 0, 0);
     const char* jours[] = {"14/11", "28/02", "30/12", "03/01"};
@@ -287,8 +307,9 @@ TEST(Visibilite_Courbes, Interrupteurs) {
     EXPECT_TRUE(v.grille_gauche);
     v = Visibilite_Courbes({false, true, false, true});
     EXPECT_EQ(v.visites, (std::array<bool, 3>{false, true, false}));
-    EXPECT_TRUE(v.axe_droit && v.grille_droite);
-    EXPECT_FALSE(v.grille_gauche);
+    EXPECT_TRUE(v.axe_droit);
+    EXPECT_FALSE(v.grille_droite) << "the grid follows the positions";
+    EXPECT_TRUE(v.grille_gauche);
     EXPECT_EQ(Gauche_Rond(234, true), 227);
     EXPECT_EQ(Gauche_Rond(439, true), 425);
     EXPECT_EQ(Gauche_Rond(439, false), 439);

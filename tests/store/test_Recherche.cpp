@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <span>
+#include <tuple>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -164,12 +165,21 @@ TEST_F(Historique, Optimise_ages_removes_orphans_and_failed_searches) {
     h.Ajoute(Ligne{"31/02/2024", "2000", "autre", "a.fr", "q", "", "u"}); // 15: not a date
 
     sites.Sauve();
+    // Counted first, as the question does, with nothing changed.
+    const QByteArray avant = h.Vers_Texte();
+    const auto compte = h.Compte_Optimise(mots, sites);
+    EXPECT_EQ(h.Vers_Texte(), avant);
+    EXPECT_EQ(mots.Nombre(), 3);
     const auto b = h.Optimise(mots, sites);
     ASSERT_TRUE(b.Fait()) << b.Raison().toStdString();
     EXPECT_EQ(b.orphelins, 1);
     EXPECT_EQ(b.sans_mot, 2);
     EXPECT_EQ(b.vieux, 3);
     EXPECT_EQ(b.allege, 3);
+    EXPECT_EQ(b.echecs, 2);
+    EXPECT_EQ(
+        std::tuple(compte.orphelins, compte.sans_mot, compte.vieux, compte.allege, compte.echecs),
+        std::tuple(b.orphelins, b.sans_mot, b.vieux, b.allege, b.echecs));
 
     auto efface = [&](int i) { return h.Lit(i, H_Date).isEmpty(); };
     EXPECT_TRUE(efface(0));
@@ -264,6 +274,47 @@ TEST_F(Historique, Optimise_keeps_the_same_records_as_the_pairwise_comparison) {
         ASSERT_TRUE(b.Fait());
         Sans_Mot_Litteral(ref, m);
         EXPECT_EQ(r.Vers_Texte(), ref.Vers_Texte());
+    }
+}
+
+TEST_F(Historique, The_clean_up_removes_what_its_count_said) {
+    // Random keywords, sites, ages, positions and addresses: the count the question shows
+    // is what the clean-up then reports.
+    QRandomGenerator rng(7);
+    const char* mots_[] = {"m", "M", "\xE9", "", "[Total_position]", "n"};
+    const char* sites_[] = {"a", "A", "b", ""};
+    const char* positions[] = {"3", "1000", "1050", "9000", "", "x"};
+    const char* dates[] = {"", "31/02/2024", "xx"};
+    for (int essai = 0; essai < 40; ++essai) {
+        SCOPED_TRACE(essai);
+        C_MotClef m;
+        m.Fichier = chemin("m.csv");
+        C_URL u;
+        u.Fichier = chemin("u.csv");
+        for (int s = rng.bounded(1, 4); s > 0; --s)
+            u.Ajoute(Ligne{sites_[rng.bounded(4)]});
+        for (int k = rng.bounded(1, 8); k > 0; --k)
+            m.Ajoute(Ligne{mots_[rng.bounded(6)], sites_[rng.bounded(4)]});
+        u.Sauve();
+        m.Sauve();
+        Recherche r;
+        r.Fichier = chemin("r.csv");
+        for (int i = rng.bounded(1, 60); i > 0; --i) {
+            const QByteArray date = rng.bounded(8) == 0 ? QByteArray(dates[rng.bounded(3)])
+                                                        : Il_y_a(rng.bounded(0, 1300));
+            r.Ajoute(Ligne{date, positions[rng.bounded(6)], mots_[rng.bounded(6)],
+                           sites_[rng.bounded(4)], rng.bounded(2) ? "q" : "", "",
+                           rng.bounded(2) ? "u" : ""});
+        }
+        const QByteArray avant = r.Vers_Texte();
+        const auto compte = r.Compte_Optimise(m, u);
+        ASSERT_EQ(r.Vers_Texte(), avant);
+        const auto b = r.Optimise(m, u);
+        if (!b.Fait())
+            continue;
+        EXPECT_EQ(std::tuple(compte.orphelins, compte.sans_mot, compte.vieux, compte.allege,
+                             compte.echecs),
+                  std::tuple(b.orphelins, b.sans_mot, b.vieux, b.allege, b.echecs));
     }
 }
 

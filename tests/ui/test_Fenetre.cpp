@@ -1,4 +1,5 @@
 #include "Fenetre_Test.h"
+#include "Langue_Fenetre.h"
 
 #include "C_Config_avance.h"
 #include "Editeur_MotsClefs.h"
@@ -449,6 +450,47 @@ TEST_F(Fenetre_Test, CancelWithAnUnreadableKeywordsFileShowsTheErrorAndAnEmptyEd
     EXPECT_EQ(f->Mots.Lit(0, 0), QByteArray("trois"));
 }
 
+TEST_F(Fenetre_Test, TheCleanUpQuestionCountsTheRowsItErases) {
+    ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
+    ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3", "perdu\tparti.fr\t3"}));
+    ecrit(QStringLiteral("positions.csv"),
+          lignes({"14/03/2024\t4\tun\ta.fr", "14/03/2024\t1050\tun\ta.fr",
+                  "14/03/2024\t7\tenleve\ta.fr", "14/03/2024\t8\tperdu\tparti.fr",
+                  "01/01/2020\t9\tun\ta.fr"}));
+    ouvre();
+    f->Statistiques->setCurrentWidget(f->TabSheet2);
+    f->Page_sous_config->setCurrentWidget(f->TabSheet7);
+    const struct {
+        const char* langue;
+        const char* debut;
+    } cas[] = {{"francais", "Lignes effacées : 1 mots clés de sites supprimés, 2 positions de "
+                            "mots clés supprimés, 1 positions de plus de trois ans, 1 recherches "
+                            "échouées (5 en tout)."},
+               {"english", "Rows erased: 1 keywords of removed sites, 2 positions of removed "
+                           "keywords, 1 positions older than three years, 1 failed searches (5 "
+                           "in all)."}};
+    reponse = QMessageBox::No;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        QComboBox* combo = f->TabSheet7->combo_langue;
+        combo->setCurrentIndex(combo->findData(QString::fromLatin1(c.langue)));
+        f->Langues->Change(combo->currentIndex());
+        boites.clear();
+        f->TabSheet7->Panel_optimize->clic();
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_TRUE(boites[0].texte.startsWith(QString::fromUtf8(c.debut)))
+            << boites[0].texte.toStdString();
+        EXPECT_EQ(boites[0].defaut, QMessageBox::No);
+    }
+    // Then the clean-up erases just that.
+    reponse = QMessageBox::Yes;
+    f->TabSheet7->Panel_optimize->clic();
+    int restent = 0;
+    for (int i = 0; i < f->Historique.Nombre(); ++i)
+        restent += !f->Historique.Cellule(i, H_Date).isEmpty();
+    EXPECT_EQ(restent, 1);
+}
+
 TEST_F(Fenetre_Test, RefusedCleanUpSaysWhy) {
     ecrit(QStringLiteral("URL.csv"), lignes({"a.fr\t1"}));
     ecrit(QStringLiteral("MotClef.csv"), lignes({"un\ta.fr\t3"}));
@@ -462,7 +504,9 @@ TEST_F(Fenetre_Test, RefusedCleanUpSaysWhy) {
     reponse = QMessageBox::No;
     f->TabSheet7->Panel_optimize->clic();
     ASSERT_EQ(boites.size(), 1u);
-    EXPECT_EQ(boites[0].texte, f->ctx.LookupText(QStringLiteral("clean question")));
+    EXPECT_EQ(boites[0].texte,
+              f->ctx.LookupText(QStringLiteral("clean count")).arg(0).arg(0).arg(0).arg(0).arg(0) +
+                  QStringLiteral("\n\n") + f->ctx.LookupText(QStringLiteral("clean question")));
     EXPECT_EQ(boites[0].defaut, QMessageBox::No);
     EXPECT_FALSE(refus->isVisible());
     EXPECT_EQ(lit(QStringLiteral("positions.csv")), historique);

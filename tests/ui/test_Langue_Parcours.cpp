@@ -241,8 +241,10 @@ TEST_F(Langue_Parcours, NoVisibleTextLeftFromFrench) {
         for (const Vu& v : parcours()) {
             if (!francais.count(v.texte) || siens.count(v.texte) || neutre(v.texte) ||
                 compose(v.texte, siens) || !a_des_lettres(v.texte) || donnee(v.texte) ||
-                // The news feeds' titles follow the news configuration's language.
-                v.ou.startsWith(QLatin1String("Label_RSS")))
+                // The news feeds' titles follow the news configuration's language (the
+                // expand button's hint names the first feed).
+                v.ou.startsWith(QLatin1String("Label_RSS")) ||
+                v.ou == QLatin1String("Panel33 hint"))
                 continue;
             restes.insert(v.ou + QStringLiteral(": \"") + v.texte + QLatin1Char('"'));
         }

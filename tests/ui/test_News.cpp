@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,7 +161,8 @@ TEST_F(News, TwentyFiveItemsShowTenWithCleanPlainTitles) {
     // The layout of the table: item i's title at i*71+53, its age at i*71+37.
     EXPECT_EQ(p->Item(1, 2)->titre->geometry(), QRect(10, 2 * 71 + 53, p->width() - 30, 40));
     EXPECT_EQ(p->Item(1, 2)->age->geometry(), QRect(30, 2 * 71 + 37, p->width() - 30, 40));
-    EXPECT_EQ(p->Item(1, 2)->separateur->geometry(), QRect(22, 2 * 71 + 80, p->width() - 40, 1));
+    // The line under an item comes after its title's box (a title of two lines too).
+    EXPECT_EQ(p->Item(1, 2)->separateur->geometry(), QRect(22, 2 * 71 + 100, p->width() - 40, 1));
 }
 
 TEST_F(News, AgesInFrenchAndEnglishWithThePreviousItemRule) {
@@ -445,6 +447,82 @@ TEST_F(News, ExpandFillsThePageWithBothFeedsSideBySide) {
     EXPECT_EQ(p->Panel33->x(), p->width() - p->Panel33->width() - 2);
 }
 
+TEST_F(News, ExpandedTheWheelScrollsEachColumnToItsLastItemWhole) {
+    sert(Items_Numerotes(10, maintenant.toUTC()), Items_Numerotes(10, maintenant.toUTC()));
+    cree()->Charge_Flux();
+    QTest::mouseClick(p->Panel33, Qt::LeftButton);
+    ASSERT_TRUE(p->Etendu());
+    // As the title under the pointer passes it on (it takes no wheel) to the panel.
+    auto molette = [this](QWidget* sous, int crans) {
+        const QPointF ici = sous->mapTo(p, QPointF(5, 5));
+        QWheelEvent e(ici, p->mapToGlobal(ici), {}, QPoint(0, 120 * crans), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p, &e);
+    };
+    const struct {
+        const char* nom;
+        int flux; // feed 1 on the right, feed 2 on the left
+    } cas[] = {{"right column", 0}, {"left column", 1}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Panneau_News::Slot* dernier = p->Item(c.flux, 9);
+        ASSERT_NE(dernier, nullptr);
+        EXPECT_GT(dernier->titre->geometry().bottom(), p->height()) << "cut before scrolling";
+        // Down as far as it goes, over a title of the column: the last item shows whole.
+        molette(p->Item(c.flux, 1)->titre, -20);
+        EXPECT_GT(p->Premier_Visible(c.flux), 0);
+        EXPECT_FALSE(dernier->titre->isHidden());
+        EXPECT_LE(dernier->titre->geometry().bottom(), p->height());
+        EXPECT_GE(dernier->titre->y(), 53);
+        EXPECT_TRUE(p->Item(c.flux, 0)->titre->isHidden())
+            << "scrolled away, not under the heading";
+        // The first shown item stands where item 0 stood; the other column did not move.
+        const int premier = p->Premier_Visible(c.flux);
+        EXPECT_EQ(p->Item(c.flux, premier)->titre->y(), 53);
+        EXPECT_EQ(p->Premier_Visible(1 - c.flux), 0);
+        // Back up.
+        molette(p->Item(c.flux, premier)->titre, 20);
+        EXPECT_EQ(p->Premier_Visible(c.flux), 0);
+        EXPECT_FALSE(p->Item(c.flux, 0)->titre->isHidden());
+    }
+    // Both columns keep their heading, whatever the configuration gives them.
+    EXPECT_FALSE(p->Label_RSS->text().isEmpty());
+    EXPECT_FALSE(p->Label_RSS2->text().isEmpty());
+    capture(&page, "news_expanded_scrolled");
+}
+
+TEST_F(News, LongTitlesStayInsideTheirBox) {
+    const QByteArray mots = "Un titre de nouvelle bien trop long pour tenir sur deux lignes de "
+                            "la colonne des nouvelles, qui continue encore et encore sans fin";
+    const QByteArray bloc(90, 'x');
+    const QByteArray deux = "Deux lignes : un titre qui passe juste";
+    std::vector<Item_Flux> v = items({{mots, 5}, {bloc, 6}, {deux, 7}, {"court", 8}});
+    sert(v, v);
+    cree()->Charge_Flux();
+    for (bool etendu : {false, true}) {
+        if (etendu)
+            QTest::mouseClick(p->Panel33, Qt::LeftButton);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::to_string(i) + (etendu ? " expanded" : ""));
+            const QLabel* t = p->Item(0, i)->titre;
+            const QFontMetrics fm(t->font());
+            // What the label draws fits its box, in width and height.
+            const QRect dessin =
+                fm.boundingRect(QRect(0, 0, t->width(), 1000), Qt::TextWordWrap, t->text());
+            EXPECT_LE(dessin.width(), t->width());
+            EXPECT_LE(dessin.height(), t->height());
+            const QString entier = QString::fromLatin1(v[static_cast<size_t>(i)].titre);
+            if (i >= 2) {
+                EXPECT_EQ(t->text(), entier) << "short enough: as it is";
+                EXPECT_TRUE(t->toolTip().isEmpty());
+            } else {
+                EXPECT_EQ(t->toolTip(), entier) << "whole in the hint";
+            }
+        }
+        EXPECT_TRUE(p->Item(0, 0)->titre->text().endsWith(QChar(0x2026)));
+    }
+}
+
 TEST_F(News, RefreshCountdownAndItsHint) {
     sert(items({{"a", 10}}));
     cree();
@@ -535,8 +613,9 @@ TEST_F(News_Fenetre, LoadsAfterStartAndWritesReadListsAtClose) {
     ASSERT_TRUE(charge());
     EXPECT_EQ(f->Panel19->Nombre_Items(0), 10);
     EXPECT_EQ(f->Panel19->Nombre_Items(1), 6);
-    // The very first start read no configuration: the configured feed has no title yet.
-    EXPECT_EQ(f->Panel19->Label_RSS->text(), "");
+    // The very first start read no configuration: the configured feed takes the default
+    // file's title, so that its column is never without a heading.
+    EXPECT_EQ(f->Panel19->Label_RSS->text(), "Forum Webmaster");
     EXPECT_EQ(f->Panel19->Item(0, 0)->titre->text(), "Forum Bienvenue sur le forum");
     // The news panel sits below the analytics row and above the suggestions link.
     const QWidget* anal = f->PanelMain->findChild<QWidget*>("Panel_anal");

@@ -12,8 +12,12 @@
 #include <QComboBox>
 #endif
 
+#include "Couleurs.h"
+#include "Couleurs_Stats.h"
+#include "Modele_Rapport.h"
 #include "Statistiques.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -97,7 +101,7 @@ TEST_F(Rapport_Fenetre_Test, ImagesDansLOrdreAffiche) {
               QStringList({"eau", QString::fromUtf8("été"), "&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;",
                            QString::fromUtf8("zèbre")}));
     EXPECT_TRUE(htm.contains("alt=\"&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;\""));
-    EXPECT_TRUE(htm.contains("WIDTH=568 HEIGHT=80 BORDER=0>")) << htm.toStdString();
+    EXPECT_TRUE(htm.contains("WIDTH=586 HEIGHT=80 BORDER=0>")) << htm.toStdString();
     EXPECT_EQ(f->MotEncours->text(), QString::fromUtf8("Rapport crée"));
 
     // Each picture is the card of its row as the page draws it (PNG keeps every pixel).
@@ -112,11 +116,40 @@ TEST_F(Rapport_Fenetre_Test, ImagesDansLOrdreAffiche) {
             Capture(png, "rapport_carte.png");
     }
     const QImage tableau(rapport() + "tableau.png");
-    EXPECT_EQ(tableau.size(), QSize(568, 80));
+    EXPECT_EQ(tableau.size(), QSize(586, 80));
     Capture(tableau, "rapport_tableau.png");
     EXPECT_TRUE(QDir(rapport()).entryList({"*.bmp"}).isEmpty());
     EXPECT_TRUE(QFile::exists(rapport() + "convert_pdf_doc_rtf_odt.txt"));
     EXPECT_TRUE(QImage(rapport() + "link3.png").size() == QSize(12, 12));
+}
+
+TEST_F(Rapport_Fenetre_Test, TableauSousLEnteteDuModeleSansLigneSelectionnee) {
+    f->Choisit_Site(0);
+    // The last keyword is the one the user picked, as the report leaves it too.
+    f->Onglet->Clic_Ligne_Grille(3);
+    f->Rapport_Site(0);
+    const QImage t = QImage(rapport() + "tableau.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(t.width(), Bords_Entete_Modele.back()) << "as wide as the header table";
+    const QColor trait(214, 222, 232);
+    for (int r = 0; r < t.height() / 20; ++r) {
+        SCOPED_TRACE(r);
+        const int y = r * 20 + 10;
+        // Each column ends with its line where the header's cell ends.
+        for (size_t k = 1; k < Bords_Entete_Modele.size(); ++k)
+            EXPECT_EQ(t.pixelColor(Bords_Entete_Modele[k] - 1, y), trait) << k;
+        EXPECT_NE(t.pixelColor(3, r * 20 + 2), Vers_QColor(Couleur_Selection));
+        // The keyword number is drawn whole inside the last column.
+        int encre = 0;
+        for (int x = Bords_Entete_Modele[6]; x < Bords_Entete_Modele[7] - 1; ++x)
+            for (int yy = r * 20; yy < r * 20 + 19; ++yy)
+                encre += t.pixelColor(x, yy).lightness() < 128;
+        EXPECT_GT(encre, 4);
+    }
+    // On screen the selected keyword keeps its colour: the first row, where the report ends.
+    auto* grille = f->Onglet->findChild<QAbstractItemView*>(QStringLiteral("GridStat"));
+    ASSERT_NE(grille, nullptr);
+    EXPECT_EQ(grille->viewport()->grab().toImage().pixelColor(3, 2),
+              Vers_QColor(Couleur_Selection));
 }
 
 TEST_F(Rapport_Fenetre_Test, FenetreCacheeMemesImages) {
@@ -184,6 +217,27 @@ TEST_F(Rapport_Fenetre_Test, CommandesDeLaFenetre) {
     EXPECT_EQ(f->Site->ComboURL->currentText(),
               QUrl::fromLocalFile(dossier + "report/").toString());
 #endif
+}
+
+TEST_F(Rapport_Fenetre_Test, SansProgrammePourLOuvrirLeMessageDonneLeChemin) {
+    f->Choisit_Site(0);
+    const struct {
+        const char* nom;
+        bool dossier_ouvert; // the folder opens, the page does not
+        QString chemin;
+    } cas[] = {{"no file manager, no browser", false, QDir::toNativeSeparators(rapport())},
+               {"no browser", true, QDir::toNativeSeparators(rapport() + "report.htm")}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        f->Ouvre_Url = [&c](const QUrl& u) {
+            return c.dossier_ouvert && !u.path().endsWith(".htm");
+        };
+        f->PanelRaport->clique();
+        EXPECT_TRUE(QFile::exists(rapport() + "report.htm"));
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_TRUE(boites[0].texte.contains(c.chemin)) << boites[0].texte.toStdString();
+    }
 }
 
 class Rapport_Langue : public Fenetre_Test {};

@@ -97,6 +97,8 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     axe_droit_->setGridLineColor(grille_d);
     axe_droit_->setLabelsFont(Police_Stats(8));
     axe_droit_->setLabelFormat(QStringLiteral("%d"));
+    axe_droit_->setTitleFont(Police_Stats(8));
+    axe_droit_->setTitleBrush(Vers_QColor(Couleur_Axe_Droit));
     chart_->addAxis(axe_droit_, Qt::AlignRight);
 
     for (int k = 3; k < 6; ++k)
@@ -253,13 +255,13 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
         axe_gauche_->append(QString::number(v, 'f', e.decimales), v);
     axe_gauche_->setReverse(e.inverse);
     axe_gauche_->setRange(e.minimum, e.maximum);
-    const double max_visites = Maximum_Visites(serie);
-    axe_droit_->setRange(0, max_visites);
+    const Echelle v = Echelle_Visites(serie);
+    axe_droit_->setRange(v.minimum, v.maximum);
     axe_droit_->setTickType(QValueAxis::TicksDynamic);
     axe_droit_->setTickAnchor(0);
-    const std::vector<double> g = Graduations(0, max_visites, Graduations_Minimum, true);
-    axe_droit_->setTickInterval(g.size() > 1 ? g[1] - g[0] : 1);
+    axe_droit_->setTickInterval(v.graduations.size() > 1 ? v.graduations[1] - v.graduations[0] : 1);
     axe_droit_->setMinorTickCount(0);
+    axe_droit_->setTitleText(Traduit(t, "visits axis"));
 
     const Rond r = Rond_Isole(serie, Axe_Positions(serie));
     rond_visible_ = r.visible;

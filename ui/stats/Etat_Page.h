@@ -8,10 +8,11 @@ namespace vantrel {
 
 struct Etat_Page {
     Resultat_Stats res;
-    int mot_selectionne = 0;     // `Mot_Selectionne`
-    int agregat_selectionne = 0; // `Agregat_Selectionne`
-    bool colorier = false;       // `ColorB`
-    QDate debut;                 // the interval computed
+    int mot_selectionne = 0;       // `Mot_Selectionne`
+    int agregat_selectionne = 0;   // `Agregat_Selectionne`
+    bool colorier = false;         // `ColorB`
+    bool selection_montree = true; // the selected keyword's row colour (not on report pictures)
+    QDate debut;                   // the interval computed
     QDate fin;
     Traduction trad;
 

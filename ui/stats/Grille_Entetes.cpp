@@ -234,7 +234,8 @@ bool Grille_Entetes::eventFilter(QObject* o, QEvent* e) {
 void Grille_Entetes::Peint_Grille(QPainter& p, const QRect& r, int ligne, int col) const {
     const Ligne_Stat* l = etat_.Ligne(ligne);
     static const Ligne_Stat vide{};
-    const Couleur fond = Couleur_Ligne(ligne, l ? *l : vide, etat_.colorier, etat_.mot_selectionne);
+    const Couleur fond = Couleur_Ligne(ligne, l ? *l : vide, etat_.colorier,
+                                       etat_.selection_montree ? etat_.mot_selectionne : -1);
     p.fillRect(r, Ligne_Grille);
     const QRect cellule = r.adjusted(0, 0, -1, -1);
     p.fillRect(cellule, Vers_QColor(fond));

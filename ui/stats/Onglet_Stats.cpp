@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QUrl>
 
 namespace vantrel {
@@ -37,6 +38,8 @@ constexpr int Largeur_Stats = 649;
 constexpr int Largeur_Utile_Stats = 6 + 603 + 3;
 constexpr int Hauteur_Page = 672;
 constexpr int Gauche_Lien_Aide = 425;
+// The lowest height the statistics area is laid out for: five rows of the grid above a card.
+constexpr int Hauteur_Stats_Minimum = 364 + 5 * 20;
 
 // Lowest bottom of the grid the size rule allows for a page of height h.
 int Bas_Grille_Maximum(int h) {
@@ -222,10 +225,16 @@ void Onglet_Stats::Interne::Survol_Grille(int x, int y) {
 }
 
 void Onglet_Stats::Interne::Disposition() {
-    const int h = q->height();
+    // Lower than the page, the screen scrolls it: the grid and the card are laid out for the
+    // height in view, so that the card comes right under the grid and whatever room is left
+    // lies below it, not between them.
+    int h = q->height();
+    if (QWidget* vue = q->parentWidget(); vue && qobject_cast<QScrollArea*>(vue->parentWidget()))
+        h = std::clamp(vue->height(), std::min(Hauteur_Stats_Minimum, h), h);
     const Disposition_Stats d = vantrel::Disposition(h);
-    // The area takes the page's width to its right edge.
-    panelallstats->resize(std::max(0, q->width() - Gauche_Stats), std::max(0, d.hauteur_stats));
+    // The area takes the page's width to its right edge, and its whole height.
+    panelallstats->resize(std::max(0, q->width() - Gauche_Stats),
+                          std::max(0, vantrel::Disposition(q->height()).hauteur_stats));
     // The help link stands between the grid and the cards, the grid stopping above it.
     constexpr int Hauteur_Lien_Aide = 16;
     grille->Dimensionne(h, Hauteur_Lien_Aide - (d.haut_cartes - Bas_Grille_Maximum(h)));
@@ -374,6 +383,10 @@ void Onglet_Stats::Clic_Ligne_Grille(int r) {
     d->Clic_Ligne(r);
 }
 
+void Onglet_Stats::Montre_Selection(bool oui) {
+    d->etat.selection_montree = oui;
+}
+
 void Onglet_Stats::Clic_Entete(int tag) {
     // Panel5, Panel32, Panel6, Panel7, Panel8, Panel31, Panel9.
     constexpr int Tags[] = {0, 9, 1, 2, 3, 7, 4};
@@ -412,7 +425,20 @@ void Onglet_Stats::mouseMoveEvent(QMouseEvent* e) {
 bool Onglet_Stats::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseMove && o == d->panelallstats)
         d->panellink->hide();
+    // The height in view changes without the page's own height changing.
+    if (e->type() == QEvent::Resize && o == parentWidget())
+        d->Disposition();
     return QWidget::eventFilter(o, e);
+}
+
+bool Onglet_Stats::event(QEvent* e) {
+    if (e->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (e->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        d->Disposition();
+    }
+    return QWidget::event(e);
 }
 
 } // namespace vantrel

@@ -72,6 +72,9 @@ public:
     QDate Date_Avant() const;
     QDate Date_Apres() const;
     void Clic_Ligne_Grille(int r);
+    // Whether the grid paints the selected keyword's row in its colour (a picture of the
+    // grid does not).
+    void Montre_Selection(bool oui);
     void Clic_Entete(int tag);
     void Definit_Dates(QDate debut, QDate fin);
 
@@ -91,6 +94,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     struct Interne;

@@ -231,6 +231,32 @@ TEST_P(Disposition_Stats, EveryControlOfThePageIsReachableWholeAndApart) {
     }
 }
 
+TEST_P(Disposition_Stats, TheCardIsInViewRightUnderTheGridWhenThePageScrolls) {
+    const Taille t = GetParam();
+    ouvre(t);
+    f->Choisit_Site(0);
+    auto* defile = f->findChild<QScrollArea*>(QStringLiteral("Defile_Stats"));
+    ASSERT_NE(defile, nullptr);
+    QWidget* vue = defile->viewport();
+    QWidget* carte = f->PanelAllStats->findChild<QWidget*>(QStringLiteral("ScrollBox2"));
+    QWidget* grille = f->GridStat;
+    ASSERT_TRUE(carte && grille);
+    // Window made lower by hand down to a small screen's height, and back: the card follows.
+    for (int hauteur : {560, t.hauteur}) {
+        SCOPED_TRACE(hauteur);
+        f->resize(t.largeur, hauteur);
+        QApplication::processEvents();
+        const QRect c(carte->mapTo(vue, QPoint()), carte->size());
+        const QRect g(grille->mapTo(vue, QPoint()), grille->size());
+        EXPECT_TRUE(c.top() >= 0 && c.bottom() < vue->height())
+            << "card " << c.y() << "-" << c.bottom() << " in " << vue->height();
+        if (f->PanelMain->height() > vue->height()) {
+            // The page scrolls: no empty band between the grid and the card.
+            EXPECT_LE(c.top() - g.bottom(), 20 + 1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tailles, Disposition_Stats, ::testing::ValuesIn(Tailles),
                          [](const ::testing::TestParamInfo<Taille>& i) {
                              return std::string("w") + std::to_string(i.param.largeur) + "h" +

@@ -14,15 +14,20 @@
 #include "Zone_Cartes.h"
 #include "c_Concurrence.h"
 
+#include <QAbstractAxis>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -459,5 +464,66 @@ TEST_F(PageStats, HoveringAnIntervalButtonMovesNoButton) {
         EXPECT_FALSE(p->toolTip().isEmpty());
         QEvent sort(QEvent::Leave);
         QApplication::sendEvent(p, &sort);
+    }
+}
+
+namespace {
+
+// The texts a card's chart draws beside its plot, read from the chart's scene as painted:
+// left of the plot (the positions axis) or right of it (the visits axis), top to bottom.
+QStringList Textes_Dessines(Carte_Graphe* c, bool droite) {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QChart* chart = c->Vue()->chart();
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    std::vector<std::pair<double, QString>> vus;
+    for (QGraphicsItem* i : c->Vue()->scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsTextItem*>(i);
+        if (!t || !t->isVisible() || t->toPlainText().isEmpty())
+            continue;
+        const QRectF r = t->mapRectToScene(t->boundingRect());
+        if (droite ? r.left() >= plot.right() - 1 : r.right() <= plot.left() + 1)
+            vus.emplace_back(r.center().y(), t->toPlainText());
+    }
+    std::sort(vus.begin(), vus.end());
+    QStringList l;
+    for (const auto& v : vus)
+        l << v.second;
+    return l;
+}
+
+} // namespace
+
+TEST_F(PageStats, CardAxesDrawTheFirstPositionAndTheVisitsScaleWithItsTitle) {
+    const struct {
+        const char* mot;
+        int ligne;
+    } cas[] = {{"zèbre: worst 12, steps of 2", 0}, {"Eau: always in the top five", 2}};
+    auto* anal = enfant<TPanneau>("Panel_anal");
+    for (bool analytics : {false, true}) {
+        if (analytics)
+            anal->clic();
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.mot) + (analytics ? ", visits shown" : ""));
+            grille()->setCurrentIndex(grille()->model()->index(c.ligne, 1));
+            const QStringList gauche = Textes_Dessines(carte(), false);
+            ASSERT_GE(gauche.size(), 4) << gauche.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(gauche.first(), QStringLiteral("1")) << "the top of a position axis";
+            const QStringList droite = Textes_Dessines(carte(), true);
+            if (!analytics) {
+                EXPECT_TRUE(droite.isEmpty()) << droite.join(QLatin1Char(' ')).toStdString();
+                continue;
+            }
+            // Its title, and its own labels from the top down to 0.
+            EXPECT_TRUE(droite.contains(QStringLiteral("visites")));
+            QStringList nombres = droite;
+            nombres.removeAll(QStringLiteral("visites"));
+            EXPECT_GE(nombres.size(), 4) << droite.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(nombres.last(), QStringLiteral("0"));
+            // One grid: the positions'.
+            QChart* chart = carte()->Vue()->chart();
+            for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+                EXPECT_EQ(a->isGridLineVisible(), a->alignment() == Qt::AlignLeft);
+        }
     }
 }
