@@ -28,7 +28,15 @@ int compressions_vivantes = 0;
 constexpr std::array<int, 3> Signaux = {SIGTERM, SIGINT, SIGHUP};
 std::array<struct sigaction, 3> anciens{};
 
+// While a tool is being started its group is not yet in the table: a signal then is held
+// (the state takes its number) and handled once the group is in.
+constexpr int Libre = 0, Demarrage = -1;
+std::atomic<int> demarrage{Libre};
+
 void fin_par_signal(int sig) {
+    int attendu = Demarrage;
+    if (demarrage.compare_exchange_strong(attendu, sig))
+        return;
     for (auto& g : groupes) {
         const pid_t p = g.load();
         if (p > 0)
@@ -236,13 +244,19 @@ void Compression::avance() {
         t.limite = QDeadlineTimer(std::min(t.delai_ms, Delai_Max_ms));
         // The next picture starts as soon as the window's pump sees this one end.
         QObject::connect(t.p.get(), &QProcess::finished, t.p.get(), [this] { Avance(); });
+        demarrage.store(Demarrage);
         t.p->start();
-        if (!t.p->waitForStarted(5000)) {
+        const bool demarre = t.p->waitForStarted(5000);
+        if (demarre) {
+            t.pid = t.p->processId();
+            inscrit(static_cast<pid_t>(t.pid));
+        }
+        if (const int sig = demarrage.exchange(Libre); sig > 0)
+            fin_par_signal(sig);
+        if (!demarre) {
             termine(t, false);
             continue;
         }
-        t.pid = t.p->processId();
-        inscrit(static_cast<pid_t>(t.pid));
         ++en_cours;
     }
 }
