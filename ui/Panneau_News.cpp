@@ -394,7 +394,15 @@ void Panneau_News::montre_item(int f, int i) {
 }
 
 int Panneau_News::haut_maximum(int f) const {
-    const int entiers = std::max(1, (height() - Bas_Titre) / Pas_Item + 1);
+    // The height in view: expanded over a page that the screen scrolls, the panel's bottom
+    // can lie below the window's.
+    int hauteur = height();
+    if (isVisible()) {
+        const QRect vu = visibleRegion().boundingRect();
+        if (!vu.isEmpty())
+            hauteur = std::min(hauteur, vu.bottom() + 1);
+    }
+    const int entiers = std::max(1, (hauteur - Bas_Titre) / Pas_Item + 1);
     return std::max(0, nombre_[f] - entiers);
 }
 

@@ -98,13 +98,15 @@ TEST_F(Analytics_Fenetre, SevenDaysFillTheHistoryAndTheCardShowsVisits) {
     f->Choisit_Site(0);
     EXPECT_GT(c->Points_Traces(3), 0);
     EXPECT_TRUE(c->Paire_Visible(3));
-    // The right axis shows the visits, with its grid instead of the left one.
+    // The right axis shows the visits under its title; the grid stays the positions'.
     const auto droits = c->Vue()->chart()->axes(Qt::Vertical);
     auto* droit = qobject_cast<QValueAxis*>(droits.value(droits.size() - 1));
     ASSERT_NE(droit, nullptr);
     EXPECT_EQ(droit->alignment(), Qt::AlignRight);
     EXPECT_TRUE(droit->isVisible());
-    EXPECT_TRUE(droit->isGridLineVisible());
+    EXPECT_FALSE(droit->isGridLineVisible());
+    EXPECT_TRUE(droits.value(0)->isGridLineVisible());
+    EXPECT_FALSE(droit->titleText().isEmpty());
     EXPECT_GT(droit->max(), 20);
     if (!qEnvironmentVariableIsEmpty("VANTREL_CAPTURES")) {
         QTest::qWait(100); // the chart lays its axes out on its next event

@@ -16,14 +16,17 @@
 #include "Tables_Integrees.h"
 #include "stats/TPie2.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -641,6 +644,36 @@ TEST_F(News_Fenetre, LoadsAfterStartAndWritesReadListsAtClose) {
     f->Panel19->Alterne();
     EXPECT_EQ(couleur(f->Panel19->Item(0, 2)->titre), Gris);
     EXPECT_FALSE(f->Panel19->Item(0, 2)->coche->isHidden());
+}
+
+TEST_F(News_Fenetre, ExpandedInALowWindowTheWheelReachesTheLastItemInView) {
+    ouvre();
+    ASSERT_TRUE(charge());
+    // Lower than the page: the screen scrolls the page, the expanded panel runs past the
+    // window's bottom.
+    // (The window's frame check, which waits for a window manager's frame, would place the
+    // window anew under the offscreen platform: it is stopped first.)
+    for (QTimer* t : f->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->interval() == 100)
+            t->stop();
+    f->resize(1020, 560);
+    QApplication::processEvents();
+    auto* defile = f->findChild<QScrollArea*>(QStringLiteral("Defile_Stats"));
+    ASSERT_NE(defile, nullptr);
+    Panneau_News* p = f->Panel19;
+    p->Panel33Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(p->Etendu());
+    ASSERT_GT(p->height(), defile->viewport()->height());
+    const QPointF ici(Panneau_News::Decalage_Etendu + 40, 200);
+    QWheelEvent e(ici, p->mapToGlobal(ici), {}, QPoint(0, -120 * 20), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p, &e);
+    const QLabel* dernier = p->Item(0, p->Nombre_Items(0) - 1)->titre;
+    ASSERT_FALSE(dernier->isHidden());
+    const QRect vu(dernier->mapTo(defile->viewport(), QPoint()), dernier->size());
+    EXPECT_LE(vu.bottom(), defile->viewport()->height()) << "the last item shows whole";
+    EXPECT_GE(vu.top(), 0);
 }
 
 TEST_F(News_Fenetre, EnglishNewsLanguageWithoutASavedLanguage) {
