@@ -672,8 +672,9 @@ void TForm1::verifie_cadre() {
 
 void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!cadre_mesure_) {
-        // The window manager frames the window a little after it is mapped: look a few times.
+    // Only an X11 window manager frames the window from outside, a little after it is mapped:
+    // look a few times (without one, the frame is the platform's and placing is done).
+    if (!cadre_mesure_ && QGuiApplication::platformName() == QLatin1String("xcb")) {
         auto* t = new QTimer(this);
         t->setInterval(100);
         connect(t, &QTimer::timeout, this, [this, t, n = 0]() mutable {

@@ -220,6 +220,8 @@ TEST_F(Rapport_Fenetre_Test, CommandesDeLaFenetre) {
 }
 
 TEST_F(Rapport_Fenetre_Test, SansProgrammePourLOuvrirLeMessageDonneLeChemin) {
+    // The page in the user's browser (the built-in one always opens it).
+    f->Config.CheckBoxNavig = false;
     f->Choisit_Site(0);
     const struct {
         const char* nom;
