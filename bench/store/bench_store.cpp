@@ -1,6 +1,6 @@
 // Loading, saving and cleaning a position history of 655,360 records (about 60 MB) and of
-// 2,000,000 records (about 190 MB), beside a baseline that only reads the file and counts
-// its lines.
+// 2,000,000 records (about 190 MB), beside a baseline that only reads the file in pieces and
+// counts its lines.
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Horloge.h"
@@ -115,11 +115,17 @@ size_t occupe() {
     return m.uordblks + m.hblkhd;
 }
 
+// The least a load does: the file read in 1 MB pieces, as the table reads it, and its lines
+// counted (one readAll would first fault in a buffer the size of the file, slower than the
+// load itself).
 qsizetype Lecture_Brute(const Donnees& d) {
     QFile f(d.positions);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray o = f.readAll();
-    return o.count('\n');
+    f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray tampon(1 << 20, Qt::Uninitialized);
+    qsizetype lignes = 0;
+    for (qint64 lu; (lu = f.read(tampon.data(), tampon.size())) > 0;)
+        lignes += std::count(tampon.constData(), tampon.constData() + lu, '\n');
+    return lignes;
 }
 
 void Baseline_Lecture(benchmark::State& state) {
