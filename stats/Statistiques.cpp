@@ -7,6 +7,8 @@
 #include "Texte.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -48,32 +50,84 @@ inline bool Egal_Octets(QByteArrayView a, QByteArrayView b) {
     return true;
 }
 
+// "dd/mm", then a NUL, for every day 00..31 and month 00..12: the labels of the points
+// view it, so that millions of points neither allocate nor count references.
+const char* Etiquettes_Fixes() {
+    static const std::array<char, 32 * 13 * 6> t = [] {
+        std::array<char, 32 * 13 * 6> a{};
+        for (int j = 0; j < 32; ++j)
+            for (int m = 0; m < 13; ++m) {
+                char* e = a.data() + (j * 13 + m) * 6;
+                e[0] = static_cast<char>('0' + j / 10);
+                e[1] = static_cast<char>('0' + j % 10);
+                e[2] = '/';
+                e[3] = static_cast<char>('0' + m / 10);
+                e[4] = static_cast<char>('0' + m % 10);
+            }
+        return a;
+    }();
+    return t.data();
+}
+
+// The first five characters of a date cell.
+QByteArray Etiquette(QByteArrayView date) {
+    auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
+    if (date.size() >= 5 && chiffre(date[0]) && chiffre(date[1]) && date[2] == '/' &&
+        chiffre(date[3]) && chiffre(date[4])) {
+        const int j = (date[0] - '0') * 10 + (date[1] - '0');
+        const int m = (date[3] - '0') * 10 + (date[4] - '0');
+        if (j < 32 && m < 13)
+            return QByteArray::fromRawData(Etiquettes_Fixes() + (j * 13 + m) * 6, 5);
+    }
+    return date.first(std::min<qsizetype>(5, date.size())).toByteArray();
+}
+
+// A position or visits cell: most are a few plain digits.
+inline int Entier(QByteArrayView t, int defaut) {
+    const qsizetype n = t.size();
+    if (n == 0 || n > 9)
+        return Vers_Entier(t, defaut);
+    int v = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned c = static_cast<unsigned char>(t[i]) - '0';
+        if (c > 9)
+            return Vers_Entier(t, defaut);
+        v = v * 10 + static_cast<int>(c);
+    }
+    return v;
+}
+
 // Step C for one keyword, fed its eligible rows in history order. Views point into the
 // history, which does not change during a computation.
 struct Accumulateur {
-    Serie_Mot s;
-    bool A = false;
-    bool E = false;
+    // What each row reads and writes comes first, in as few cache lines as can be: a row
+    // goes to one of the site's keywords in turn, and a site may have thousands of them.
+    std::vector<Point_Serie> points;
+    std::vector<QByteArray> textes;
     qint64 B = 1001;
     qint64 P = 0;
     qint64 N = 0;
     int Q = 0;
     int parite = -1;
+    int32_t jour_H = 0;
+    bool A = false;
+    bool E = false;
+    bool H_pose = false;
     QByteArrayView R = "0";
     QByteArrayView U;
     QByteArrayView V;
     QByteArrayView H;
-    bool H_pose = false;
     QByteArrayView DB;
     QByteArrayView url_google;
     QByteArrayView url_precedente;
+    Serie_Mot s; // filled at the end
 
-    void ligne(const TableauAnsiString& h, int i, QByteArrayView date, const QByteArray& label,
-               int reserve) {
-        R = h.Cellule(i, H_Nb_Resultats);
+    void ligne(const TableauAnsiString::Cellules_Rangee& c, int32_t jour, QByteArrayView date,
+               const QByteArray& label, int reserve) {
+        R = c[H_Nb_Resultats];
         if (!U.isEmpty())
             V = U;
-        U = h.Cellule(i, H_Url_Trouvee);
+        U = c[H_Url_Trouvee];
         if (!U.isEmpty() && !Egal_Octets(U, V) && !Egal_Sans_Casse(V, U)) {
             parite = -parite;
             url_precedente = V;
@@ -82,20 +136,22 @@ struct Accumulateur {
             B = 100100;
         if (E && B == 1001)
             B = -1001001;
-        const bool meme_jour = H_pose && Egal_Octets(date, H);
+        // The same text is the same day: the days, read once by the index, spare most texts.
+        const bool meme_jour = H_pose && jour == jour_H && Egal_Octets(date, H);
         H = date;
+        jour_H = jour;
         H_pose = true;
-        const int p = Vers_Entier(h.Cellule(i, H_Position), 0);
+        const int p = Entier(c[H_Position], 0);
         if (!meme_jour) {
-            url_google = h.Cellule(i, H_Requete);
-            if (s.points.capacity() == 0)
-                s.points.reserve(static_cast<size_t>(reserve));
-            s.points.push_back({p, Vers_Entier(h.Cellule(i, H_Visites), -1), label, Url_Point()});
+            url_google = c[H_Requete];
+            if (points.capacity() == 0)
+                points.reserve(static_cast<size_t>(reserve));
+            points.push_back({p, Entier(c[H_Visites], -1), label, Url_Point()});
         } else if (!(p > 1000 || A)) {
             // A further found row of the day replaces the day's point.
-            Point_Serie& pt = s.points.back();
+            Point_Serie& pt = points.back();
             pt.position = p;
-            pt.visites = Vers_Entier(h.Cellule(i, H_Visites), -1);
+            pt.visites = Entier(c[H_Visites], -1);
             pt.url = Url_Point();
         } else
             return;
@@ -121,11 +177,20 @@ struct Accumulateur {
             Q = p;
     }
 
-    // A keyword's URL rarely changes: share the previous point's copy.
-    QByteArray Url_Point() const {
-        if (!s.points.empty() && Egal_Octets(s.points.back().url, U))
-            return s.points.back().url;
-        return U.toByteArray();
+    // A keyword's URL rarely changes, and mostly comes back to one of its last two after a
+    // day not found or on another page: the series keeps one copy of each and its points
+    // view it.
+    QByteArray Url_Point() {
+        if (!points.empty() && Egal_Octets(points.back().url, U))
+            return points.back().url;
+        if (U.isEmpty())
+            return {};
+        const size_t n = textes.size();
+        for (size_t k = n; k > 0 && k + 2 > n; --k)
+            if (Egal_Octets(textes[k - 1], U))
+                return QByteArray::fromRawData(textes[k - 1].constData(), U.size());
+        textes.push_back(U.toByteArray());
+        return QByteArray::fromRawData(textes.back().constData(), U.size());
     }
 };
 
@@ -225,24 +290,25 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
         // A search run stores a site's keywords in table order: try the next one first.
         size_t devine = liste_mots.size();
         for (; e != lignes.end(); ++e) {
-            const int j = e->ligne;
-            if (e->jour < 0) {
-                if (e->jour == Index_Historique::Illisible &&
+            const int32_t jour = e->jour;
+            if (jour < 0) {
+                if (jour == Index_Historique::Illisible &&
                     !std::binary_search(illisibles_echantillon.begin(),
-                                        illisibles_echantillon.end(), j))
+                                        illisibles_echantillon.end(), e->ligne))
                     ++r.Dates_Illisibles;
                 continue;
             }
-            if (e->jour > jour_fin)
+            if (jour > jour_fin)
                 continue;
-            const QByteArrayView date = historique.Cellule(j, H_Date);
+            const TableauAnsiString::Cellules_Rangee c = historique.Cellules(e->ligne);
+            const QByteArrayView date = c[H_Date];
             if (!date_connue || !Egal_Octets(date, date_lue)) {
                 // Rows of a day are contiguous: a label is made once per run of rows.
                 date_lue = date;
                 date_connue = true;
-                label = date.first(std::min<qsizetype>(5, date.size())).toByteArray();
+                label = Etiquette(date);
             }
-            const QByteArrayView mot = historique.Cellule(j, H_MotClef);
+            const QByteArrayView mot = c[H_MotClef];
             int k;
             if (devine + 1 < liste_mots.size() && Egal_Octets(liste_mots[devine + 1], mot)) {
                 ++devine;
@@ -254,7 +320,7 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
                 k = it->second;
                 devine = static_cast<size_t>(k);
             }
-            accus[static_cast<size_t>(k)].ligne(historique, j, date, label, reserve);
+            accus[static_cast<size_t>(k)].ligne(c, jour, date, label, reserve);
         }
     }
 
@@ -263,9 +329,11 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
     int cartes = 0;
     for (size_t k = 0; k < accus.size(); ++k) {
         Accumulateur& a = accus[k];
-        const int M = static_cast<int>(a.s.points.size());
+        const int M = static_cast<int>(a.points.size());
         if (M == 0)
             continue; // no point in the window: no row, no card, no index
+        a.s.points = std::move(a.points);
+        a.s.textes = std::move(a.textes);
         const int q = Indice_Resume(liste_mots[k]);
         // Cards (keywords and aggregates alike) give the graph indexes.
         const int carte = cartes++;

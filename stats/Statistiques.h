@@ -49,6 +49,9 @@ inline bool Resume_Evolution(int indice) {
     return indice >= 2;
 }
 
+// The engine's points view their label and URL without owning them (a long history has
+// millions of points: no count to keep per point): the bytes live as long as the series that
+// holds the point, or any copy of it. Keep a point with its series.
 struct Point_Serie {
     int position = 0;
     int visites = -1; // -1: no analytics data that day
@@ -69,6 +72,8 @@ struct Serie_Mot {
     int tendance = 0; // -1, 0, 1
     qint64 evolution = 0;
     int parite = -1; // URL parity, -1 or 1
+    // The URLs and the rare labels the points view.
+    std::vector<QByteArray> textes;
 };
 
 struct Resultat_Stats {

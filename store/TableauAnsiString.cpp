@@ -288,12 +288,6 @@ QByteArray TableauAnsiString::Lit(int ligne, int colonne) const {
     return Cellule(ligne, colonne).toByteArray();
 }
 
-QByteArrayView TableauAnsiString::Cellule(int ligne, int colonne) const {
-    if (ligne < 0 || ligne >= Nombre() || colonne < 0 || colonne >= Colonnes_Table)
-        return {};
-    return lignes_[static_cast<size_t>(ligne)].cellule(colonne);
-}
-
 void TableauAnsiString::Ecrit(QByteArrayView valeur, int ligne, int colonne) {
     if (ligne < 0 || colonne < 0 || colonne >= Colonnes_Table)
         return;

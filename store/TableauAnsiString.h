@@ -59,7 +59,30 @@ public:
 
     QByteArray Lit(int ligne, int colonne) const;
     // Zero-copy read; valid until the row changes.
-    QByteArrayView Cellule(int ligne, int colonne) const;
+    QByteArrayView Cellule(int ligne, int colonne) const {
+        if (ligne < 0 || ligne >= Nombre() || colonne < 0 || colonne >= Colonnes_Table)
+            return {};
+        return lignes_[static_cast<size_t>(ligne)].cellule(colonne);
+    }
+    // The cells of one row with the row looked up once, for passes that read several cells
+    // of many rows. Rows 0..Nombre()-1 only; valid until the row changes.
+    class Cellules_Rangee {
+    public:
+        QByteArrayView operator[](int c) const {
+            const uint32_t d = c == 0 ? 0 : fin_[c - 1] + 1;
+            return QByteArrayView(texte_ + d, fin_[c] - d);
+        }
+
+    private:
+        friend class TableauAnsiString;
+        Cellules_Rangee(const char* texte, const uint32_t* fin) : texte_(texte), fin_(fin) {}
+        const char* texte_;
+        const uint32_t* fin_;
+    };
+    Cellules_Rangee Cellules(int ligne) const {
+        const Rangee_& r = lignes_[static_cast<size_t>(ligne)];
+        return Cellules_Rangee(r.texte.data(), r.fin.data());
+    }
     void Ecrit(QByteArrayView valeur, int ligne, int colonne);
     void Ajoute(const Ligne& cellules);
     void Remplace(const Ligne& cellules, int ligne);

@@ -89,11 +89,17 @@ std::size_t Hache_Sans_Casse(QByteArrayView a) {
 }
 
 int Vers_Entier(QByteArrayView texte, int defaut) {
-    QByteArrayView t = texte.trimmed();
-    if (t.isEmpty())
+    // The blanks that trimmed() drops, without its library call: the statistics read two
+    // numbers a history row.
+    auto blanc = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char* debut = texte.data();
+    const char* fin = debut + texte.size();
+    while (debut != fin && blanc(*debut))
+        ++debut;
+    while (fin != debut && blanc(fin[-1]))
+        --fin;
+    if (debut == fin)
         return defaut;
-    const char* debut = t.data();
-    const char* fin = debut + t.size();
     if (*debut == '+')
         ++debut;
     int v = 0;

@@ -7,7 +7,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <exception>
 
 using namespace vantrel;
@@ -80,40 +81,65 @@ bool Pret(benchmark::State& st, const Jeu& j) {
     return j.refus.isEmpty();
 }
 
-// The floor: one pass comparing each row's site cell, over the rows each interval reads
-// (every tenth row before the window, found by sampling, then every row of the window).
+// The floor: one plain pass over the rows of the interval (every row from the window's first
+// on) that compares each row's site cell, through the table's fastest access and an inline
+// compare (a library call per row would slow the floor and flatter the ratio). The window's
+// first row is known in advance: finding it is part of the work measured, not of the floor.
+inline bool Meme_Site(QByteArrayView a) {
+    const qsizetype n = Site_Principal.size();
+    if (a.size() != n)
+        return false;
+    const char* x = a.data();
+    const char* y = Site_Principal.constData();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
 int Passe_Site(const Jeu& j, int debut) {
     int n = 0;
-    for (int i = 0; i < debut; i += 10)
-        n += j.h.Cellule(i, H_Site) == Site_Principal;
-    for (int i = debut; i < j.h.Nombre(); ++i)
-        n += j.h.Cellule(i, H_Site) == Site_Principal;
+    const int fin = j.h.Nombre();
+    for (int i = debut; i < fin; ++i)
+        n += Meme_Site(j.h.Cellules(i)[H_Site]);
     return n;
 }
 
-double Secondes(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// CPU time of this thread: a busy machine takes the processor away from a run now and then,
+// which a wall clock would count.
+double Secondes_Cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// x_bare: the best computation over the best bare pass of the same interval, both timed in
-// the same run.
+// x_bare: the best computation over the best bare pass of the same interval, in CPU time,
+// both timed in the same run.
 void BM_Stats(benchmark::State& st, int periode) {
     const Jeu& j = jeu(static_cast<int>(st.range(0)));
     if (!Pret(st, j))
         return;
     double meilleur = 1e9;
     for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Secondes_Cpu();
         Resultat_Stats r =
             UrlBoxChange(j.h, j.m, Site_Principal, Debut_Periode(periode, Aujourdhui), Aujourdhui);
         benchmark::DoNotOptimize(r);
-        meilleur = std::min(meilleur, Secondes(t0));
+        meilleur = std::min(meilleur, Secondes_Cpu() - t0);
     }
     double passe = 1e9;
     for (int k = 0; k < 5; ++k) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Secondes_Cpu();
         benchmark::DoNotOptimize(Passe_Site(j, periode == 5 ? 0 : j.debut_mois));
-        passe = std::min(passe, Secondes(t0));
+        passe = std::min(passe, Secondes_Cpu() - t0);
     }
     st.counters["rows"] = j.h.Nombre();
     st.counters["x_bare"] = meilleur / passe;

@@ -1,6 +1,6 @@
 // Loading, saving and cleaning a position history of 655,360 records (about 60 MB) and of
-// 2,000,000 records (about 190 MB), beside a baseline that only reads the file and counts
-// its lines.
+// 2,000,000 records (about 190 MB), beside a baseline that only reads the file in pieces and
+// counts its lines.
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Horloge.h"
@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 
@@ -113,24 +115,55 @@ size_t occupe() {
     return m.uordblks + m.hblkhd;
 }
 
+// The least a load does: the file read in 1 MB pieces, as the table reads it, and its lines
+// counted (one readAll would first fault in a buffer the size of the file, slower than the
+// load itself).
+qsizetype Lecture_Brute(const Donnees& d) {
+    QFile f(d.positions);
+    f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray tampon(1 << 20, Qt::Uninitialized);
+    qsizetype lignes = 0;
+    for (qint64 lu; (lu = f.read(tampon.data(), tampon.size())) > 0;)
+        lignes += std::count(tampon.constData(), tampon.constData() + lu, '\n');
+    return lignes;
+}
+
 void Baseline_Lecture(benchmark::State& state) {
     const auto& d = donnees(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        QFile f(d.positions);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray o = f.readAll();
-        benchmark::DoNotOptimize(o.count('\n'));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Lecture_Brute(d));
     state.counters["file_MB"] = static_cast<double>(d.taille) / 1e6;
+}
+
+// CPU time of this thread (page faults included): a busy machine takes the processor away
+// from a run now and then, which a wall clock would count.
+double Secondes_Cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// x_read: the best load over the best bare read of the same file, timed in the same run.
+void Rapport_Lecture(benchmark::State& state, const Donnees& d, double meilleur) {
+    double lecture = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        const double t0 = Secondes_Cpu();
+        benchmark::DoNotOptimize(Lecture_Brute(d));
+        lecture = std::min(lecture, Secondes_Cpu() - t0);
+    }
+    state.counters["x_read"] = meilleur / lecture;
 }
 
 void Charge(benchmark::State& state) {
     const auto& d = donnees(static_cast<int>(state.range(0)));
     size_t memoire = 0;
+    double meilleur = 1e9;
     for (auto _ : state) {
         const size_t avant = occupe();
+        const double t0 = Secondes_Cpu();
         TableauAnsiString t;
         t.Charge(d.positions);
+        meilleur = std::min(meilleur, Secondes_Cpu() - t0);
         memoire = occupe() - avant;
         benchmark::DoNotOptimize(t.Nombre());
         state.PauseTiming(); // the release of the table is not part of loading
@@ -139,6 +172,25 @@ void Charge(benchmark::State& state) {
     }
     state.counters["table_MB"] = static_cast<double>(memoire) / 1e6;
     state.counters["x_file"] = static_cast<double>(memoire) / static_cast<double>(d.taille);
+    Rapport_Lecture(state, d, meilleur);
+}
+
+// The history as the program loads it: the table, its load-time repairs and the index of
+// its rows by site that the statistics read.
+void Charge_Historique(benchmark::State& state) {
+    const auto& d = donnees(static_cast<int>(state.range(0)));
+    double meilleur = 1e9;
+    for (auto _ : state) {
+        const double t0 = Secondes_Cpu();
+        Recherche h;
+        h.Charge_Historique(d.positions);
+        benchmark::DoNotOptimize(h.Index().Nombre());
+        meilleur = std::min(meilleur, Secondes_Cpu() - t0);
+        state.PauseTiming();
+        h.Vide();
+        state.ResumeTiming();
+    }
+    Rapport_Lecture(state, d, meilleur);
 }
 
 void Sauve(benchmark::State& state) {
@@ -178,6 +230,7 @@ void Optimise(benchmark::State& state) {
 #define PAR_TAILLE(n)                                                                              \
     BENCHMARK(Baseline_Lecture)->Arg(n)->Unit(benchmark::kMillisecond);                            \
     BENCHMARK(Charge)->Arg(n)->Unit(benchmark::kMillisecond);                                      \
+    BENCHMARK(Charge_Historique)->Arg(n)->Unit(benchmark::kMillisecond);                           \
     BENCHMARK(Sauve)->Arg(n)->Unit(benchmark::kMillisecond);                                       \
     BENCHMARK(Optimise)->Arg(n)->Unit(benchmark::kMillisecond)
 PAR_TAILLE(655360);

@@ -195,14 +195,18 @@ TEST(UrlBoxChange, CommeLaLectureLitterale) {
                 const char* mot = Choix(g, {"a", "b", "c", "A", "d", "[Total_position]",
                                             "[Total_evolution]", "[Moyenne_pond_evolution]"});
                 const char* site = Choix(g, {"s.com", "s.com", "s.com", "S.com", "autre.org"});
-                const char* pos =
-                    Choix(g, {"1", "7", "12", "30", "1050", "1100", "abc", "", "-20", "2500"});
+                const char* pos = Choix(g, {"1", "7", "12", "30", "1050", "1100", "abc", "", "-20",
+                                            "2500", " 12", "+7", "0030", "9999999999"});
                 const char* url =
                     Choix(g, {"", "http://s.com/a", "HTTP://S.COM/A", "http://s.com/b"});
-                const char* vis = Choix(g, {"", "4", "x", "0"});
+                const char* vis = Choix(g, {"", "4", "x", "0", "12 ", "-1"});
                 QByteArray date = Jour(j);
                 if (g.bounded(60) == 0)
                     date = Choix(g, {QByteArray("31/02/2026"), QByteArray("junk"), QByteArray()});
+                else if (g.bounded(30) == 0 && date.startsWith('0'))
+                    // The same day in another text: a label of its own, and not the same day
+                    // for the rule of a day's further rows.
+                    date[0] = Choix(g, {' ', '+'});
                 d.pos(date, pos, mot, site, url, vis, Choix(g, {"", "1200", "9"}));
             }
         }

@@ -163,6 +163,34 @@ TEST(UrlBoxChange, ChangementsDUrl) {
     EXPECT_EQ(r.Series[0].parite, 1);
 }
 
+// The points view texts that their series holds: a copy of a series keeps them readable
+// once the result and the history are gone.
+TEST(UrlBoxChange, CopieDUneSerieSansLeResultat) {
+    Serie_Mot copie;
+    {
+        Donnees d;
+        d.mot("k", "s.com");
+        const char* urls[] = {"http://s.com/a", "", "http://s.com/a", "http://s.com/b",
+                              "http://s.com/a"};
+        for (int n = 0; n < 5; ++n)
+            d.pos(n == 2 ? " " + Jour(n).mid(1) : Jour(n), "5", "k", "s.com", urls[n]);
+        Resultat_Stats r = d.calcule("s.com", Date(0), Date(4));
+        ASSERT_EQ(r.Series.size(), 1u);
+        copie = r.Series[0];
+    }
+    ASSERT_EQ(copie.points.size(), 5u);
+    const QByteArray attendues[][2] = {{"01/03", "http://s.com/a"},
+                                       {"02/03", ""},
+                                       {" 3/03", "http://s.com/a"},
+                                       {"04/03", "http://s.com/b"},
+                                       {"05/03", "http://s.com/a"}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(copie.points[i].label, attendues[i][0]) << i;
+        EXPECT_EQ(copie.points[i].url, attendues[i][1]) << i;
+        EXPECT_EQ(qstrlen(copie.points[i].label.constData()), 5u) << "a label ends with a NUL";
+    }
+}
+
 // Sites compare exactly in the history and ignoring case in the keywords table; a keyword
 // listed twice gets its rows once.
 TEST(UrlBoxChange, SitesMotsEtOrdre) {
