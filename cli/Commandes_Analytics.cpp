@@ -1,6 +1,7 @@
 // Web analytics from the command line: the visit count update as the window runs it, the
 // reading of saved data feed pages, and the analytics account of the settings.
 #include "Commande.h"
+#include "Dossier_Ouvert.h"
 
 #include "Affichage_Analytics.h"
 #include "C_Config_avance.h"
@@ -9,7 +10,6 @@
 #include "C_analytics.h"
 #include "Flux_Analytics.h"
 #include "Horloge.h"
-#include "Hotes.h"
 #include "Interruption.h"
 #include "Pompe.h"
 #include "Protection.h"
@@ -68,10 +68,6 @@ private:
     const bool tty_;
 };
 
-QString fichier(const Contexte& c, const char* nom) {
-    return c.dossier + QLatin1String(nom);
-}
-
 int Analytics(Contexte& c) {
     const char* usage =
         "usage: analytics [--days 1|7|31 | --month K | --after-run] [--today dd/mm/yyyy]\n"
@@ -112,22 +108,18 @@ int Analytics(Contexte& c) {
     if (!Dossier_Present(c))
         return 2;
     return Protege(c, [&] {
-        C_Config_avance conf;
-        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        Dossier_Ouvert& d = c.Dossier();
+        const C_Config_avance& conf = d.Config();
         if (apres && !(conf.Check_active_ana && conf.autoana && !conf.edit_email.isEmpty())) {
             // As the window's timer: nothing to do unless both boxes are set and an account is.
             c.err << "the update after a run is off (\"active ana\", \"auto ana\" and "
                      "\"email\" must be set)\n";
             return 0;
         }
-        C_URL sites;
-        sites.Charge(fichier(c, "URL.csv"));
-        sites.Attache_Sites();
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(fichier(c, "positions.csv"));
-        Hotes::Charge(c.dossier);
+        C_URL& sites = d.Sites();
+        C_MotClef& mots = d.Mots();
+        Recherche& historique = d.Historique();
+        d.Charge_Hotes();
 
         Vue_Terminal vue(c);
         C_analytics client(vue);
@@ -314,8 +306,7 @@ int Settings_Ecrit(Contexte& c) {
     if (!Prend_Verrou(c))
         return Code_Dossier_Occupe;
     return Protege(c, [&] {
-        C_Config_avance conf;
-        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        C_Config_avance& conf = c.Dossier().Config();
         if (portable)
             return Secrets_Portables_Ecrit(c, conf, valeur == QLatin1String("1"));
         QByteArray octets;

@@ -2,7 +2,9 @@
 #include "Commande.h"
 
 #include "C_URL.h"
+#include "Dossier_Ouvert.h"
 #include "Export.h"
+#include "Fichiers_Donnees.h"
 #include "TableauAnsiString.h"
 #include "Texte.h"
 
@@ -31,9 +33,8 @@ const Usage_Cli Usage{
 };
 
 // Whether a site pattern is one of the configured sites (exact text).
-bool Site_Configure(const Contexte& c, QByteArrayView site) {
-    C_URL sites;
-    sites.Charge(c.dossier + QStringLiteral("URL.csv"));
+bool Site_Configure(Contexte& c, QByteArrayView site) {
+    const C_URL& sites = c.Dossier().Sites();
     for (int i = 0; i < sites.Nombre(); ++i)
         if (sites.Cellule(i, 0) == site)
             return true;
@@ -102,7 +103,7 @@ int Export(Contexte& c) {
                 sort(o);
         };
         const Bilan_Export b =
-            Exporte_Fichier(c.dossier + QStringLiteral("positions.csv"), f, forme, ecrit);
+            Exporte_Fichier(c.Dossier().Fichier(Fichiers_Donnees::Historique), f, forme, ecrit);
         if (a_verifier && b.lignes_sites == 0) {
             c.err << "no site \"" << Affichable(site)
                   << "\": it is not a configured site and no history record has it\n";

@@ -1,7 +1,7 @@
 // PageRanks from the command line: the lookup of the built-in browser and the competitor
 // table, and the checksum that goes with a toolbar query.
 #include "Commande.h"
-#include "Hotes.h"
+#include "Dossier_Ouvert.h"
 #include "PageRank.h"
 #include "Pompe.h"
 #include "Texte.h"
@@ -18,7 +18,7 @@ int pagerank(Contexte& c) {
         return 2;
     }
     // Through the folder's host overrides, as the window asks.
-    Hotes::Charge(c.dossier);
+    c.Dossier().Charge_Hotes();
     Pompe::Definit([] { QCoreApplication::processEvents(); });
     for (const QString& a : std::as_const(c.args)) {
         c.out << GetPageRank(Vers_Ansi(a), Limite_PageRank) << '\n';

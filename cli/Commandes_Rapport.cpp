@@ -5,8 +5,8 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Contexte.h"
+#include "Dossier_Ouvert.h"
 #include "Erreurs.h"
-#include "Langues.h"
 #include "Modele_Rapport.h"
 #include "Pompe.h"
 #include "Rapport_Fenetre.h"
@@ -86,9 +86,8 @@ int Rapport(Contexte& c) {
         if (!Lit_Intervalle(c, periode, de, a, debut, fin))
             return 2;
 
-        C_URL sites;
-        sites.Charge(c.dossier + QStringLiteral("URL.csv"));
-        sites.Attache_Sites();
+        Dossier_Ouvert& d = c.Dossier();
+        C_URL& sites = d.Sites();
         // The report is made of a site of the list, as in the window.
         std::vector<int> places;
         if (tous) {
@@ -114,24 +113,20 @@ int Rapport(Contexte& c) {
             return 2;
         }
 
-        C_MotClef mots;
-        mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(c.dossier + QStringLiteral("positions.csv"));
-        C_Config_avance config;
-        config.Charge_Reglages(c.dossier + QStringLiteral("Conf3.csv"));
+        C_MotClef& mots = d.Mots();
+        Recherche& historique = d.Historique();
+        C_Config_avance& config = d.Config();
         // As at the window's start-up.
         Ecrit_Modele_Manquant(c.dossier);
         Pompe::Definit([] { QCoreApplication::processEvents(); });
         // The interface language decides a site's Google language when its cell is unreadable:
         // the one the window would open in (the saved one, else the news configuration's, else
         // the desktop's).
-        const QString langue = Choisit_Langue(Liste_Langues(c.dossier), Vers_Unicode(config.Langue),
-                                              Langue_News(c.dossier))
-                                   .langue;
+        const QString langue = d.Langue_Interface();
 
         vantrel::Contexte ctx;
         ctx.Dossier_Programme = c.dossier;
+        ctx.Dossier = &d;
         ctx.Historique = &historique;
         ctx.Mots = &mots;
         ctx.Sites = &sites;

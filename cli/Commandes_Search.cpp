@@ -7,6 +7,7 @@
 #include "C_Langue.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Interruption.h"
 #include "Langues.h"
@@ -182,8 +183,8 @@ int Search(Contexte& c) {
     if (!Dossier_Present(c))
         return 2;
     return Protege(c, [&] {
-        const QString& d = c.dossier;
-        Montage_Recherche m(d);
+        Dossier_Ouvert& d = c.Dossier();
+        Montage_Recherche& m = d.Montage();
 
         int index = 100; // all sites from slot 1
         if (!tous && !choix.isNull()) {
@@ -223,9 +224,7 @@ int Search(Contexte& c) {
                      "route\n";
 #endif
         Vue_Terminal vue(c, m);
-        Charge_Langue(
-            vue.langue, d,
-            Choisit_Langue(Liste_Langues(d), Vers_Unicode(m.Config.Langue), Langue_News(d)).langue);
+        Charge_Langue(vue.langue, d.Chemin(), d.Langue_Interface());
         c_Lance_recherche run(m.Liens(vue));
         vue.site = &run.Site;
 

@@ -1,8 +1,10 @@
 // vantrel-cli stats: the statistics of a site as the window computes them.
 #include "Commande.h"
 
+#include "C_Config_avance.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "Dossier_Ouvert.h"
 #include "Grille.h"
 #include "Horloge.h"
 #include "Recherche.h"
@@ -42,9 +44,7 @@ bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, cons
             }
         } else {
             // As at start-up: the interval saved in the settings.
-            TableauAnsiString reglages;
-            reglages.Charge(c.dossier + QStringLiteral("Conf3.csv"));
-            id = Vers_Entier(reglages.Cellule(2, 1), 2);
+            id = c.Dossier().Config().Periode;
         }
         debut = Debut_Periode(id, aujourdhui);
     }
@@ -57,9 +57,7 @@ QByteArray Site_Demande(Contexte& c, const QString& site_arg, int* slot) {
     if (slot)
         *slot = -1;
     if (nombre && n >= 1 && n <= Nb_Sites) {
-        C_URL sites;
-        sites.Charge(c.dossier + QStringLiteral("URL.csv"));
-        const QByteArray site = sites.Lit(n - 1, 0);
+        const QByteArray site = c.Dossier().Sites().Lit(n - 1, 0);
         if (site.isEmpty())
             c.err << "site slot " << n << " is empty (no site configured there)\n";
         if (slot)
@@ -215,10 +213,8 @@ int Stats(Contexte& c) {
         if (site.isEmpty())
             return 2;
 
-        C_MotClef mots;
-        mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(c.dossier + QStringLiteral("positions.csv"));
+        C_MotClef& mots = c.Dossier().Mots();
+        Recherche& historique = c.Dossier().Historique();
 
         Resultat_Stats r = UrlBoxChange(historique, mots, site, debut, fin);
         if (r.Dates_Illisibles > 0)

@@ -4,6 +4,7 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Commande.h"
+#include "Dossier_Ouvert.h"
 #include "Recherche.h"
 #include "Texte.h"
 
@@ -12,10 +13,6 @@
 
 namespace vantrel::cli {
 namespace {
-
-QString fichier(const Contexte& c, const char* nom) {
-    return c.dossier + QLatin1String(nom);
-}
 
 // Options first; then nothing may be left over, and the program folder must exist.
 bool pret(Contexte& c, const char* usage) {
@@ -35,14 +32,10 @@ int clean(Contexte& c) {
     if (!Applique_Today(c) || !pret(c, usage))
         return 2;
     return Protege(c, [&] {
-        C_URL sites;
-        sites.Charge(fichier(c, "URL.csv"));
-        sites.Attache_Sites();
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(fichier(c, "positions.csv"));
-        const auto b = historique.Optimise(mots, sites);
+        Dossier_Ouvert& d = c.Dossier();
+        const C_URL& sites = d.Sites();
+        C_MotClef& mots = d.Mots();
+        const auto b = d.Historique().Optimise(mots, sites);
         if (!b.Fait()) {
             c.err << "error: " << b.Raison() << "\n";
             return 1;
@@ -68,8 +61,7 @@ int erase_today(Contexte& c) {
     if (!Applique_Today(c) || !pret(c, usage))
         return 2;
     return Protege(c, [&] {
-        Recherche historique;
-        historique.Charge_Historique(fichier(c, "positions.csv"));
+        Recherche& historique = c.Dossier().Historique();
         const int n =
             un_site ? historique.Efface_Jour_Site(Vers_Ansi(site)) : historique.Efface_Jour();
         c.out << n << "\n";
@@ -90,8 +82,7 @@ int dedupe(Contexte& c) {
     if (!pret(c, "dedupe"))
         return 2;
     return Protege(c, [&] {
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
+        C_MotClef& mots = c.Dossier().Mots();
         const int k = mots.Efface_Doublons();
         mots.Sauve();
         c.out << k << "\n";
@@ -103,8 +94,7 @@ int sort_keywords(Contexte& c) {
     if (!pret(c, "sort-keywords"))
         return 2;
     return Protege(c, [&] {
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
+        C_MotClef& mots = c.Dossier().Mots();
         mots.Trie(QCollator());
         mots.Sauve();
         return 0;
@@ -132,8 +122,7 @@ int settings(Contexte& c) {
     if (!pret(c, "settings"))
         return 2;
     return Protege(c, [&] {
-        C_Config_avance conf;
-        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
+        const C_Config_avance& conf = c.Dossier().Config();
         const auto valeurs = conf.Valeurs();
         for (int r = 0; r < Nb_Reglages; ++r) {
             const QByteArray cle = conf.Lit(r, 0);

@@ -1,6 +1,7 @@
 #include "Commande.h"
 
 #include "Dossier.h"
+#include "Dossier_Ouvert.h"
 #include "Erreurs.h"
 #include "Horloge.h"
 #include "Texte.h"
@@ -76,6 +77,12 @@ private:
     bool c2_ = false;
 };
 } // namespace
+
+Dossier_Ouvert& Contexte::Dossier() {
+    if (!ouvert)
+        ouvert = std::make_shared<Dossier_Ouvert>(dossier);
+    return *ouvert;
+}
 
 Enregistre::Enregistre(const char* nom, Usage_Cli usage, Fonction f, Acces acces,
                        Fabrique_Application fabrique) {
