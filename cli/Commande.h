@@ -128,7 +128,8 @@ bool Lit_Tris(Contexte& c, std::vector<int>& tris);
 // One line of standard input, without echo when it is a terminal (the prompt then on stderr).
 QString Lit_Secret(Contexte& c, const char* invite);
 
-// Runs f, turning store exceptions into a message and exit status 1.
-int Protege(Contexte& c, const std::function<int()>& f);
+// Runs a command: the one boundary where an exception that escapes it (a file not read or not
+// saved) becomes its message and exit status 1.
+int Execute(Contexte& c, const Fonction& f);
 
 } // namespace vantrel::cli

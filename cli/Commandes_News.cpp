@@ -101,8 +101,7 @@ int news(Contexte& c) {
             return 2;
         }
     }
-    return Protege(
-        c, [&] { return configuration ? conf(c) : items(c, c.args.first(), quand, langue); });
+    return configuration ? conf(c) : items(c, c.args.first(), quand, langue);
 }
 
 Enregistre r("news",

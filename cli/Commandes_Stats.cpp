@@ -186,16 +186,8 @@ int Stats(Contexte& c) {
         c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
-    if (!c.args.isEmpty()) {
-        c.err << "unknown argument: " << c.args.first() << "\n";
-        return 2;
-    }
     if (!tris.empty() && !grille) {
         c.err << "--sort applies to --grid\n";
-        return 2;
-    }
-    if (!periode.isEmpty() && (!de.isEmpty() || !a.isEmpty())) {
-        c.err << "--period and --from/--to exclude each other\n";
         return 2;
     }
 
@@ -204,56 +196,54 @@ int Stats(Contexte& c) {
         return 2;
     if (stocke && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
-    return Protege(c, [&]() -> int {
-        QDate debut;
-        QDate fin;
-        if (!Lit_Intervalle(c, periode, de, a, debut, fin))
-            return 2;
-        const QByteArray site = Site_Demande(c, site_arg);
-        if (site.isEmpty())
-            return 2;
+    QDate debut;
+    QDate fin;
+    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+        return 2;
+    const QByteArray site = Site_Demande(c, site_arg);
+    if (site.isEmpty())
+        return 2;
 
-        C_MotClef& mots = c.Dossier().Mots();
-        Recherche& historique = c.Dossier().Historique();
+    C_MotClef& mots = c.Dossier().Mots();
+    Recherche& historique = c.Dossier().Historique();
 
-        Resultat_Stats r = UrlBoxChange(historique, mots, site, debut, fin);
-        if (r.Dates_Illisibles > 0)
-            c.err << "warning: " << r.Dates_Illisibles
-                  << " history rows with a date that is not a date were left out\n";
+    Resultat_Stats r = UrlBoxChange(historique, mots, site, debut, fin);
+    if (r.Dates_Illisibles > 0)
+        c.err << "warning: " << r.Dates_Illisibles
+              << " history rows with a date that is not a date were left out\n";
 
-        if (grille) {
-            Etat_Tri etat;
-            QCollator collateur{QLocale()};
-            collateur.setCaseSensitivity(Qt::CaseInsensitive);
-            for (const int tag : tris)
-                Clic_Entete(r.Tableau_Stats, etat, tag, 0, collateur);
-            if (entete)
-                c.out << Entete_Grille << "\n";
-            for (const Ligne_Stat& l : r.Tableau_Stats)
-                c.out << Ligne_Grille(l) << "\n";
-        } else {
-            if (entete)
-                c.out << Entete_Stats << "\n";
-            for (const Ligne_Stat& l : r.Tableau_Stats)
-                c.out << Ligne_Texte(l.data(), Colonnes_Stats) << "\n";
-            c.out << "--\n";
-            if (entete)
-                c.out << Entete_Agregats << "\n";
-            for (const Ligne_Agregat& l : r.Tableau_Agregats)
-                c.out << Ligne_Texte(l.data(), 5) << "\n";
+    if (grille) {
+        Etat_Tri etat;
+        QCollator collateur{QLocale()};
+        collateur.setCaseSensitivity(Qt::CaseInsensitive);
+        for (const int tag : tris)
+            Clic_Entete(r.Tableau_Stats, etat, tag, 0, collateur);
+        if (entete)
+            c.out << Entete_Grille << "\n";
+        for (const Ligne_Stat& l : r.Tableau_Stats)
+            c.out << Ligne_Grille(l) << "\n";
+    } else {
+        if (entete)
+            c.out << Entete_Stats << "\n";
+        for (const Ligne_Stat& l : r.Tableau_Stats)
+            c.out << Ligne_Texte(l.data(), Colonnes_Stats) << "\n";
+        c.out << "--\n";
+        if (entete)
+            c.out << Entete_Agregats << "\n";
+        for (const Ligne_Agregat& l : r.Tableau_Agregats)
+            c.out << Ligne_Texte(l.data(), 5) << "\n";
+    }
+    c.out.flush();
+
+    if (stocke) {
+        const Agregats_Jour j = Button2Click(r.Tableau_Stats, historique, site);
+        if (!j.ecrit) {
+            c.err << "no keyword row: no aggregate stored\n";
+            return 1;
         }
-        c.out.flush();
-
-        if (stocke) {
-            const Agregats_Jour j = Button2Click(r.Tableau_Stats, historique, site);
-            if (!j.ecrit) {
-                c.err << "no keyword row: no aggregate stored\n";
-                return 1;
-            }
-            historique.Sauve();
-        }
-        return 0;
-    });
+        historique.Sauve();
+    }
+    return 0;
 }
 
 Enregistre r("stats", Usage, Stats);
