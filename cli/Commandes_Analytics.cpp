@@ -125,9 +125,10 @@ int Analytics(Contexte& c) {
     client.Mot_De_Passe_Illisible = conf.Mot_De_Passe_Illisible;
     c_Visites visites(client, sites, mots, historique, vue);
     const Interruption arret;
-    Pompe::Definit([] { QCoreApplication::processEvents(); });
-    const Bilan_Visites b = visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
-    Pompe::Definit({});
+    const Bilan_Visites b = [&] {
+        const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
+        return visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
+    }();
 
     for (const Jour_Recupere& j : b.jours)
         c.out << Champ(j.profil) << "\t" << j.jour.toString(QStringLiteral("yyyy-MM-dd")) << "\t"

@@ -43,10 +43,9 @@ int items(Contexte& c, const QString& source, const QDateTime& maintenant, QStri
     if (adresse_web(source)) {
         // As the panel downloads it, through the folder's host overrides.
         c.Dossier().Charge_Hotes();
-        Pompe::Definit([] { QCoreApplication::processEvents(); });
+        const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
         C_Charge_RSS flux(0, c.dossier);
         const bool ok = flux.Telecharge(source.toUtf8());
-        Pompe::Definit({});
         if (!ok) {
             c.err << "error: could not download " << Affichable(source) << "\n";
             return 1;

@@ -19,12 +19,11 @@ int pagerank(Contexte& c) {
     }
     // Through the folder's host overrides, as the window asks.
     c.Dossier().Charge_Hotes();
-    Pompe::Definit([] { QCoreApplication::processEvents(); });
+    const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
     for (const QString& a : std::as_const(c.args)) {
         c.out << GetPageRank(Vers_Ansi(a), Limite_PageRank) << '\n';
         c.out.flush();
     }
-    Pompe::Definit({});
     return 0;
 }
 

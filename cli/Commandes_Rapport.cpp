@@ -109,7 +109,7 @@ int Rapport(Contexte& c) {
     C_Config_avance& config = d.Config();
     // As at the window's start-up.
     Ecrit_Modele_Manquant(c.dossier);
-    Pompe::Definit([] { QCoreApplication::processEvents(); });
+    const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
     // The interface language decides a site's Google language when its cell is unreadable:
     // the one the window would open in (the saved one, else the news configuration's, else
     // the desktop's).
@@ -151,7 +151,6 @@ int Rapport(Contexte& c) {
             code = 1;
         }
     }
-    Pompe::Definit({});
     return code;
 }
 

@@ -230,20 +230,21 @@ int Search(Contexte& c) {
     bool arrete = false;
     {
         const Interruption ctrl_c;
-        Pompe::Definit([&] {
-            QCoreApplication::processEvents();
-            if (Interruption::Demandee() && !arrete) {
-                arrete = true;
-                run.Stop();
-            }
-        });
-        const QByteArrayList items = m.Sites.Elements_UrlBox();
-        run.Demarre(items.value(index >= 100 ? 0 : index), index, m.Config.Max_Recherche);
-        while (run.En_Marche())
-            Pompe::Pause(1);
-        // As the window does at close: competitors pruned, what is left written.
-        const bool sauve = run.Cloture();
-        Pompe::Definit({});
+        const bool sauve = [&] {
+            const Garde_Pompe pompe([&] {
+                QCoreApplication::processEvents();
+                if (Interruption::Demandee() && !arrete) {
+                    arrete = true;
+                    run.Stop();
+                }
+            });
+            const QByteArrayList items = m.Sites.Elements_UrlBox();
+            run.Demarre(items.value(index >= 100 ? 0 : index), index, m.Config.Max_Recherche);
+            while (run.En_Marche())
+                Pompe::Pause(1);
+            // As the window does at close: competitors pruned, what is left written.
+            return run.Cloture();
+        }();
         vue.fin_ligne();
         if (!sauve) {
             for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
