@@ -1,5 +1,7 @@
 #include "Reglages_Source.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "Protection.h"
 #include "TableauAnsiString.h"
 #include "Texte.h"
@@ -7,7 +9,7 @@
 namespace vantrel {
 namespace {
 
-constexpr const char* Nom_Fichier = "source.csv";
+constexpr const char* Nom_Fichier = Fichiers_Donnees::Source;
 constexpr const char* K_Source = "results-source";
 constexpr const char* K_Fournisseur = "api-provider";
 constexpr const char* K_En_Vol = "api-in-flight";

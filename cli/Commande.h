@@ -12,8 +12,9 @@
 class QCoreApplication;
 
 namespace vantrel {
+class Dossier_Ouvert;
 class Verrou_Dossier;
-}
+} // namespace vantrel
 
 namespace vantrel::cli {
 
@@ -26,6 +27,10 @@ struct Contexte {
     QTextStream& out; // UTF-8 stdout; control characters of cells print as "?"
     QTextStream& err; // UTF-8 stderr, filtered as out; write escapes to stderr itself
     std::shared_ptr<Verrou_Dossier> verrou = {}; // held while a writer runs
+    std::shared_ptr<Dossier_Ouvert> ouvert = {}; // the folder's tables, loaded on first use
+
+    // The program folder, opened once for the command.
+    Dossier_Ouvert& Dossier();
 };
 
 using Fonction = std::function<int(Contexte&)>;
@@ -123,7 +128,8 @@ bool Lit_Tris(Contexte& c, std::vector<int>& tris);
 // One line of standard input, without echo when it is a terminal (the prompt then on stderr).
 QString Lit_Secret(Contexte& c, const char* invite);
 
-// Runs f, turning store exceptions into a message and exit status 1.
-int Protege(Contexte& c, const std::function<int()>& f);
+// Runs a command: the one boundary where an exception that escapes it (a file not read or not
+// saved) becomes its message and exit status 1.
+int Execute(Contexte& c, const Fonction& f);
 
 } // namespace vantrel::cli

@@ -1,6 +1,7 @@
 // Web analytics from the command line: the visit count update as the window runs it, the
 // reading of saved data feed pages, and the analytics account of the settings.
 #include "Commande.h"
+#include "Dossier_Ouvert.h"
 
 #include "Affichage_Analytics.h"
 #include "C_Config_avance.h"
@@ -9,7 +10,6 @@
 #include "C_analytics.h"
 #include "Flux_Analytics.h"
 #include "Horloge.h"
-#include "Hotes.h"
 #include "Interruption.h"
 #include "Pompe.h"
 #include "Protection.h"
@@ -68,10 +68,6 @@ private:
     const bool tty_;
 };
 
-QString fichier(const Contexte& c, const char* nom) {
-    return c.dossier + QLatin1String(nom);
-}
-
 int Analytics(Contexte& c) {
     const char* usage =
         "usage: analytics [--days 1|7|31 | --month K | --after-run] [--today dd/mm/yyyy]\n"
@@ -111,43 +107,38 @@ int Analytics(Contexte& c) {
     }
     if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        C_Config_avance conf;
-        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
-        if (apres && !(conf.Check_active_ana && conf.autoana && !conf.edit_email.isEmpty())) {
-            // As the window's timer: nothing to do unless both boxes are set and an account is.
-            c.err << "the update after a run is off (\"active ana\", \"auto ana\" and "
-                     "\"email\" must be set)\n";
-            return 0;
-        }
-        C_URL sites;
-        sites.Charge(fichier(c, "URL.csv"));
-        sites.Attache_Sites();
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(fichier(c, "positions.csv"));
-        Hotes::Charge(c.dossier);
-
-        Vue_Terminal vue(c);
-        C_analytics client(vue);
-        client.Mot_De_Passe_Illisible = conf.Mot_De_Passe_Illisible;
-        c_Visites visites(client, sites, mots, historique, vue);
-        const Interruption arret;
-        Pompe::Definit([] { QCoreApplication::processEvents(); });
-        const Bilan_Visites b = visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
-        Pompe::Definit({});
-
-        for (const Jour_Recupere& j : b.jours)
-            c.out << Champ(j.profil) << "\t" << j.jour.toString(QStringLiteral("yyyy-MM-dd"))
-                  << "\t" << j.lignes << "\t" << j.concordances << "\n";
-        c.out.flush();
-        if (b.ids == 0 || b.refuse || !b.erreur.isEmpty())
-            return 1;
-        if (b.annule)
-            return Interruption::Demandee() ? Interruption::Code() : 130;
+    Dossier_Ouvert& d = c.Dossier();
+    const C_Config_avance& conf = d.Config();
+    if (apres && !(conf.Check_active_ana && conf.autoana && !conf.edit_email.isEmpty())) {
+        // As the window's timer: nothing to do unless both boxes are set and an account is.
+        c.err << "the update after a run is off (\"active ana\", \"auto ana\" and "
+                 "\"email\" must be set)\n";
         return 0;
-    });
+    }
+    C_URL& sites = d.Sites();
+    C_MotClef& mots = d.Mots();
+    Recherche& historique = d.Historique();
+    d.Charge_Hotes();
+
+    Vue_Terminal vue(c);
+    C_analytics client(vue);
+    client.Mot_De_Passe_Illisible = conf.Mot_De_Passe_Illisible;
+    c_Visites visites(client, sites, mots, historique, vue);
+    const Interruption arret;
+    const Bilan_Visites b = [&] {
+        const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
+        return visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
+    }();
+
+    for (const Jour_Recupere& j : b.jours)
+        c.out << Champ(j.profil) << "\t" << j.jour.toString(QStringLiteral("yyyy-MM-dd")) << "\t"
+              << j.lignes << "\t" << j.concordances << "\n";
+    c.out.flush();
+    if (b.ids == 0 || b.refuse || !b.erreur.isEmpty())
+        return 1;
+    if (b.annule)
+        return Interruption::Demandee() ? Interruption::Code() : 130;
+    return 0;
 }
 
 int Analytics_Parse(Contexte& c) {
@@ -313,35 +304,32 @@ int Settings_Ecrit(Contexte& c) {
         return 2;
     if (!Prend_Verrou(c))
         return Code_Dossier_Occupe;
-    return Protege(c, [&] {
-        C_Config_avance conf;
-        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
-        if (portable)
-            return Secrets_Portables_Ecrit(c, conf, valeur == QLatin1String("1"));
-        QByteArray octets;
-        if (mdp) {
-            rang = 10;
-            QString secret = Lit_Secret(c, "Password: ");
-            octets = vantrel::Protege(secret.toUtf8());
-            const bool perdu = octets.isEmpty() && !secret.isEmpty();
-            secret.fill(QLatin1Char('\0'));
-            if (perdu) {
-                c.err << "error: the password cannot be protected for this user (no key in "
-                      << Affichable(Fichier_Cle()) << "); it is not stored\n";
-                return 1;
-            }
-        } else {
-            octets = Vers_Ansi(valeur);
+    C_Config_avance& conf = c.Dossier().Config();
+    if (portable)
+        return Secrets_Portables_Ecrit(c, conf, valeur == QLatin1String("1"));
+    QByteArray octets;
+    if (mdp) {
+        rang = 10;
+        QString secret = Lit_Secret(c, "Password: ");
+        octets = vantrel::Protege(secret.toUtf8());
+        const bool perdu = octets.isEmpty() && !secret.isEmpty();
+        secret.fill(QLatin1Char('\0'));
+        if (perdu) {
+            c.err << "error: the password cannot be protected for this user (no key in "
+                  << Affichable(Fichier_Cle()) << "); it is not stored\n";
+            return 1;
         }
-        // Rows the file lacks get their keys; their values stay empty (their defaults).
-        for (int r = conf.Nombre(); r <= rang; ++r)
-            conf.Ecrit(Cles_Reglages[static_cast<size_t>(r)], r, 0);
-        if (conf.Lit(rang, 0).isEmpty())
-            conf.Ecrit(Cles_Reglages[static_cast<size_t>(rang)], rang, 0);
-        conf.Ecrit(octets, rang, 1);
-        conf.Sauve();
-        return 0;
-    });
+    } else {
+        octets = Vers_Ansi(valeur);
+    }
+    // Rows the file lacks get their keys; their values stay empty (their defaults).
+    for (int r = conf.Nombre(); r <= rang; ++r)
+        conf.Ecrit(Cles_Reglages[static_cast<size_t>(r)], r, 0);
+    if (conf.Lit(rang, 0).isEmpty())
+        conf.Ecrit(Cles_Reglages[static_cast<size_t>(rang)], rang, 0);
+    conf.Ecrit(octets, rang, 1);
+    conf.Sauve();
+    return 0;
 }
 
 namespace {

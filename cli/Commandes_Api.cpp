@@ -118,29 +118,27 @@ int Settings_Source(Contexte& c) {
         return 2;
     if (!Prend_Verrou(c))
         return Code_Dossier_Occupe;
-    return Protege(c, [&] {
-        Reglages_Source r;
-        r.Charge(c.dossier);
-        if (cle_api) {
-            QString secret = Lit_Secret(c, "API key: ");
-            QByteArray octets = secret.trimmed().toUtf8();
-            secret.fill(QLatin1Char('\0'));
-            if (!octets.isEmpty() && !Cle_Valide(octets)) {
-                octets.fill('\0');
-                c.err << "error: an API key is printable ASCII without spaces; it is not stored\n";
-                return 2;
-            }
-            r.Cle = octets;
+    Reglages_Source r;
+    r.Charge(c.dossier);
+    if (cle_api) {
+        QString secret = Lit_Secret(c, "API key: ");
+        QByteArray octets = secret.trimmed().toUtf8();
+        secret.fill(QLatin1Char('\0'));
+        if (!octets.isEmpty() && !Cle_Valide(octets)) {
             octets.fill('\0');
-        } else {
-            r.Definit(cle.toUtf8(), valeur.toUtf8());
+            c.err << "error: an API key is printable ASCII without spaces; it is not stored\n";
+            return 2;
         }
-        if (!r.Sauve()) {
-            c.err << "error: the API key cannot be protected for this user; it is not stored\n";
-            return 1;
-        }
-        return 0;
-    });
+        r.Cle = octets;
+        octets.fill('\0');
+    } else {
+        r.Definit(cle.toUtf8(), valeur.toUtf8());
+    }
+    if (!r.Sauve()) {
+        c.err << "error: the API key cannot be protected for this user; it is not stored\n";
+        return 1;
+    }
+    return 0;
 }
 
 void Affiche_Source(Contexte& c, const Reglages_Source& r) {

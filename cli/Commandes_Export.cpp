@@ -2,7 +2,9 @@
 #include "Commande.h"
 
 #include "C_URL.h"
+#include "Dossier_Ouvert.h"
 #include "Export.h"
+#include "Fichiers_Donnees.h"
 #include "TableauAnsiString.h"
 #include "Texte.h"
 
@@ -31,9 +33,8 @@ const Usage_Cli Usage{
 };
 
 // Whether a site pattern is one of the configured sites (exact text).
-bool Site_Configure(const Contexte& c, QByteArrayView site) {
-    C_URL sites;
-    sites.Charge(c.dossier + QStringLiteral("URL.csv"));
+bool Site_Configure(Contexte& c, QByteArrayView site) {
+    const C_URL& sites = c.Dossier().Sites();
     for (int i = 0; i < sites.Nombre(); ++i)
         if (sites.Cellule(i, 0) == site)
             return true;
@@ -52,10 +53,6 @@ int Export(Contexte& c) {
         c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
-    if (!c.args.isEmpty()) {
-        c.err << "unknown argument: " << c.args.first() << "\n";
-        return 2;
-    }
     if (format != QLatin1String("csv") && format != QLatin1String("json")) {
         c.err << "--format takes csv or json\n";
         return 2;
@@ -68,58 +65,56 @@ int Export(Contexte& c) {
         return 2;
     if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&]() -> int {
-        QByteArray site;
-        if (!tous) {
-            site = Site_Demande(c, site_arg);
-            if (site.isEmpty())
-                return 2;
-            f.sites << site;
-        }
-        // A pattern that names no configured site must still be the site of some record;
-        // until one is written, what would go out is held back.
-        const bool a_verifier = !tous && !Site_Configure(c, site);
-        QByteArray retenu;
-        bool retient = a_verifier;
-        const auto sort = [](QByteArrayView o) {
-            std::fwrite(o.data(), 1, static_cast<size_t>(o.size()), stdout);
-        };
-        c.out.flush();
-        // Records go from the file straight to the standard output: CSV lines end in CR LF,
-        // and every control character of a cell is already escaped or replaced. Read as the
-        // file is: a reader never writes the history's upgrade back.
-        const Forme_Export forme(
-            format == QLatin1String("json") ? Format_Export::Json : Format_Export::Csv, brut);
-        // The exporter hands out a piece before the end only once a record is in it.
-        const auto ecrit = [&](QByteArrayView o) {
-            if (retient && !retenu.isNull()) {
-                sort(retenu);
-                retient = false;
-            }
-            if (retient)
-                retenu = o.toByteArray();
-            else
-                sort(o);
-        };
-        const Bilan_Export b =
-            Exporte_Fichier(c.dossier + QStringLiteral("positions.csv"), f, forme, ecrit);
-        if (a_verifier && b.lignes_sites == 0) {
-            c.err << "no site \"" << Affichable(site)
-                  << "\": it is not a configured site and no history record has it\n";
+    QByteArray site;
+    if (!tous) {
+        site = Site_Demande(c, site_arg);
+        if (site.isEmpty())
             return 2;
+        f.sites << site;
+    }
+    // A pattern that names no configured site must still be the site of some record;
+    // until one is written, what would go out is held back.
+    const bool a_verifier = !tous && !Site_Configure(c, site);
+    QByteArray retenu;
+    bool retient = a_verifier;
+    const auto sort = [](QByteArrayView o) {
+        std::fwrite(o.data(), 1, static_cast<size_t>(o.size()), stdout);
+    };
+    c.out.flush();
+    // Records go from the file straight to the standard output: CSV lines end in CR LF,
+    // and every control character of a cell is already escaped or replaced. Read as the
+    // file is: a reader never writes the history's upgrade back.
+    const Forme_Export forme(
+        format == QLatin1String("json") ? Format_Export::Json : Format_Export::Csv, brut);
+    // The exporter hands out a piece before the end only once a record is in it.
+    const auto ecrit = [&](QByteArrayView o) {
+        if (retient && !retenu.isNull()) {
+            sort(retenu);
+            retient = false;
         }
         if (retient)
-            sort(retenu);
-        std::fflush(stdout);
-        if (b.dates_illisibles > 0)
-            c.err << "warning: " << b.dates_illisibles
-                  << " history rows with a date that is not a date were left out\n";
-        if (std::ferror(stdout)) {
-            c.err << "error: the records could not all be written\n";
-            return 1;
-        }
-        return 0;
-    });
+            retenu = o.toByteArray();
+        else
+            sort(o);
+    };
+    const Bilan_Export b =
+        Exporte_Fichier(c.Dossier().Fichier(Fichiers_Donnees::Historique), f, forme, ecrit);
+    if (a_verifier && b.lignes_sites == 0) {
+        c.err << "no site \"" << Affichable(site)
+              << "\": it is not a configured site and no history record has it\n";
+        return 2;
+    }
+    if (retient)
+        sort(retenu);
+    std::fflush(stdout);
+    if (b.dates_illisibles > 0)
+        c.err << "warning: " << b.dates_illisibles
+              << " history rows with a date that is not a date were left out\n";
+    if (std::ferror(stdout)) {
+        c.err << "error: the records could not all be written\n";
+        return 1;
+    }
+    return 0;
 }
 
 Enregistre e("export", Usage, Export);

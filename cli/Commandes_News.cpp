@@ -2,11 +2,10 @@
 // values of the news configuration.
 #include "C_Charge_Config.h"
 #include "C_Charge_RSS.h"
-#include "C_Config_avance.h"
 #include "C_Langue.h"
 #include "Commande.h"
+#include "Dossier_Ouvert.h"
 #include "Flux.h"
-#include "Hotes.h"
 #include "Langues.h"
 #include "Pompe.h"
 #include "Texte.h"
@@ -22,8 +21,7 @@ constexpr const char* Usage_News =
     "usage: news FILE|URL [--now yyyy-mm-ddThh:mm:ss] [--language NAME] | news --conf\n";
 
 int conf(Contexte& c) {
-    C_Charge_Config k;
-    k.Charge(c.dossier);
+    C_Charge_Config& k = c.Dossier().News();
     k.Applique_Defauts();
     const std::pair<const char*, const QByteArray*> lignes[] = {{"site", &k.Site},
                                                                 {"title", &k.Titre},
@@ -44,11 +42,10 @@ int items(Contexte& c, const QString& source, const QDateTime& maintenant, QStri
     QByteArray texte;
     if (adresse_web(source)) {
         // As the panel downloads it, through the folder's host overrides.
-        Hotes::Charge(c.dossier);
-        Pompe::Definit([] { QCoreApplication::processEvents(); });
+        c.Dossier().Charge_Hotes();
+        const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
         C_Charge_RSS flux(0, c.dossier);
         const bool ok = flux.Telecharge(source.toUtf8());
-        Pompe::Definit({});
         if (!ok) {
             c.err << "error: could not download " << Affichable(source) << "\n";
             return 1;
@@ -64,11 +61,7 @@ int items(Contexte& c, const QString& source, const QDateTime& maintenant, QStri
     }
 
     if (langue.isEmpty()) {
-        C_Config_avance reglages;
-        reglages.Charge_Reglages(c.dossier + QStringLiteral("Conf3.csv"));
-        langue = Choisit_Langue(Liste_Langues(c.dossier), Vers_Unicode(reglages.Langue),
-                                Langue_News(c.dossier))
-                     .langue;
+        langue = c.Dossier().Langue_Interface();
     }
     C_Langue table;
     Charge_Langue(table, c.dossier, langue);
@@ -107,8 +100,7 @@ int news(Contexte& c) {
             return 2;
         }
     }
-    return Protege(
-        c, [&] { return configuration ? conf(c) : items(c, c.args.first(), quand, langue); });
+    return configuration ? conf(c) : items(c, c.args.first(), quand, langue);
 }
 
 Enregistre r("news",

@@ -1,7 +1,7 @@
 // PageRanks from the command line: the lookup of the built-in browser and the competitor
 // table, and the checksum that goes with a toolbar query.
 #include "Commande.h"
-#include "Hotes.h"
+#include "Dossier_Ouvert.h"
 #include "PageRank.h"
 #include "Pompe.h"
 #include "Texte.h"
@@ -18,13 +18,12 @@ int pagerank(Contexte& c) {
         return 2;
     }
     // Through the folder's host overrides, as the window asks.
-    Hotes::Charge(c.dossier);
-    Pompe::Definit([] { QCoreApplication::processEvents(); });
+    c.Dossier().Charge_Hotes();
+    const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
     for (const QString& a : std::as_const(c.args)) {
         c.out << GetPageRank(Vers_Ansi(a), Limite_PageRank) << '\n';
         c.out.flush();
     }
-    Pompe::Definit({});
     return 0;
 }
 

@@ -5,8 +5,8 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Contexte.h"
+#include "Dossier_Ouvert.h"
 #include "Erreurs.h"
-#include "Langues.h"
 #include "Modele_Rapport.h"
 #include "Pompe.h"
 #include "Rapport_Fenetre.h"
@@ -70,105 +70,88 @@ int Rapport(Contexte& c) {
         c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
-    if (!c.args.isEmpty()) {
-        c.err << "unknown argument: " << c.args.first() << "\n";
-        return 2;
-    }
-    if (!periode.isEmpty() && (!de.isEmpty() || !a.isEmpty())) {
-        c.err << "--period and --from/--to exclude each other\n";
-        return 2;
-    }
     if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&]() -> int {
-        QDate debut;
-        QDate fin;
-        if (!Lit_Intervalle(c, periode, de, a, debut, fin))
-            return 2;
+    QDate debut;
+    QDate fin;
+    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+        return 2;
 
-        C_URL sites;
-        sites.Charge(c.dossier + QStringLiteral("URL.csv"));
-        sites.Attache_Sites();
-        // The report is made of a site of the list, as in the window.
-        std::vector<int> places;
-        if (tous) {
-            for (int i = 0; i < Nb_Sites; ++i)
-                if (!sites.Lit(i, 0).isEmpty())
-                    places.push_back(i);
-        } else {
-            int slot = -1;
-            const QByteArray site = Site_Demande(c, site_arg, &slot);
-            if (site.isEmpty())
-                return 2;
-            for (int i = 0; i < Nb_Sites && slot < 0; ++i)
-                if (sites.Lit(i, 0) == site)
-                    slot = i;
-            if (slot < 0) {
-                c.err << "no site slot has the pattern " << Affichable(site) << "\n";
-                return 2;
-            }
-            places.push_back(slot);
-        }
-        if (places.empty()) {
-            c.err << "no site is configured\n";
+    Dossier_Ouvert& d = c.Dossier();
+    C_URL& sites = d.Sites();
+    // The report is made of a site of the list, as in the window.
+    std::vector<int> places;
+    if (tous) {
+        for (int i = 0; i < Nb_Sites; ++i)
+            if (!sites.Lit(i, 0).isEmpty())
+                places.push_back(i);
+    } else {
+        int slot = -1;
+        const QByteArray site = Site_Demande(c, site_arg, &slot);
+        if (site.isEmpty())
+            return 2;
+        for (int i = 0; i < Nb_Sites && slot < 0; ++i)
+            if (sites.Lit(i, 0) == site)
+                slot = i;
+        if (slot < 0) {
+            c.err << "no site slot has the pattern " << Affichable(site) << "\n";
             return 2;
         }
+        places.push_back(slot);
+    }
+    if (places.empty()) {
+        c.err << "no site is configured\n";
+        return 2;
+    }
 
-        C_MotClef mots;
-        mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(c.dossier + QStringLiteral("positions.csv"));
-        C_Config_avance config;
-        config.Charge_Reglages(c.dossier + QStringLiteral("Conf3.csv"));
-        // As at the window's start-up.
-        Ecrit_Modele_Manquant(c.dossier);
-        Pompe::Definit([] { QCoreApplication::processEvents(); });
-        // The interface language decides a site's Google language when its cell is unreadable:
-        // the one the window would open in (the saved one, else the news configuration's, else
-        // the desktop's).
-        const QString langue = Choisit_Langue(Liste_Langues(c.dossier), Vers_Unicode(config.Langue),
-                                              Langue_News(c.dossier))
-                                   .langue;
+    C_MotClef& mots = d.Mots();
+    Recherche& historique = d.Historique();
+    C_Config_avance& config = d.Config();
+    // As at the window's start-up.
+    Ecrit_Modele_Manquant(c.dossier);
+    const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
+    // The interface language decides a site's Google language when its cell is unreadable:
+    // the one the window would open in (the saved one, else the news configuration's, else
+    // the desktop's).
+    const QString langue = d.Langue_Interface();
 
-        vantrel::Contexte ctx;
-        ctx.Dossier_Programme = c.dossier;
-        ctx.Historique = &historique;
-        ctx.Mots = &mots;
-        ctx.Sites = &sites;
-        ctx.Config = &config;
-        ctx.Pret = true;
-        int code = 0;
-        for (const int slot : places) {
-            // A page of its own for each site, so that the header clicks sort each the same.
-            Onglet_Stats page(ctx);
-            page.resize(Largeur_Page, Hauteur_Page);
-            page.Colorier(config.Couleurs);
-            page.Analytics(config.Panel_anal == Biseau::bvLowered);
-            page.Remplit_Sites();
-            page.Affiche(slot);
-            page.Definit_Dates(debut, fin);
-            for (const int tag : tris)
-                page.Clic_Entete(tag);
-            const QByteArray nom = Nom_Dossier_Site(sites, slot);
-            if (nom != Nom_Dossier_Rapport(sites.Lit(slot, 0)))
-                c.err << "note: " << Affichable(sites.Lit(slot, 0)) << " (slot " << slot + 1
-                      << ") shares the folder report/"
-                      << Affichable(Nom_Dossier_Rapport(sites.Lit(slot, 0)))
-                      << " with an earlier site: its report goes to report/" << Affichable(nom)
-                      << "\n";
-            try {
-                const QString dossier = Rapport_Onglet(page, c.dossier, sites, slot, langue);
-                c.out << QDir::toNativeSeparators(dossier + QStringLiteral("report.htm")) << "\n";
-                c.out.flush();
-            } catch (const ErreurFichier& e) {
-                c.err << "error: " << Affichable(Vers_Unicode(sites.Lit(slot, 0)))
-                      << ": the report could not be written: " << e.texte() << "\n";
-                code = 1;
-            }
+    vantrel::Contexte ctx;
+    ctx.Dossier_Programme = c.dossier;
+    ctx.Dossier = &d;
+    ctx.Historique = &historique;
+    ctx.Mots = &mots;
+    ctx.Sites = &sites;
+    ctx.Config = &config;
+    ctx.Pret = true;
+    int code = 0;
+    for (const int slot : places) {
+        // A page of its own for each site, so that the header clicks sort each the same.
+        Onglet_Stats page(ctx);
+        page.resize(Largeur_Page, Hauteur_Page);
+        page.Colorier(config.Couleurs);
+        page.Analytics(config.Panel_anal == Biseau::bvLowered);
+        page.Remplit_Sites();
+        page.Affiche(slot);
+        page.Definit_Dates(debut, fin);
+        for (const int tag : tris)
+            page.Clic_Entete(tag);
+        const QByteArray nom = Nom_Dossier_Site(sites, slot);
+        if (nom != Nom_Dossier_Rapport(sites.Lit(slot, 0)))
+            c.err << "note: " << Affichable(sites.Lit(slot, 0)) << " (slot " << slot + 1
+                  << ") shares the folder report/"
+                  << Affichable(Nom_Dossier_Rapport(sites.Lit(slot, 0)))
+                  << " with an earlier site: its report goes to report/" << Affichable(nom) << "\n";
+        try {
+            const QString dossier = Rapport_Onglet(page, c.dossier, sites, slot, langue);
+            c.out << QDir::toNativeSeparators(dossier + QStringLiteral("report.htm")) << "\n";
+            c.out.flush();
+        } catch (const ErreurFichier& e) {
+            c.err << "error: " << Affichable(Vers_Unicode(sites.Lit(slot, 0)))
+                  << ": the report could not be written: " << e.texte() << "\n";
+            code = 1;
         }
-        Pompe::Definit({});
-        return code;
-    });
+    }
+    return code;
 }
 
 Enregistre r("report", Usage, Rapport, Acces::Ecriture, Application);

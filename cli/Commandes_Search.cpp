@@ -7,6 +7,7 @@
 #include "C_Langue.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Interruption.h"
 #include "Langues.h"
@@ -181,58 +182,56 @@ int Search(Contexte& c) {
     }
     if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        const QString& d = c.dossier;
-        Montage_Recherche m(d);
+    Dossier_Ouvert& d = c.Dossier();
+    Montage_Recherche& m = d.Montage();
 
-        int index = 100; // all sites from slot 1
-        if (!tous && !choix.isNull()) {
-            int n = 0;
-            if (entier(choix, n)) {
-                if (n < 1 || n > Nb_Sites) {
-                    c.err << "site slot " << n << " is not 1 to " << Nb_Sites << "\n";
-                    return 2;
-                }
-                index = n - 1;
-            } else {
-                const QByteArray motif = Vers_Ansi(choix);
-                index = -1;
-                for (int i = 0; i < Nb_Sites && index < 0; ++i)
-                    if (!m.Sites.Cellule(i, 0).isEmpty() &&
-                        Egal_Sans_Casse(m.Sites.Cellule(i, 0), motif))
-                        index = i;
-                if (index < 0) {
-                    c.err << "no site slot has the pattern " << Affichable(choix) << "\n";
-                    return 1;
-                }
+    int index = 100; // all sites from slot 1
+    if (!tous && !choix.isNull()) {
+        int n = 0;
+        if (entier(choix, n)) {
+            if (n < 1 || n > Nb_Sites) {
+                c.err << "site slot " << n << " is not 1 to " << Nb_Sites << "\n";
+                return 2;
             }
-            if (m.Sites.Cellule(index, 0).isEmpty()) {
-                c.err << "site slot " << index + 1 << " is empty\n";
+            index = n - 1;
+        } else {
+            const QByteArray motif = Vers_Ansi(choix);
+            index = -1;
+            for (int i = 0; i < Nb_Sites && index < 0; ++i)
+                if (!m.Sites.Cellule(i, 0).isEmpty() &&
+                    Egal_Sans_Casse(m.Sites.Cellule(i, 0), motif))
+                    index = i;
+            if (index < 0) {
+                c.err << "no site slot has the pattern " << Affichable(choix) << "\n";
                 return 1;
             }
         }
+        if (m.Sites.Cellule(index, 0).isEmpty()) {
+            c.err << "site slot " << index + 1 << " is empty\n";
+            return 1;
+        }
+    }
 
 #ifdef VANTREL_NAVIGATEUR
-        // "UseIe": the browser route, on the engine without a display.
-        std::unique_ptr<Route_Navigateur> route;
-        if (m.Config.UseIe)
-            route = std::make_unique<Route_Navigateur>(m.Page);
+    // "UseIe": the browser route, on the engine without a display.
+    std::unique_ptr<Route_Navigateur> route;
+    if (m.Config.UseIe)
+        route = std::make_unique<Route_Navigateur>(m.Page);
 #else
-        if (m.Config.UseIe)
-            c.err << "note: this build has no browser engine: UseIe searches by the direct "
-                     "route\n";
+    if (m.Config.UseIe)
+        c.err << "note: this build has no browser engine: UseIe searches by the direct "
+                 "route\n";
 #endif
-        Vue_Terminal vue(c, m);
-        Charge_Langue(
-            vue.langue, d,
-            Choisit_Langue(Liste_Langues(d), Vers_Unicode(m.Config.Langue), Langue_News(d)).langue);
-        c_Lance_recherche run(m.Liens(vue));
-        vue.site = &run.Site;
+    Vue_Terminal vue(c, m);
+    Charge_Langue(vue.langue, d.Chemin(), d.Langue_Interface());
+    c_Lance_recherche run(m.Liens(vue));
+    vue.site = &run.Site;
 
-        bool arrete = false;
-        {
-            const Interruption ctrl_c;
-            Pompe::Definit([&] {
+    bool arrete = false;
+    {
+        const Interruption ctrl_c;
+        const bool sauve = [&] {
+            const Garde_Pompe pompe([&] {
                 QCoreApplication::processEvents();
                 if (Interruption::Demandee() && !arrete) {
                     arrete = true;
@@ -244,67 +243,66 @@ int Search(Contexte& c) {
             while (run.En_Marche())
                 Pompe::Pause(1);
             // As the window does at close: competitors pruned, what is left written.
-            const bool sauve = run.Cloture();
-            Pompe::Definit({});
-            vue.fin_ligne();
-            if (!sauve) {
-                for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
-                    c.err << "error: could not save (tried twice): " << Affichable(l) << "\n";
-                if (run.Non_Enregistres() > 0)
-                    c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
-            }
-
-            if (!m.Erreur_Concurrence.isEmpty())
-                c.err << "error: competitors of this run not saved: "
-                      << Affichable(m.Erreur_Concurrence) << "\n";
-
-            try {
-                // As the window does at shutdown; the "bad " marks of this run persist.
-                if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
-                    m.Proxies.Sauve();
-            } catch (const std::exception& e) {
-                c.err << "warning: proxy list not saved: "
-                      << Affichable(QString::fromUtf8(e.what())) << "\n";
-            }
-
-            // A run whose rows could not be written does not end on "all positions found".
-            QString statut = run.Texte_Fin;
-            if (!sauve) {
-                statut = vue.Texte("save failed");
-                if (statut.isEmpty())
-                    statut = QStringLiteral("Could not save: %1");
-                statut = statut.section(QLatin1String("\\n"), 0, 0)
-                             .replace(QLatin1String("%1"),
-                                      run.Erreur_Sauvegarde.section(QLatin1Char('\n'), 0, 0));
-            }
-            const auto& b = run.Bilan_Run;
-            c.out << "searched\t" << b.cherches << "\n"
-                  << "found\t" << b.trouves << "\n"
-                  << "not found\t" << b.non_trouves << "\n"
-                  << "errors\t" << b.erreurs << "\n"
-                  << "status\t" << Affichable(statut) << "\n";
-            c.out.flush();
-            if (!sauve || !m.Erreur_Concurrence.isEmpty())
-                return 1;
+            return run.Cloture();
+        }();
+        vue.fin_ligne();
+        if (!sauve) {
+            for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
+                c.err << "error: could not save (tried twice): " << Affichable(l) << "\n";
+            if (run.Non_Enregistres() > 0)
+                c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
         }
-        // The results API refused the key: no keyword is searched until it is set right.
-        if (!run.Refus_Api.isEmpty())
-            return 5;
-        if (arrete)
-            return Interruption::Code();
-        // Google's block page ended the run: not a completed search.
-        if (m.Page.Bloque_Google) {
-            c.err << "search blocked by Google: the keywords left are not searched\n";
-            return 3;
+
+        if (!m.Erreur_Concurrence.isEmpty())
+            c.err << "error: competitors of this run not saved: "
+                  << Affichable(m.Erreur_Concurrence) << "\n";
+
+        try {
+            // As the window does at shutdown; the "bad " marks of this run persist.
+            if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
+                m.Proxies.Sauve();
+        } catch (const std::exception& e) {
+            c.err << "warning: proxy list not saved: " << Affichable(QString::fromUtf8(e.what()))
+                  << "\n";
         }
-        if (run.Bilan_Run.erreurs > 0) {
-            c.err << "completed with errors: " << run.Bilan_Run.erreurs
-                  << " keywords could not be searched (9000); the first: "
-                  << Affichable(run.Texte_Cause()) << "\n";
-            return 3;
+
+        // A run whose rows could not be written does not end on "all positions found".
+        QString statut = run.Texte_Fin;
+        if (!sauve) {
+            statut = vue.Texte("save failed");
+            if (statut.isEmpty())
+                statut = QStringLiteral("Could not save: %1");
+            statut = statut.section(QLatin1String("\\n"), 0, 0)
+                         .replace(QLatin1String("%1"),
+                                  run.Erreur_Sauvegarde.section(QLatin1Char('\n'), 0, 0));
         }
-        return 0;
-    });
+        const auto& b = run.Bilan_Run;
+        c.out << "searched\t" << b.cherches << "\n"
+              << "found\t" << b.trouves << "\n"
+              << "not found\t" << b.non_trouves << "\n"
+              << "errors\t" << b.erreurs << "\n"
+              << "status\t" << Affichable(statut) << "\n";
+        c.out.flush();
+        if (!sauve || !m.Erreur_Concurrence.isEmpty())
+            return 1;
+    }
+    // The results API refused the key: no keyword is searched until it is set right.
+    if (!run.Refus_Api.isEmpty())
+        return 5;
+    if (arrete)
+        return Interruption::Code();
+    // Google's block page ended the run: not a completed search.
+    if (m.Page.Bloque_Google) {
+        c.err << "search blocked by Google: the keywords left are not searched\n";
+        return 3;
+    }
+    if (run.Bilan_Run.erreurs > 0) {
+        c.err << "completed with errors: " << run.Bilan_Run.erreurs
+              << " keywords could not be searched (9000); the first: "
+              << Affichable(run.Texte_Cause()) << "\n";
+        return 3;
+    }
+    return 0;
 }
 
 #ifdef VANTREL_NAVIGATEUR

@@ -1,8 +1,10 @@
 // vantrel-cli stats: the statistics of a site as the window computes them.
 #include "Commande.h"
 
+#include "C_Config_avance.h"
 #include "C_MotClef.h"
 #include "C_URL.h"
+#include "Dossier_Ouvert.h"
 #include "Grille.h"
 #include "Horloge.h"
 #include "Recherche.h"
@@ -42,9 +44,7 @@ bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, cons
             }
         } else {
             // As at start-up: the interval saved in the settings.
-            TableauAnsiString reglages;
-            reglages.Charge(c.dossier + QStringLiteral("Conf3.csv"));
-            id = Vers_Entier(reglages.Cellule(2, 1), 2);
+            id = c.Dossier().Config().Periode;
         }
         debut = Debut_Periode(id, aujourdhui);
     }
@@ -57,9 +57,7 @@ QByteArray Site_Demande(Contexte& c, const QString& site_arg, int* slot) {
     if (slot)
         *slot = -1;
     if (nombre && n >= 1 && n <= Nb_Sites) {
-        C_URL sites;
-        sites.Charge(c.dossier + QStringLiteral("URL.csv"));
-        const QByteArray site = sites.Lit(n - 1, 0);
+        const QByteArray site = c.Dossier().Sites().Lit(n - 1, 0);
         if (site.isEmpty())
             c.err << "site slot " << n << " is empty (no site configured there)\n";
         if (slot)
@@ -188,16 +186,8 @@ int Stats(Contexte& c) {
         c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }
-    if (!c.args.isEmpty()) {
-        c.err << "unknown argument: " << c.args.first() << "\n";
-        return 2;
-    }
     if (!tris.empty() && !grille) {
         c.err << "--sort applies to --grid\n";
-        return 2;
-    }
-    if (!periode.isEmpty() && (!de.isEmpty() || !a.isEmpty())) {
-        c.err << "--period and --from/--to exclude each other\n";
         return 2;
     }
 
@@ -206,58 +196,54 @@ int Stats(Contexte& c) {
         return 2;
     if (stocke && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
-    return Protege(c, [&]() -> int {
-        QDate debut;
-        QDate fin;
-        if (!Lit_Intervalle(c, periode, de, a, debut, fin))
-            return 2;
-        const QByteArray site = Site_Demande(c, site_arg);
-        if (site.isEmpty())
-            return 2;
+    QDate debut;
+    QDate fin;
+    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+        return 2;
+    const QByteArray site = Site_Demande(c, site_arg);
+    if (site.isEmpty())
+        return 2;
 
-        C_MotClef mots;
-        mots.Charge(c.dossier + QStringLiteral("MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(c.dossier + QStringLiteral("positions.csv"));
+    C_MotClef& mots = c.Dossier().Mots();
+    Recherche& historique = c.Dossier().Historique();
 
-        Resultat_Stats r = UrlBoxChange(historique, mots, site, debut, fin);
-        if (r.Dates_Illisibles > 0)
-            c.err << "warning: " << r.Dates_Illisibles
-                  << " history rows with a date that is not a date were left out\n";
+    Resultat_Stats r = UrlBoxChange(historique, mots, site, debut, fin);
+    if (r.Dates_Illisibles > 0)
+        c.err << "warning: " << r.Dates_Illisibles
+              << " history rows with a date that is not a date were left out\n";
 
-        if (grille) {
-            Etat_Tri etat;
-            QCollator collateur{QLocale()};
-            collateur.setCaseSensitivity(Qt::CaseInsensitive);
-            for (const int tag : tris)
-                Clic_Entete(r.Tableau_Stats, etat, tag, 0, collateur);
-            if (entete)
-                c.out << Entete_Grille << "\n";
-            for (const Ligne_Stat& l : r.Tableau_Stats)
-                c.out << Ligne_Grille(l) << "\n";
-        } else {
-            if (entete)
-                c.out << Entete_Stats << "\n";
-            for (const Ligne_Stat& l : r.Tableau_Stats)
-                c.out << Ligne_Texte(l.data(), Colonnes_Stats) << "\n";
-            c.out << "--\n";
-            if (entete)
-                c.out << Entete_Agregats << "\n";
-            for (const Ligne_Agregat& l : r.Tableau_Agregats)
-                c.out << Ligne_Texte(l.data(), 5) << "\n";
+    if (grille) {
+        Etat_Tri etat;
+        QCollator collateur{QLocale()};
+        collateur.setCaseSensitivity(Qt::CaseInsensitive);
+        for (const int tag : tris)
+            Clic_Entete(r.Tableau_Stats, etat, tag, 0, collateur);
+        if (entete)
+            c.out << Entete_Grille << "\n";
+        for (const Ligne_Stat& l : r.Tableau_Stats)
+            c.out << Ligne_Grille(l) << "\n";
+    } else {
+        if (entete)
+            c.out << Entete_Stats << "\n";
+        for (const Ligne_Stat& l : r.Tableau_Stats)
+            c.out << Ligne_Texte(l.data(), Colonnes_Stats) << "\n";
+        c.out << "--\n";
+        if (entete)
+            c.out << Entete_Agregats << "\n";
+        for (const Ligne_Agregat& l : r.Tableau_Agregats)
+            c.out << Ligne_Texte(l.data(), 5) << "\n";
+    }
+    c.out.flush();
+
+    if (stocke) {
+        const Agregats_Jour j = Button2Click(r.Tableau_Stats, historique, site);
+        if (!j.ecrit) {
+            c.err << "no keyword row: no aggregate stored\n";
+            return 1;
         }
-        c.out.flush();
-
-        if (stocke) {
-            const Agregats_Jour j = Button2Click(r.Tableau_Stats, historique, site);
-            if (!j.ecrit) {
-                c.err << "no keyword row: no aggregate stored\n";
-                return 1;
-            }
-            historique.Sauve();
-        }
-        return 0;
-    });
+        historique.Sauve();
+    }
+    return 0;
 }
 
 Enregistre r("stats", Usage, Stats);

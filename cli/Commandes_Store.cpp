@@ -4,6 +4,7 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Commande.h"
+#include "Dossier_Ouvert.h"
 #include "Recherche.h"
 #include "Texte.h"
 
@@ -13,47 +14,23 @@
 namespace vantrel::cli {
 namespace {
 
-QString fichier(const Contexte& c, const char* nom) {
-    return c.dossier + QLatin1String(nom);
-}
-
-// Options first; then nothing may be left over, and the program folder must exist.
-bool pret(Contexte& c, const char* usage) {
-    if (!c.args.isEmpty()) {
-        c.err << "unexpected argument: " << c.args.first() << "\nusage: " << usage << "\n";
-        return false;
-    }
-    if (!QFileInfo(c.dossier).isDir()) {
-        c.err << "error: " << c.dossier << ": no such folder\n";
-        return false;
-    }
-    return true;
-}
-
 int clean(Contexte& c) {
-    const char* usage = "clean [--today dd/mm/yyyy]";
-    if (!Applique_Today(c) || !pret(c, usage))
+    if (!Applique_Today(c) || !Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        C_URL sites;
-        sites.Charge(fichier(c, "URL.csv"));
-        sites.Attache_Sites();
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
-        Recherche historique;
-        historique.Charge_Historique(fichier(c, "positions.csv"));
-        const auto b = historique.Optimise(mots, sites);
-        if (!b.Fait()) {
-            c.err << "error: " << b.Raison() << "\n";
-            return 1;
-        }
-        c.out << "keywords of vanished sites\t" << b.orphelins << "\n"
-              << "records of removed keywords\t" << b.sans_mot << "\n"
-              << "records older than three years\t" << b.vieux << "\n"
-              << "records that lost their addresses\t" << b.allege << "\n"
-              << "failed searches of past days\t" << b.echecs << "\n";
-        return 0;
-    });
+    Dossier_Ouvert& d = c.Dossier();
+    const C_URL& sites = d.Sites();
+    C_MotClef& mots = d.Mots();
+    const auto b = d.Historique().Optimise(mots, sites);
+    if (!b.Fait()) {
+        c.err << "error: " << b.Raison() << "\n";
+        return 1;
+    }
+    c.out << "keywords of vanished sites\t" << b.orphelins << "\n"
+          << "records of removed keywords\t" << b.sans_mot << "\n"
+          << "records older than three years\t" << b.vieux << "\n"
+          << "records that lost their addresses\t" << b.allege << "\n"
+          << "failed searches of past days\t" << b.echecs << "\n";
+    return 0;
 }
 
 int erase_today(Contexte& c) {
@@ -65,50 +42,38 @@ int erase_today(Contexte& c) {
         c.err << "--site needs a pattern\nusage: " << usage << "\n";
         return 2;
     }
-    if (!Applique_Today(c) || !pret(c, usage))
+    if (!Applique_Today(c) || !Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        Recherche historique;
-        historique.Charge_Historique(fichier(c, "positions.csv"));
-        const int n =
-            un_site ? historique.Efface_Jour_Site(Vers_Ansi(site)) : historique.Efface_Jour();
-        c.out << n << "\n";
-        return 0;
-    });
+    Recherche& historique = c.Dossier().Historique();
+    const int n = un_site ? historique.Efface_Jour_Site(Vers_Ansi(site)) : historique.Efface_Jour();
+    c.out << n << "\n";
+    return 0;
 }
 
 int backup(Contexte& c) {
-    if (!pret(c, "backup"))
+    if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        c.out << Recherche::Sauvegarde(c.dossier) << "\n";
-        return 0;
-    });
+    c.out << Recherche::Sauvegarde(c.dossier) << "\n";
+    return 0;
 }
 
 int dedupe(Contexte& c) {
-    if (!pret(c, "dedupe"))
+    if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
-        const int k = mots.Efface_Doublons();
-        mots.Sauve();
-        c.out << k << "\n";
-        return 0;
-    });
+    C_MotClef& mots = c.Dossier().Mots();
+    const int k = mots.Efface_Doublons();
+    mots.Sauve();
+    c.out << k << "\n";
+    return 0;
 }
 
 int sort_keywords(Contexte& c) {
-    if (!pret(c, "sort-keywords"))
+    if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        C_MotClef mots;
-        mots.Charge(fichier(c, "MotClef.csv"));
-        mots.Trie(QCollator());
-        mots.Sauve();
-        return 0;
-    });
+    C_MotClef& mots = c.Dossier().Mots();
+    mots.Trie(QCollator());
+    mots.Sauve();
+    return 0;
 }
 
 } // namespace
@@ -129,28 +94,25 @@ int settings(Contexte& c) {
         return Settings_Source(c);
     if (set >= 0 || c.args.contains(QStringLiteral("--password")))
         return Settings_Ecrit(c);
-    if (!pret(c, "settings"))
+    if (!Dossier_Present(c))
         return 2;
-    return Protege(c, [&] {
-        C_Config_avance conf;
-        conf.Charge_Reglages(fichier(c, "Conf3.csv"));
-        const auto valeurs = conf.Valeurs();
-        for (int r = 0; r < Nb_Reglages; ++r) {
-            const QByteArray cle = conf.Lit(r, 0);
-            const QString valeur =
-                r == 10 ? QString::fromLatin1(conf.MaskEdit1.isEmpty() ? "empty" : "set")
-                        : Vers_Unicode(valeurs[static_cast<size_t>(r)]);
-            // The key as the file has it; the standard key for a row the file lacks.
-            const QByteArray affichee =
-                cle.isEmpty() ? QByteArray(Cles_Reglages[static_cast<size_t>(r)]) : cle;
-            c.out << Vers_Unicode(affichee) << "\t" << valeur << "\n";
-        }
-        if (conf.Rang_Nomme(C_Config_avance::Cle_Secrets_Portables) >= 0)
-            c.out << C_Config_avance::Cle_Secrets_Portables << "\t"
-                  << (conf.Secrets_Portables ? "1" : "0") << "\n";
-        Affiche_Source(c, conf.Source);
-        return 0;
-    });
+    const C_Config_avance& conf = c.Dossier().Config();
+    const auto valeurs = conf.Valeurs();
+    for (int r = 0; r < Nb_Reglages; ++r) {
+        const QByteArray cle = conf.Lit(r, 0);
+        const QString valeur = r == 10
+                                   ? QString::fromLatin1(conf.MaskEdit1.isEmpty() ? "empty" : "set")
+                                   : Vers_Unicode(valeurs[static_cast<size_t>(r)]);
+        // The key as the file has it; the standard key for a row the file lacks.
+        const QByteArray affichee =
+            cle.isEmpty() ? QByteArray(Cles_Reglages[static_cast<size_t>(r)]) : cle;
+        c.out << Vers_Unicode(affichee) << "\t" << valeur << "\n";
+    }
+    if (conf.Rang_Nomme(C_Config_avance::Cle_Secrets_Portables) >= 0)
+        c.out << C_Config_avance::Cle_Secrets_Portables << "\t"
+              << (conf.Secrets_Portables ? "1" : "0") << "\n";
+    Affiche_Source(c, conf.Source);
+    return 0;
 }
 
 const Option_Cli Today{"--today", "dd/mm/yyyy", "work as on that day"};

@@ -3,7 +3,7 @@
 #include "CPing.h"
 #include "C_MiseAJour.h"
 #include "Commande.h"
-#include "Hotes.h"
+#include "Dossier_Ouvert.h"
 
 namespace vantrel::cli {
 namespace {
@@ -15,7 +15,7 @@ int update(Contexte& c) {
         return 2;
     }
     // The folder's "hosts.csv" may send the server elsewhere (tests, demos).
-    Hotes::Charge(c.dossier);
+    c.Dossier().Charge_Hotes();
     const Etat_Version e =
         Demande_Version(CPing(), Adresse_Racine_Maj(), Adresse_Version(), Build_Courant());
     c.out << "this build\t" << Build_Courant() << "\n";

@@ -1,6 +1,7 @@
 #include "Commande.h"
 
 #include "Dossier.h"
+#include "Dossier_Ouvert.h"
 #include "Erreurs.h"
 #include "Horloge.h"
 #include "Texte.h"
@@ -76,6 +77,12 @@ private:
     bool c2_ = false;
 };
 } // namespace
+
+Dossier_Ouvert& Contexte::Dossier() {
+    if (!ouvert)
+        ouvert = std::make_shared<Dossier_Ouvert>(dossier);
+    return *ouvert;
+}
 
 Enregistre::Enregistre(const char* nom, Usage_Cli usage, Fonction f, Acces acces,
                        Fabrique_Application fabrique) {
@@ -196,9 +203,9 @@ bool Dossier_Present(Contexte& c) {
     return false;
 }
 
-int Protege(Contexte& c, const std::function<int()>& f) {
+int Execute(Contexte& c, const Fonction& f) {
     try {
-        return f();
+        return f(c);
     } catch (const ErreurFichier& e) {
         c.err << "error: " << e.texte() << "\n";
     } catch (const std::exception& e) {
@@ -308,7 +315,7 @@ int main(int argc, char** argv) {
     }
     if (it->second.acces == Acces::Ecriture && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
-    const int rc = it->second.f(c);
+    const int rc = Execute(c, it->second.f);
     out.flush();
     err.flush();
     return rc;

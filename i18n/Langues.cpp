@@ -1,6 +1,7 @@
 #include "Langues.h"
 
-#include "C_Charge_Config.h"
+#include "Fichiers_Donnees.h"
+
 #include "C_Langue.h"
 #include "TableauAnsiString.h"
 #include "Tables_Integrees.h"
@@ -29,7 +30,7 @@ bool ecrit(const QString& chemin, const QByteArray& octets) {
 } // namespace
 
 QString Dossier_Langues(const QString& dossier) {
-    return dossier + QStringLiteral("lang/");
+    return Fichiers_Donnees::Chemin(dossier, Fichiers_Donnees::Langues);
 }
 
 QString Fichier_Langue(const QString& dossier, const QString& langue) {
@@ -82,21 +83,6 @@ void Charge_Langue(C_Langue& table, const QString& dossier, const QString& langu
             return;
         }
     }
-}
-
-QString Nom_Langue_News(const QString& valeur) {
-    return Nomme_Langue_Rss(valeur);
-}
-
-QString Langue_News(const QString& dossier) {
-    // The news configuration's own reader: one rule for its lines.
-    C_Charge_Config c;
-    try {
-        c.Charge(dossier);
-    } catch (const std::exception&) {
-        return {};
-    }
-    return Vers_Unicode(c.Langue);
 }
 
 Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,

@@ -27,12 +27,6 @@ QStringList Liste_Langues(const QString& dossier);
 // its ".old", replacing an older ".old".
 void Sauvegarde_Langues(const QString& dossier);
 
-// The language value of the news configuration as a language name: "FR", "EN" and "ES" (any
-// case) become "francais", "english" and "espanol"; anything else is kept.
-QString Nom_Langue_News(const QString& valeur);
-// That value read from "rss_conf.txt" (its tenth line) and named as above; empty when missing.
-QString Langue_News(const QString& dossier);
-
 // Loads the file of a language into the table. When that file does not exist and the name is
 // one of the built-in files, the built-in table stands in for it, so that a program folder
 // where nothing can be written still shows its texts.
@@ -50,7 +44,8 @@ QString Langue_Du_Locale(const QLocale& locale);
 QString Nom_Affiche(const QString& langue);
 
 // The start-up choice over the listed languages: the saved language when an item equals it
-// exactly, else the item matching the news configuration's language, else the item of the
+// exactly, else the item matching the news configuration's language (given by the caller:
+// the opened program folder reads it), else the item of the
 // system's language (Langue_Du_Locale), else "francais", else the first item. With no item at
 // all: the saved name, else the news language, else the system's language, else "francais".
 Choix_Langue Choisit_Langue(const QStringList& liste, const QString& sauvee,

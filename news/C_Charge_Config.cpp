@@ -1,5 +1,7 @@
 #include "C_Charge_Config.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "Adresses_News.h"
 #include "Texte.h"
 
@@ -20,7 +22,7 @@ QByteArray complete(QByteArray v, qsizetype largeur) {
 } // namespace
 
 QString Fichier_Rss_Conf(const QString& dossier) {
-    return dossier + QStringLiteral("rss_conf.txt");
+    return Fichiers_Donnees::Chemin(dossier, Fichiers_Donnees::News);
 }
 
 QByteArray Valeur_Rss_Conf(QByteArrayView champ) {

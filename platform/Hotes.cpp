@@ -1,5 +1,7 @@
 #include "Hotes.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "TableauAnsiString.h"
 #include "Texte.h"
 
@@ -91,7 +93,7 @@ std::optional<Remplacement_Hote> Hotes::Lit(QByteArray hote, QByteArray remplace
 
 void Hotes::Charge(const QString& dossier) {
     TableauAnsiString t;
-    t.Charge(dossier + QStringLiteral("hosts.csv"));
+    t.Charge(Fichiers_Donnees::Chemin(dossier, Fichiers_Donnees::Hotes));
     std::vector<Remplacement_Hote> liste;
     for (int i = 0; i < t.Nombre(); ++i) {
         if (auto r = Lit(t.Lit(i, 0), t.Lit(i, 1)))

@@ -1,5 +1,7 @@
 #include "C_proxy.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "Client_Google.h"
 #include "Erreurs.h"
 #include "Http.h"
@@ -100,7 +102,7 @@ QByteArrayList Ouvre_Lignes(const QByteArrayList& lignes) {
 }
 
 void C_proxy::Charge(const QString& dossier_programme) {
-    Fichier_Proxy = dossier_programme + QStringLiteral("proxy.txt");
+    Fichier_Proxy = Fichiers_Donnees::Chemin(dossier_programme, Fichiers_Donnees::Proxies);
     Lignes_Proxy.clear();
     Ligne_Courante = 0;
     QFile f(Fichier_Proxy);

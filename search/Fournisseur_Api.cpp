@@ -1,5 +1,7 @@
 #include "Fournisseur_Api.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "C_Charge_Valeurs_http.h"
 #include "Erreurs.h"
 #include "Hotes.h"
@@ -269,7 +271,7 @@ Liste_Fournisseurs Lit_Fournisseurs(QByteArrayView fichier) {
 }
 
 Liste_Fournisseurs Charge_Fournisseurs(const QString& dossier) {
-    QFile f(dossier + QStringLiteral("api.csv"));
+    QFile f(Fichiers_Donnees::Chemin(dossier, Fichiers_Donnees::Fournisseurs));
     if (!f.exists())
         return Lit_Fournisseurs({});
     if (!f.open(QIODevice::ReadOnly))

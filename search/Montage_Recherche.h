@@ -1,14 +1,13 @@
 #pragma once
 // Everything a search run needs, wired once: the tables it reads and writes, the search
 // page object with its proxy list, HTTP client and request options, and the host overrides.
-// The command line and the tests load it from a program folder; the window hands over the
-// tables its start-up sequence has loaded.
+// It works over tables loaded elsewhere: the opened program folder (programme/) makes one
+// over its tables; the window hands over the tables its start-up sequence has loaded.
 #include "C_Charge_Valeurs_http.h"
 #include "C_proxy.h"
 #include "c_Lance_recherche.h"
 
 #include <QString>
-#include <memory>
 
 namespace vantrel {
 
@@ -28,20 +27,12 @@ public:
         c_Concurrence& concurrence;
     };
 
-    // Loads settings, sites, keywords, history, competitors, proxy list and host overrides
-    // of the folder (ending with '/'). Throws ErreurFichier on an unreadable file.
-    explicit Montage_Recherche(const QString& dossier);
-    // Over tables owned and loaded elsewhere; loads nothing.
+    // Loads nothing.
     explicit Montage_Recherche(Tables tables);
     ~Montage_Recherche();
     Montage_Recherche(const Montage_Recherche&) = delete;
     Montage_Recherche& operator=(const Montage_Recherche&) = delete;
 
-private:
-    struct Possedees;
-    std::unique_ptr<Possedees> possedees_;
-
-public:
     C_Config_avance& Config;
     C_URL& Sites;
     C_MotClef& Mots;

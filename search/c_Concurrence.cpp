@@ -1,5 +1,7 @@
 #include "c_Concurrence.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "Horloge.h"
 #include "Texte.h"
 
@@ -15,7 +17,7 @@ QByteArray Jour_Concurrent(int decalage_jours) {
 }
 
 void c_Concurrence::Charge(const QString& dossier_programme) {
-    Table_Conc.Charge(dossier_programme + QStringLiteral("Concurrence.csv"));
+    Table_Conc.Charge(Fichiers_Donnees::Chemin(dossier_programme, Fichiers_Donnees::Concurrence));
 }
 
 void c_Concurrence::Ajoute_Concurrent(int rang, QByteArrayView adresse, QByteArrayView titre,

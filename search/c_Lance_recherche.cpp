@@ -5,6 +5,7 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Erreurs.h"
+#include "Garde.h"
 #include "Pompe.h"
 #include "Recherche.h"
 #include "Texte.h"
@@ -186,9 +187,10 @@ bool c_Lance_recherche::demarre(const QByteArray& site, int index, int maximum) 
     Cadence.setInterval(Intervalle);
     Ligne = 0;
     if (l_.config.Source.Api) {
-        dans_boucle_ = true;
-        Traite_Api();
-        dans_boucle_ = false;
+        {
+            const Garde boucle(dans_boucle_, true);
+            Traite_Api();
+        }
         Fin_Site();
     } else if (Intervalle != 0) {
         Tic();
@@ -206,15 +208,16 @@ void c_Lance_recherche::Tic() {
     Cadence.setInterval(nouvel_intervalle());
     Cadence.stop();
     if (!Stop_Presse) {
-        dans_boucle_ = true;
-        bool cherche = false;
-        while (Ligne < Nb_Lignes && !cherche) {
-            cherche = Traite_MotClef();
-            ++Ligne;
+        {
+            const Garde boucle(dans_boucle_, true);
+            bool cherche = false;
+            while (Ligne < Nb_Lignes && !cherche) {
+                cherche = Traite_MotClef();
+                ++Ligne;
+            }
+            if (Ligne < Nb_Lignes && !Stop_Presse)
+                Attente(tempo());
         }
-        if (Ligne < Nb_Lignes && !Stop_Presse)
-            Attente(tempo());
-        dans_boucle_ = false;
         // A Stop pressed during the search ends the site now, after the keyword's row.
         if (Ligne < Nb_Lignes && !Stop_Presse && !l_.page.Bloque_Google) {
             Cadence.start();
@@ -226,13 +229,12 @@ void c_Lance_recherche::Tic() {
 }
 
 void c_Lance_recherche::Tout_Traiter() {
-    dans_boucle_ = true;
+    const Garde boucle(dans_boucle_, true);
     Ligne = 0;
     while (Ligne < Nb_Lignes) {
         Traite_MotClef();
         ++Ligne;
     }
-    dans_boucle_ = false;
 }
 
 bool c_Lance_recherche::Traite_MotClef() {

@@ -1,5 +1,7 @@
 #include "Recherche.h"
 
+#include "Fichiers_Donnees.h"
+
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Ecriture_Groupee.h"
@@ -244,9 +246,10 @@ Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& site
     // A missing sites or keywords file would make every record an orphan: a clean-up then
     // would empty the history instead of tidying it.
     const int records = lignes_vivantes(*this);
-    if ((records > 0 || lignes_vivantes(mots) > 0) && !fichier_sur(sites, "URL.csv", dossier, b))
+    if ((records > 0 || lignes_vivantes(mots) > 0) &&
+        !fichier_sur(sites, Fichiers_Donnees::Sites, dossier, b))
         return b;
-    if (records > 0 && !fichier_sur(mots, "MotClef.csv", dossier, b))
+    if (records > 0 && !fichier_sur(mots, Fichiers_Donnees::Mots, dossier, b))
         return b;
 
     if (!dossier.isEmpty()) {
@@ -381,8 +384,9 @@ int Recherche::Sauvegarde(const QString& dossier_programme) {
                                                            : qt_error_string(errno));
     Ecriture_Groupee groupe;
     int n = 0;
-    for (const char* nom : {"positions.csv", "Conf3.csv", "URL.csv", "MotClef.csv",
-                            "Concurrence.csv", "rss_conf.txt"}) {
+    for (const char* nom :
+         {Fichiers_Donnees::Historique, Fichiers_Donnees::Reglages, Fichiers_Donnees::Sites,
+          Fichiers_Donnees::Mots, Fichiers_Donnees::Concurrence, Fichiers_Donnees::News}) {
         const QString source = dossier.filePath(QLatin1String(nom));
         const QByteArray chemin = QFile::encodeName(source);
         // Read with the system's calls so that the message says why a copy failed.

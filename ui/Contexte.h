@@ -13,6 +13,7 @@ class C_URL;
 class C_Config_avance;
 class c_Concurrence;
 class Libelles;
+class Dossier_Ouvert;
 
 struct Contexte {
     QString Dossier_Programme; // ends with '/'
@@ -22,6 +23,7 @@ struct Contexte {
     C_Config_avance* Config = nullptr;
     c_Concurrence* Concurrence = nullptr;
     Libelles* Textes = nullptr;
+    Dossier_Ouvert* Dossier = nullptr; // the opened program folder
 
     // The window is ready (false during start-up and once a close is accepted).
     bool Pret = false;

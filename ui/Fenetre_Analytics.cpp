@@ -88,13 +88,14 @@ void Fenetre_Analytics::Mise_A_Jour(const std::vector<int>& decalages) {
         tag_ = false;
         return;
     }
-    tag_ = true;
     const bool cachee = !f_.isVisible();
-    if (cachee)
-        f_.show();
-    client_.Mot_De_Passe_Illisible = f_.ctx.Config->Mot_De_Passe_Illisible;
-    bilan_ = visites_.Lance(decalages, f_.ctx.Config->edit_email, f_.ctx.Config->MaskEdit1);
-    tag_ = false;
+    {
+        const Garde en_cours(tag_, true);
+        if (cachee)
+            f_.show();
+        client_.Mot_De_Passe_Illisible = f_.ctx.Config->Mot_De_Passe_Illisible;
+        bilan_ = visites_.Lance(decalages, f_.ctx.Config->edit_email, f_.ctx.Config->MaskEdit1);
+    }
     abaisse_ = false;
     panneau->setTexte(legende(false));
     panneau->setBiseau(TPanneau::Biseau::Releve);

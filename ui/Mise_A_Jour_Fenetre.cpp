@@ -5,7 +5,7 @@
 #include "C_Config_avance.h"
 #include "C_Langue.h"
 #include "C_MiseAJour.h"
-#include "Hotes.h"
+#include "Dossier_Ouvert.h"
 #include "Langue_Fenetre.h"
 #include "Langues.h"
 #include "Panneau_News.h"
@@ -68,11 +68,8 @@ void Mise_A_Jour_Fenetre::Verifie(TForm2* splash, const QString& fichier_courant
     // The texts of the saved language: the window applies it only later in the start-up.
     textes_ = std::make_unique<C_Langue>();
     try {
-        C_Config_avance config;
-        config.Charge_Reglages(dossier + QStringLiteral("Conf3.csv"));
-        langue_ = Choisit_Langue(Liste_Langues(dossier), Vers_Unicode(config.Langue),
-                                 Langue_News(dossier))
-                      .langue;
+        // A reading of its own: the window's settings table is loaded later in the start-up.
+        langue_ = Dossier_Ouvert(dossier).Langue_Interface();
         Charge_Langue(*textes_, dossier, langue_);
     } catch (const std::exception&) {
         // Unreadable settings: the built-in texts of the default language.
@@ -81,7 +78,7 @@ void Mise_A_Jour_Fenetre::Verifie(TForm2* splash, const QString& fichier_courant
     f_.Statut(texte(QStringLiteral("update search")));
     f_.StatusBar->repaint();
     // The update server may be the stand-in of a test or demo folder.
-    Hotes::Charge(dossier);
+    f_.Dossier.Charge_Hotes();
     try {
         maj_ = std::make_unique<C_MiseAJour>(C_MiseAJour::Parametres_Integres(
             fichier_courant.isEmpty() ? QCoreApplication::applicationFilePath() : fichier_courant,

@@ -6,6 +6,7 @@
 #include "Contexte.h"
 #include "Controles.h"
 #include "Couleurs.h"
+#include "Dossier_Ouvert.h"
 #include "Erreurs.h"
 #include "Fournisseur_Api.h"
 #include "Garde.h"
@@ -453,7 +454,7 @@ void Page_Avancee::Efface_Jour() {
 
 void Page_Avancee::Charge_Reglages() {
     C_Config_avance& c = *ctx_.Config;
-    c.Charge_Reglages(ctx_.Dossier_Programme + QStringLiteral("Conf3.csv"));
+    ctx_.Dossier->Charge_Config();
     {
         const Garde g(chargement_, true);
         Track_max_global->setValue(c.Track_max_global);

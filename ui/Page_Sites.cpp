@@ -4,6 +4,7 @@
 #include "C_URL.h"
 #include "Contexte.h"
 #include "Controles.h"
+#include "Dossier_Ouvert.h"
 #include "Ecriture_Groupee.h"
 #include "Editeur_MotsClefs.h"
 #include "Exemple.h"
@@ -284,8 +285,8 @@ void Page_Sites::Annuler() {
         marque(false);
         emit Sites_Changes();
     });
-    ctx_.Sites->Charge(ctx_.Dossier_Programme + QStringLiteral("URL.csv"));
-    ctx_.Mots->Charge(ctx_.Dossier_Programme + QStringLiteral("MotClef.csv"));
+    ctx_.Dossier->Charge_Sites();
+    ctx_.Dossier->Charge_Mots();
 }
 
 void Page_Sites::Ajustement_Auto() {

@@ -3,6 +3,7 @@
 
 #include "C_URL.h"
 #include "Erreurs.h"
+#include "Garde.h"
 #include "Grille.h"
 #include "Horloge.h"
 #include "Images.h"
@@ -100,10 +101,11 @@ QImage Dessin_Onglet::Image_Carte() const {
     image.fill(zone->palette().color(zone->backgroundRole()));
     // The card's chart lays itself out through posted events; user input is not among them.
     QCoreApplication::sendPostedEvents();
-    dessin_en_cours = true;
-    zone->render(&image, QPoint(),
-                 QRegion(QRect(cartes->pos(), QSize(Largeur_Carte, Hauteur_Carte))));
-    dessin_en_cours = false;
+    {
+        const Garde dessin(dessin_en_cours, true);
+        zone->render(&image, QPoint(),
+                     QRegion(QRect(cartes->pos(), QSize(Largeur_Carte, Hauteur_Carte))));
+    }
     return image;
 }
 
@@ -244,29 +246,30 @@ bool Rapport_Fenetre::Rapport(int item) {
         f_.Choisit_Site(item);
     if (f_.Onglet->Texte_Site().isEmpty())
         return false;
-    en_cours_ = true;
-    fermeture_demandee_ = false;
-    // While the pictures are drawn the page must stay as it is: the window keeps painting
-    // and its timers run, but clicks and keys wait for the end.
-    qApp->installEventFilter(this);
-    f_.Statistiques->setCurrentWidget(f_.TabSheet1);
-    auto statut = [this](const char* cle) {
-        f_.MotEncours->setText(f_.ctx.LookupText(QString::fromLatin1(cle)));
-        f_.MotEncours->repaint();
-    };
     bool ok = false;
     QString erreur;
-    try {
-        // A site without its own Google language takes the interface language's.
-        const QString langue = f_.Langues ? f_.Langues->Langue() : f_.Langue_Distribution;
-        dernier_ = Rapport_Onglet(*f_.Onglet, f_.ctx.Dossier_Programme, f_.Sites, item, langue,
-                                  options, statut);
-        ok = true;
-    } catch (const ErreurFichier& e) {
-        erreur = e.texte();
+    {
+        const Garde occupe(en_cours_, true);
+        fermeture_demandee_ = false;
+        // While the pictures are drawn the page must stay as it is: the window keeps painting
+        // and its timers run, but clicks and keys wait for the end.
+        qApp->installEventFilter(this);
+        const A_La_Sortie filtre([this] { qApp->removeEventFilter(this); });
+        f_.Statistiques->setCurrentWidget(f_.TabSheet1);
+        auto statut = [this](const char* cle) {
+            f_.MotEncours->setText(f_.ctx.LookupText(QString::fromLatin1(cle)));
+            f_.MotEncours->repaint();
+        };
+        try {
+            // A site without its own Google language takes the interface language's.
+            const QString langue = f_.Langues ? f_.Langues->Langue() : f_.Langue_Distribution;
+            dernier_ = Rapport_Onglet(*f_.Onglet, f_.ctx.Dossier_Programme, f_.Sites, item, langue,
+                                      options, statut);
+            ok = true;
+        } catch (const ErreurFichier& e) {
+            erreur = e.texte();
+        }
     }
-    qApp->removeEventFilter(this);
-    en_cours_ = false;
     if (Panel13)
         Panel13->setBiseau(TPanneau::Biseau::Releve);
     if (!ok) {

@@ -111,8 +111,10 @@ const Controle Controles_Gauche[] = {
 } // namespace
 
 TForm1::TForm1(const QString& dossier, const QStringList& args, TForm2* splash)
-    : QWidget(nullptr), args_(args) {
-    ctx.Dossier_Programme = Dossier_Programme(dossier);
+    : QWidget(nullptr), Dossier(Dossier_Programme(dossier)), Sites(Dossier.Sites_Seuls()),
+      Mots(Dossier.Mots_Seuls()), Historique(Dossier.Historique_Seul()),
+      Config(Dossier.Config_Seule()), Concurrence(Dossier.Concurrence_Seule()), args_(args) {
+    ctx.Dossier_Programme = Dossier.Chemin();
     cree(splash);
 }
 
@@ -156,6 +158,7 @@ void TForm1::cree(TForm2* splash) {
     ctx.Textes = &Textes;
     ctx.Config = &Config;
     ctx.Concurrence = &Concurrence;
+    ctx.Dossier = &Dossier;
     // Every wait of the program keeps the window alive.
     Pompe::Definit([] { QCoreApplication::processEvents(); });
     ctx.LookupText = [this](const QString& cle) {
@@ -249,12 +252,12 @@ void TForm1::cree(TForm2* splash) {
     // 15-19. Competitors, settings, then the interface language; a file that cannot be read
     // is shown and the start goes on with an empty table that is never written back.
     TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
-    etapes({[this] { Concurrence.Charge(ctx.Dossier_Programme); },
+    etapes({[this] { Dossier.Charge_Concurrence(); },
             [this] { Panel19->Ecrit_Configuration(); }, // 17.
             [this] { TabSheet7->Charge_Reglages(); }});
     if (!Panel19->Configuration.Langue.isEmpty())
         Langue_Distribution = Vers_Unicode(Panel19->Configuration.Langue);
-    else if (const QString premiere = Langue_News(ctx.Dossier_Programme); !premiere.isEmpty())
+    else if (const QString premiere = Dossier.Langue_News(); !premiere.isEmpty())
         Langue_Distribution = premiere; // the file a first start has just written
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
@@ -264,7 +267,7 @@ void TForm1::cree(TForm2* splash) {
         efface_statut();
         Rafraichit_Statistiques();
     };
-    Langues->Demarre(Vers_Unicode(Config.Langue), Langue_News(ctx.Dossier_Programme));
+    Langues->Demarre(Vers_Unicode(Config.Langue), Dossier.Langue_News());
     Langues->Lie_Liens(PanelAllStats, MonSite, Labelcopp,
                        [this](const QString& a) { ctx.OpenLink(a); });
     // The advised pace keeps its digit when the language changes.
@@ -272,7 +275,7 @@ void TForm1::cree(TForm2* splash) {
         QStringLiteral("advice"), QString::fromUtf8("conseillé"),
         [this](const QString&) { TabSheet7->Conseil_Delai(Mots.Nombre()); }, TabSheet7);
     // 21. Proxies, and the host overrides of a test or demo folder.
-    Hotes::Charge(ctx.Dossier_Programme);
+    Dossier.Charge_Hotes();
     recherche_ = std::make_unique<Fenetre_Recherche>(*this);
     etapes({[this] { recherche_->Proxies.Charge(ctx.Dossier_Programme); }});
     // 12, 20. The built-in browser and the hidden ones of the search route and the session,
@@ -290,20 +293,14 @@ void TForm1::cree(TForm2* splash) {
         splash->Texte(Textes.Texte_De(QStringLiteral("load data")));
         splash->Double_Intervalle();
     }
-    etapes({[this] {
-        Historique.Charge_Historique(ctx.Dossier_Programme + QStringLiteral("positions.csv"));
-    }});
+    etapes({[this] { Dossier.Charge_Historique(); }});
     if (splash) {
         splash->Progres_Min(160);
         splash->Divise_Intervalle();
         splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("."));
     }
     // 27. Sites and keywords.
-    etapes({[this] {
-                Sites.Charge(ctx.Dossier_Programme + QStringLiteral("URL.csv"));
-                Sites.Attache_Sites();
-            },
-            [this] { Mots.Charge(ctx.Dossier_Programme + QStringLiteral("MotClef.csv")); }});
+    etapes({[this] { Dossier.Charge_Sites(); }, [this] { Dossier.Charge_Mots(); }});
     Mots.Profondeur_Globale = true;
     TabSheet6->Attache_Sites();
     Remplit_UrlBox();

@@ -6,6 +6,7 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "Contexte.h"
+#include "Dossier_Ouvert.h"
 #include "Libelles.h"
 #include "Recherche.h"
 #include "c_Concurrence.h"
@@ -52,11 +53,13 @@ public:
 
     Contexte ctx;
     Libelles Textes;
-    C_URL Sites;
-    C_MotClef Mots;
-    Recherche Historique;
-    C_Config_avance Config;
-    c_Concurrence Concurrence;
+    // The opened program folder; it owns the tables below, which the start-up steps load.
+    Dossier_Ouvert Dossier;
+    C_URL& Sites;
+    C_MotClef& Mots;
+    Recherche& Historique;
+    C_Config_avance& Config;
+    c_Concurrence& Concurrence;
     QString Langue_Distribution = QStringLiteral("francais");
 
     // Pages.

@@ -5,6 +5,7 @@
 #include "C_Langue.h"
 #include "Commande_Apres.h"
 #include "Dossier.h"
+#include "Dossier_Ouvert.h"
 #include "Langues.h"
 #include "Messages.h"
 #include "Mise_A_Jour_Fenetre.h"
@@ -28,14 +29,9 @@ namespace {
 // The refusal in the folder's own language; the window that would load it never opens.
 QString texte_dossier_occupe(const QString& dossier) {
     try {
-        vantrel::C_Config_avance config;
-        config.Charge_Reglages(dossier + QStringLiteral("Conf3.csv"));
         vantrel::C_Langue langue;
         vantrel::Charge_Langue(langue, dossier,
-                               vantrel::Choisit_Langue(vantrel::Liste_Langues(dossier),
-                                                       vantrel::Vers_Unicode(config.Langue),
-                                                       vantrel::Langue_News(dossier))
-                                   .langue);
+                               vantrel::Dossier_Ouvert(dossier).Langue_Interface());
         const QString t = langue.LookupText(QStringLiteral("folder in use"));
         if (!t.isEmpty())
             return t;

@@ -2,6 +2,7 @@
 // answering every request after 200 ms: the wall time with several keywords in flight, and
 // the process's peak memory (the stand-in's threads included).
 #include "C_Config_avance.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Hotes.h"
 #include "Montage_Recherche.h"
@@ -64,11 +65,11 @@ void Recherche_Api_1000(benchmark::State& state) {
         r.En_Vol = static_cast<int>(state.range(0));
         r.Cle = "cle-bench";
         r.Sauve();
-        Montage_Recherche m(d);
-        m.Config.Tempo = 0;
-        m.Config.Modelent = false;
+        const auto m = Montage_Seul(d);
+        m->Config.Tempo = 0;
+        m->Config.Modelent = false;
         Affichage_Recherche vue;
-        c_Lance_recherche run(m.Liens(vue));
+        c_Lance_recherche run(m->Liens(vue));
         state.ResumeTiming();
 
         run.Clic_Recherche(0);

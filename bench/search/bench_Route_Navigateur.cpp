@@ -2,6 +2,7 @@
 // first result page, searched by one and the other against the stand-in, in one process. The
 // engine is started before either is timed (its start is a cost of its own, printed apart).
 #include "C_Config_avance.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Hotes.h"
 #include "Montage_Recherche.h"
@@ -53,7 +54,7 @@ void Mot_Clef(benchmark::State& state) {
             mots += "mot clef " + QByteArray::number(i) + "\t" + Site + "\t3\r\n";
         ecrit(d + QStringLiteral("MotClef.csv"), mots);
         standin().ecrit_hosts(d);
-        auto m = std::make_unique<Montage_Recherche>(d);
+        auto m = Montage_Seul(d);
         m->Config.Tempo = 0;
         m->Config.Modelent = false;
         m->Config.UseIe = navigateur;

@@ -567,31 +567,3 @@ TEST_F(Dossier_Lang, RefreshReportsTheFilesItCouldNotWrite) {
     Rafraichit_Langues(autre.path() + '/', &echecs);
     EXPECT_EQ(echecs.size(), 5);
 }
-
-TEST(Choix_Langue, NewsConfigurationLanguage) {
-    struct Cas {
-        const char* nom;
-        QByteArray ligne10;
-        QString attendu;
-    };
-    const std::vector<Cas> cas = {
-        {"EN", "EN", "english"},
-        {"fr in lower case", "fr", "francais"},
-        {"Es padded", "  Es   \t\t", "espanol"},
-        {"a language name", "francais", "francais"},
-        {"another name kept as it is", "Deutsch", "Deutsch"},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        QTemporaryDir d;
-        const QString dossier = d.path() + '/';
-        QByteArray f;
-        for (int i = 1; i <= 9; ++i)
-            f += (i % 2 ? "\t\t\tdescription " + QByteArray::number(i) : "value") + "\r\n";
-        f += c.ligne10 + "\r\nfree text\r\n";
-        ecrit(dossier + "rss_conf.txt", f);
-        EXPECT_EQ(Langue_News(dossier), c.attendu);
-    }
-    QTemporaryDir vide;
-    EXPECT_EQ(Langue_News(vide.path() + '/'), "");
-}

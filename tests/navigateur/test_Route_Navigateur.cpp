@@ -5,6 +5,7 @@
 #include "C_MotClef.h"
 #include "C_URL.h"
 #include "C_proxy.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Hotes.h"
 #include "Montage_Recherche.h"
@@ -69,7 +70,7 @@ protected:
         standin().vide_requetes();
         standin().proxy({});
         Pompe::Definit([] { QCoreApplication::processEvents(); });
-        m = std::make_unique<Montage_Recherche>(dossier);
+        m = Montage_Seul(dossier);
         m->Config.Max_Recherche = 300;
         m->Config.Tempo = 0;
         m->Config.Modelent = false;
@@ -114,7 +115,7 @@ protected:
 
     QTemporaryDir tmp;
     QString dossier;
-    std::unique_ptr<Montage_Recherche> m;
+    std::shared_ptr<Montage_Recherche> m;
     std::unique_ptr<Route_Navigateur> route;
     Vue_Test vue;
     std::unique_ptr<c_Lance_recherche> run;
@@ -165,7 +166,7 @@ TEST_F(Route, MemesPositionsQueLaRouteDirecte) {
     standin().ecrit_hosts(dossier);
     run.reset();
     route.reset();
-    m = std::make_unique<Montage_Recherche>(dossier);
+    m = Montage_Seul(dossier);
     m->Config.Max_Recherche = 300;
     m->Config.Tempo = 0;
     m->Config.Modelent = false;

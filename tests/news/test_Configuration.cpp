@@ -1,6 +1,7 @@
 // The news configuration "rss_conf.txt": its default file, the reading rule, the second feed.
 #include "Adresses_News.h"
 #include "C_Charge_Config.h"
+#include "Dossier_Ouvert.h"
 #include "Langues.h"
 #include "Texte.h"
 
@@ -104,7 +105,7 @@ TEST_F(Configuration, LanguageNamesAndDefaults) {
         c.Charge(dossier);
         EXPECT_EQ(c.Langue, k.attendue);
         // The languages code reads the same value through the same reader.
-        EXPECT_EQ(Langue_News(dossier), Vers_Unicode(k.attendue));
+        EXPECT_EQ(Dossier_Ouvert(dossier).Langue_News(), Vers_Unicode(k.attendue));
     }
 }
 

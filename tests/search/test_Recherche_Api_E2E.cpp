@@ -1,6 +1,7 @@
 // Search runs through the results APIs end to end, over real HTTP on 127.0.0.1, against the
 // stand-in serving the same scenarios as result pages and as both providers' JSON.
 #include "C_Config_avance.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Hotes.h"
 #include "Montage_Recherche.h"
@@ -58,7 +59,7 @@ struct Vue_Test : Affichage_Recherche {
 struct Dossier_Run {
     QTemporaryDir tmp;
     QString d;
-    std::unique_ptr<Montage_Recherche> m;
+    std::shared_ptr<Montage_Recherche> m;
     Vue_Test vue;
     std::unique_ptr<c_Lance_recherche> run;
 
@@ -147,7 +148,7 @@ protected:
         s.En_Vol = en_vol;
         s.Cle = cle;
         EXPECT_TRUE(s.Sauve());
-        r->m = std::make_unique<Montage_Recherche>(r->d);
+        r->m = Montage_Seul(r->d);
         C_Config_avance& c = r->m->Config;
         c.Max_Recherche = 300;
         c.Tempo = 0;

@@ -5,6 +5,7 @@
 #include "C_URL.h"
 #include "C_http.h"
 #include "C_proxy.h"
+#include "Dossier_Ouvert.h"
 #include "Horloge.h"
 #include "Hotes.h"
 #include "Montage_Recherche.h"
@@ -117,7 +118,7 @@ protected:
     // Loads the tables from the folder, as a program start does; the settings of the test
     // carry over.
     void charge() {
-        auto neuf = std::make_unique<Montage_Recherche>(dossier);
+        auto neuf = Montage_Seul(dossier);
         if (m) {
             C_Config_avance& c = neuf->Config;
             c.Max_Recherche = config().Max_Recherche;
@@ -184,7 +185,7 @@ protected:
     Standin standin;
     QTemporaryDir tmp;
     QString dossier;
-    std::unique_ptr<Montage_Recherche> m;
+    std::shared_ptr<Montage_Recherche> m;
     Vue_Test vue;
     std::unique_ptr<c_Lance_recherche> run;
     QElapsedTimer horloge;

@@ -191,26 +191,34 @@ TEST_F(Analytics_Fenetre, DelayedUpdateAfterARunAndStoppedByTheClose) {
     ouvre();
     compte();
     f->TabSheet7->autoana->setChecked(true);
+    // The window's one second, shortened: the test follows the timer's own ticks.
+    QTimer& differe = f->Analytics()->Timer_defer_anal;
+    EXPECT_EQ(differe.interval(), 1000);
+    differe.setInterval(5);
+    int tics = 0;
+    QObject::connect(&differe, &QTimer::timeout, [&tics] { ++tics; });
     emit f->Visites_A_Armer();
-    EXPECT_TRUE(f->Analytics()->Timer_defer_anal.isActive());
-    QTest::qWait(1500);
-    EXPECT_FALSE(f->Analytics()->Timer_defer_anal.isActive());
-    ASSERT_EQ(fetches(), 1);
+    EXPECT_TRUE(differe.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches() == 1 && !differe.isActive(); }, 20000));
+    EXPECT_EQ(tics, 1);
     EXPECT_EQ(ga.donnees()[0].parametre("start-date"), "2024-03-12"); // three days ago
 
-    // While a run goes on, the update waits for its end.
+    // While a run goes on, the update waits for its end: each tick arms the timer again.
     f->Marque_Recherche_En_Cours(true);
     emit f->Visites_A_Armer();
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tics >= 4; }, 20000));
     EXPECT_EQ(fetches(), 1);
-    EXPECT_TRUE(f->Analytics()->Timer_defer_anal.isActive());
+    EXPECT_TRUE(differe.isActive());
     f->Marque_Recherche_En_Cours(false);
-    QTest::qWait(1500);
-    EXPECT_EQ(fetches(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches() == 2; }, 20000));
 
+    // Armed again, the close stops it: long enough that only the close can end it.
+    differe.setInterval(3600 * 1000);
     emit f->Visites_A_Armer();
+    const int avant = tics;
     f->close();
-    EXPECT_FALSE(f->Analytics()->Timer_defer_anal.isActive());
-    QTest::qWait(1200);
+    EXPECT_FALSE(differe.isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tics, avant);
     EXPECT_EQ(fetches(), 2);
 }

@@ -264,7 +264,10 @@ TEST_F(Cycle_Vie, CancellingTheCloseStartsAgainFromEightAndCancellingTheCommandC
     f->TabSheet7->Load_end->setText(
         Commande_Apres::Cite(dossier + QStringLiteral("mon script.sh")));
     f->close();
-    QTest::qWait(1100);
+    EXPECT_TRUE(memo().endsWith(QLatin1String("dans 7 s"))) << memo().toStdString();
+    // One second of the countdown, ticked by hand rather than waited for.
+    EXPECT_EQ(f->Commande->timeAnnulecmd.interval(), 1000);
+    f->Commande->Tic();
     EXPECT_TRUE(memo().endsWith(QLatin1String("dans 6 s"))) << memo().toStdString();
     f->Commande->Button14->click();
     EXPECT_FALSE(f->Commande->timeAnnulecmd.isActive());
