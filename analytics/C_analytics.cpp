@@ -1,12 +1,12 @@
-#include "C_analytics.h"
+#include "analytics/C_analytics.h"
 
-#include "Affichage_Analytics.h"
-#include "Flux_Analytics.h"
-#include "Horloge.h"
-#include "Hotes.h"
-#include "Http.h"
-#include "Pompe.h"
-#include "Texte.h"
+#include "analytics/Affichage_Analytics.h"
+#include "analytics/Flux_Analytics.h"
+#include "platform/Hotes.h"
+#include "platform/Http.h"
+#include "platform/Pompe.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
 
 #include <QRandomGenerator>
 

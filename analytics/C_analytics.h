@@ -1,8 +1,8 @@
 #pragma once
 // The analytics client: signs in with the account of the settings, asks the data feed for
 // one day of one profile and keeps the day's rows (keyword, landing page, visits).
-#include "Http.h"
-#include "TableauAnsiString.h"
+#include "platform/Http.h"
+#include "store/TableauAnsiString.h"
 
 #include <QByteArray>
 #include <QDate>

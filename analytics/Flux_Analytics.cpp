@@ -1,6 +1,6 @@
-#include "Flux_Analytics.h"
+#include "analytics/Flux_Analytics.h"
 
-#include "Http.h"
+#include "platform/Http.h"
 
 #include <QStringDecoder>
 

@@ -1,13 +1,13 @@
-#include "Visites.h"
+#include "analytics/Visites.h"
 
-#include "Affichage_Analytics.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "C_analytics.h"
-#include "Erreurs.h"
-#include "Horloge.h"
-#include "Recherche.h"
-#include "Texte.h"
+#include "analytics/Affichage_Analytics.h"
+#include "analytics/C_analytics.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <set>
 #include <tuple>

@@ -1,7 +1,7 @@
-#include "C_Config_avance.h"
+#include "app/C_Config_avance.h"
 
-#include "Protection.h"
-#include "Texte.h"
+#include "platform/Protection.h"
+#include "store/Texte.h"
 
 #include <QFileInfo>
 

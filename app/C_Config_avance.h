@@ -1,8 +1,8 @@
 #pragma once
 // The settings file "Conf3.csv": one setting per row (key, value), read by row number,
 // applied to the live settings and to plain fields standing for the controls they mirror.
-#include "Reglages_Source.h"
-#include "TableauAnsiString.h"
+#include "app/Reglages_Source.h"
+#include "store/TableauAnsiString.h"
 
 #include <QString>
 #include <array>

@@ -1,10 +1,10 @@
-#include "Reglages_Source.h"
+#include "app/Reglages_Source.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "Protection.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "platform/Protection.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 namespace {

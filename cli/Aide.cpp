@@ -1,5 +1,5 @@
 // The help of the commands and the check of their arguments, from what each declares.
-#include "Commande.h"
+#include "cli/Commande.h"
 
 #include <QStringList>
 

@@ -1,21 +1,21 @@
 // Web analytics from the command line: the visit count update as the window runs it, the
 // reading of saved data feed pages, and the analytics account of the settings.
-#include "Commande.h"
-#include "Dossier_Ouvert.h"
+#include "cli/Commande.h"
+#include "programme/Dossier_Ouvert.h"
 
-#include "Affichage_Analytics.h"
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "C_analytics.h"
-#include "Flux_Analytics.h"
-#include "Horloge.h"
-#include "Interruption.h"
-#include "Pompe.h"
-#include "Protection.h"
-#include "Recherche.h"
-#include "Texte.h"
-#include "Visites.h"
+#include "analytics/Affichage_Analytics.h"
+#include "analytics/C_analytics.h"
+#include "analytics/Flux_Analytics.h"
+#include "analytics/Visites.h"
+#include "app/C_Config_avance.h"
+#include "cli/Interruption.h"
+#include "platform/Pompe.h"
+#include "platform/Protection.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The search-results API from the command line: its settings ("source.csv") and the reading of
 // a saved answer, so that a provider row can be checked offline.
-#include "Commande.h"
+#include "cli/Commande.h"
 
-#include "Fournisseur_Api.h"
-#include "Reglages_Source.h"
-#include "Texte.h"
+#include "app/Reglages_Source.h"
+#include "search/Fournisseur_Api.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // vantrel-cli export: the whole position history of chosen sites, for other programs.
-#include "Commande.h"
+#include "cli/Commande.h"
 
-#include "C_URL.h"
-#include "Dossier_Ouvert.h"
-#include "Export.h"
-#include "Fichiers_Donnees.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "programme/Dossier_Ouvert.h"
+#include "report/Export.h"
+#include "store/C_URL.h"
+#include "store/Fichiers_Donnees.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Interface languages from the command line: the "lang" folder and the texts of a language.
-#include "C_Langue.h"
-#include "Commande.h"
-#include "Langues.h"
+#include "cli/Commande.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Langues.h"
 
 namespace vantrel::cli {
 namespace {

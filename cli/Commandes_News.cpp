@@ -1,14 +1,14 @@
 // The news feeds from the command line: a feed's items as the news panel shows them, and the
 // values of the news configuration.
-#include "C_Charge_Config.h"
-#include "C_Charge_RSS.h"
-#include "C_Langue.h"
-#include "Commande.h"
-#include "Dossier_Ouvert.h"
-#include "Flux.h"
-#include "Langues.h"
-#include "Pompe.h"
-#include "Texte.h"
+#include "cli/Commande.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Langues.h"
+#include "news/C_Charge_Config.h"
+#include "news/C_Charge_RSS.h"
+#include "news/Flux.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

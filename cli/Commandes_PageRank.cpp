@@ -1,11 +1,11 @@
 // PageRanks from the command line: the lookup of the built-in browser and the competitor
 // table, and the checksum that goes with a toolbar query.
-#include "Commande.h"
-#include "Dossier_Ouvert.h"
-#include "PageRank.h"
-#include "Pompe.h"
-#include "Texte.h"
-#include "ToolbarChecksum.h"
+#include "cli/Commande.h"
+#include "pagerank/PageRank.h"
+#include "pagerank/ToolbarChecksum.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 

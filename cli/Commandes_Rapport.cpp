@@ -1,18 +1,18 @@
 // vantrel-cli report: the position reports the window writes, made without a window.
-#include "Commande.h"
+#include "cli/Commande.h"
 
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Contexte.h"
-#include "Dossier_Ouvert.h"
-#include "Erreurs.h"
-#include "Modele_Rapport.h"
-#include "Pompe.h"
-#include "Rapport_Fenetre.h"
-#include "Recherche.h"
-#include "Texte.h"
-#include "stats/Onglet_Stats.h"
+#include "app/C_Config_avance.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "report/Modele_Rapport.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
+#include "ui/Contexte.h"
+#include "ui/Rapport_Fenetre.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QApplication>
 #include <QDir>

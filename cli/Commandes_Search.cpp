@@ -1,29 +1,29 @@
 // Search commands: a search run on a program folder, the parser on a saved page, the
 // request address of a keyword.
-#include "Commande.h"
+#include "cli/Commande.h"
 
-#include "C_Charge_Valeurs_http.h"
-#include "C_Config_avance.h"
-#include "C_Langue.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Dossier_Ouvert.h"
-#include "Horloge.h"
-#include "Interruption.h"
-#include "Langues.h"
-#include "Montage_Recherche.h"
-#include "Pompe.h"
-#include "Recherche.h"
-#include "Requete_Google.h"
-#include "Statistiques.h"
-#include "Tables_Integrees.h"
-#include "Texte.h"
-#include "c_Lance_recherche.h"
+#include "app/C_Config_avance.h"
+#include "cli/Interruption.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Langues.h"
+#include "i18n/Tables_Integrees.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/Montage_Recherche.h"
+#include "search/Requete_Google.h"
+#include "search/c_Lance_recherche.h"
+#include "stats/Statistiques.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #ifdef VANTREL_NAVIGATEUR
-#include "Moteur.h"
-#include "Route_Navigateur.h"
+#include "navigateur/Moteur.h"
+#include "navigateur/Route_Navigateur.h"
 
 #include <QGuiApplication>
 #endif

@@ -1,15 +1,15 @@
 // vantrel-cli stats: the statistics of a site as the window computes them.
-#include "Commande.h"
+#include "cli/Commande.h"
 
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Dossier_Ouvert.h"
-#include "Grille.h"
-#include "Horloge.h"
-#include "Recherche.h"
-#include "Statistiques.h"
-#include "Texte.h"
+#include "app/C_Config_avance.h"
+#include "programme/Dossier_Ouvert.h"
+#include "stats/Grille.h"
+#include "stats/Statistiques.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QCollator>
 #include <QLocale>

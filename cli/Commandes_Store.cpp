@@ -1,12 +1,12 @@
 // Data store maintenance from the command line: clean-up, today's records, backup copies,
 // keyword maintenance and the settings as applied.
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Commande.h"
-#include "Dossier_Ouvert.h"
-#include "Recherche.h"
-#include "Texte.h"
+#include "app/C_Config_avance.h"
+#include "cli/Commande.h"
+#include "programme/Dossier_Ouvert.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QCollator>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The self-update from the command line: only the check, never a download.
-#include "Adresses_Maj.h"
-#include "CPing.h"
-#include "C_MiseAJour.h"
-#include "Commande.h"
-#include "Dossier_Ouvert.h"
+#include "cli/Commande.h"
+#include "platform/CPing.h"
+#include "programme/Dossier_Ouvert.h"
+#include "update/Adresses_Maj.h"
+#include "update/C_MiseAJour.h"
 
 namespace vantrel::cli {
 namespace {

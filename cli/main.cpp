@@ -1,11 +1,11 @@
-#include "Commande.h"
+#include "cli/Commande.h"
 
-#include "Dossier.h"
-#include "Dossier_Ouvert.h"
-#include "Erreurs.h"
-#include "Horloge.h"
-#include "Texte.h"
-#include "Verrou_Dossier.h"
+#include "platform/Verrou_Dossier.h"
+#include "programme/Dossier_Ouvert.h"
+#include "store/Dossier.h"
+#include "store/Erreurs.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #include <QDate>

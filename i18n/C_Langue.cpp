@@ -1,6 +1,6 @@
-#include "C_Langue.h"
+#include "i18n/C_Langue.h"
 
-#include "Texte.h"
+#include "store/Texte.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The interface texts of one language: the rows of a translation file (key, text), loaded
 // whole when a language is applied and asked by key while the program shows texts.
-#include "TableauAnsiString.h"
-#include "Tables_Integrees.h"
+#include "i18n/Tables_Integrees.h"
+#include "store/TableauAnsiString.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

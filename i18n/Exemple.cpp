@@ -1,7 +1,7 @@
-#include "Exemple.h"
+#include "i18n/Exemple.h"
 
-#include "Langues.h"
-#include "Texte.h"
+#include "i18n/Langues.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QFileInfo>

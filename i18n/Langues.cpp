@@ -1,11 +1,11 @@
-#include "Langues.h"
+#include "i18n/Langues.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "C_Langue.h"
-#include "TableauAnsiString.h"
-#include "Tables_Integrees.h"
-#include "Texte.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Liens.h"
+#include "i18n/Liens.h"
 
-#include "Hotes.h"
+#include "platform/Hotes.h"
 
 #ifndef VANTREL_SITE
 #define VANTREL_SITE "https://www.vantrel.example"

@@ -1,4 +1,4 @@
-#include "Mois.h"
+#include "i18n/Mois.h"
 
 namespace vantrel {
 

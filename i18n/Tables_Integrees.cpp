@@ -1,7 +1,7 @@
-#include "Tables_Integrees.h"
+#include "i18n/Tables_Integrees.h"
 
-#include "Liens.h"
-#include "Texte.h"
+#include "i18n/Liens.h"
+#include "store/Texte.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Moteur.h"
+#include "navigateur/Moteur.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

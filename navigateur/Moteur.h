@@ -4,7 +4,7 @@
 // The engine starts on first need, with the host overrides of "hosts.csv" as its
 // host-resolver rules, so that a page keeps its address and Host header as on the direct
 // route while the connection goes where the table says.
-#include "Hotes.h"
+#include "platform/Hotes.h"
 
 #include <QByteArray>
 #include <QUrl>

@@ -1,10 +1,10 @@
-#include "Route_Navigateur.h"
+#include "navigateur/Route_Navigateur.h"
 
-#include "C_Charge_Valeurs_http.h"
-#include "C_proxy.h"
-#include "Moteur.h"
-#include "Pompe.h"
-#include "Texte.h"
+#include "navigateur/Moteur.h"
+#include "platform/Pompe.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/C_proxy.h"
+#include "store/Texte.h"
 
 #include <QNetworkProxy>
 #include <QWebEngineLoadingInfo>

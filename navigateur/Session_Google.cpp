@@ -1,7 +1,7 @@
-#include "Session_Google.h"
+#include "navigateur/Session_Google.h"
 
-#include "Moteur.h"
-#include "Route_Navigateur.h"
+#include "navigateur/Moteur.h"
+#include "navigateur/Route_Navigateur.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

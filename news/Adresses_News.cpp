@@ -1,4 +1,4 @@
-#include "Adresses_News.h"
+#include "news/Adresses_News.h"
 
 #ifndef VANTREL_NEWS_PAGE
 #define VANTREL_NEWS_PAGE "https://www.vantrel.example/actualites/"

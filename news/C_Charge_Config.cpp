@@ -1,9 +1,9 @@
-#include "C_Charge_Config.h"
+#include "news/C_Charge_Config.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "Adresses_News.h"
-#include "Texte.h"
+#include "news/Adresses_News.h"
+#include "store/Texte.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The news configuration "rss_conf.txt": the site, title, page and feed of the first feed and
 // the distribution language, on lines 2, 4, 6, 8 and 10 of a Windows-1252 text file.
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 #include <QByteArray>
 #include <QString>

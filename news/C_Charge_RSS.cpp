@@ -1,7 +1,7 @@
-#include "C_Charge_RSS.h"
+#include "news/C_Charge_RSS.h"
 
-#include "Erreurs.h"
-#include "Http.h"
+#include "platform/Http.h"
+#include "store/Erreurs.h"
 
 #include <QFile>
 #include <QSaveFile>

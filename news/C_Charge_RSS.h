@@ -1,8 +1,8 @@
 #pragma once
 // One news feed: its fetch object, the text of its last good download, its page and title,
 // and the read list "clics<N>.csv" (title immediately followed by link, sorted, no duplicates).
-#include "C_http.h"
-#include "Flux.h"
+#include "news/Flux.h"
+#include "search/C_http.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Flux.h"
+#include "news/Flux.h"
 
-#include "Http.h"
-#include "Texte.h"
+#include "platform/Http.h"
+#include "store/Texte.h"
 
 #include <QStringDecoder>
 #include <QTimeZone>

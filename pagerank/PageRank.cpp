@@ -1,8 +1,8 @@
-#include "PageRank.h"
+#include "pagerank/PageRank.h"
 
-#include "Http.h"
-#include "Texte.h"
-#include "ToolbarChecksum.h"
+#include "pagerank/ToolbarChecksum.h"
+#include "platform/Http.h"
+#include "store/Texte.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ToolbarChecksum.h"
+#include "pagerank/ToolbarChecksum.h"
 
 namespace vantrel {
 namespace {

@@ -1,6 +1,6 @@
-#include "Autostart.h"
+#include "platform/Autostart.h"
 
-#include "Erreurs.h"
+#include "store/Erreurs.h"
 
 #include <QDir>
 #include <QFile>

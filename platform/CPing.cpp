@@ -1,6 +1,6 @@
-#include "CPing.h"
+#include "platform/CPing.h"
 
-#include "Http.h"
+#include "platform/Http.h"
 
 namespace vantrel {
 

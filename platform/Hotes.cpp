@@ -1,9 +1,9 @@
-#include "Hotes.h"
+#include "platform/Hotes.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

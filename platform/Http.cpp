@@ -1,8 +1,8 @@
-#include "Http.h"
+#include "platform/Http.h"
 
-#include "Hotes.h"
-#include "Pompe.h"
-#include "Texte.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "store/Texte.h"
 
 #include <QElapsedTimer>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "Pompe.h"
+#include "platform/Pompe.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "Protection.h"
+#include "platform/Protection.h"
 
-#include "Pompe.h"
-#include "Texte.h"
+#include "platform/Pompe.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #include <QDir>

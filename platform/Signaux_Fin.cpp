@@ -1,4 +1,4 @@
-#include "Signaux_Fin.h"
+#include "platform/Signaux_Fin.h"
 
 #include <array>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "Verrou_Dossier.h"
+#include "platform/Verrou_Dossier.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "Compression.h"
+#include "report/Compression.h"
 
-#include "Controle_Png.h"
-#include "Pompe.h"
+#include "platform/Pompe.h"
+#include "report/Controle_Png.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

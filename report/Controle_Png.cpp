@@ -1,4 +1,4 @@
-#include "Controle_Png.h"
+#include "report/Controle_Png.h"
 
 #include <QFile>
 #include <QtEndian>

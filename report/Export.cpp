@@ -1,10 +1,10 @@
-#include "Export.h"
+#include "report/Export.h"
 
-#include "Erreurs.h"
-#include "Recherche.h"
-#include "Statistiques.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "stats/Statistiques.h"
+#include "store/Erreurs.h"
+#include "store/Recherche.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "Modele_Rapport.h"
+#include "report/Modele_Rapport.h"
 
-#include "Liens.h"
-#include "Texte.h"
+#include "i18n/Liens.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QSaveFile>

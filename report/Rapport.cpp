@@ -1,12 +1,12 @@
-#include "Rapport.h"
+#include "report/Rapport.h"
 
-#include "C_URL.h"
-#include "Compression.h"
-#include "Erreurs.h"
-#include "Hotes.h"
-#include "Modele_Rapport.h"
-#include "Pompe.h"
-#include "Texte.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "report/Compression.h"
+#include "report/Modele_Rapport.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "C_Charge_Valeurs_http.h"
+#include "search/C_Charge_Valeurs_http.h"
 
-#include "C_proxy.h"
-#include "Pompe.h"
-#include "Requete_Google.h"
-#include "Texte.h"
-#include "c_Concurrence.h"
+#include "platform/Pompe.h"
+#include "search/C_proxy.h"
+#include "search/Requete_Google.h"
+#include "search/c_Concurrence.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 namespace {

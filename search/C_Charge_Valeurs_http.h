@@ -1,10 +1,10 @@
 #pragma once
 // The search page object: asks one result page at a time and reads it (no-match test,
 // announced result count, entries, the site's rank).
-#include "C_http.h"
-#include "Cause_Echec.h"
-#include "Client_Google.h"
-#include "class_split.h"
+#include "search/C_http.h"
+#include "search/Cause_Echec.h"
+#include "search/Client_Google.h"
+#include "search/class_split.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,6 +1,6 @@
-#include "C_http.h"
+#include "search/C_http.h"
 
-#include "Http.h"
+#include "platform/Http.h"
 
 #ifndef VANTREL_PAGE_PRODUIT
 #define VANTREL_PAGE_PRODUIT "http://vantrel.example/"

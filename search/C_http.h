@@ -1,7 +1,7 @@
 #pragma once
 // Fetches one non-Google document (news feeds): redirections followed, gzip asked and
 // inflated, the product user agent on request.
-#include "Http.h"
+#include "platform/Http.h"
 
 #include <QByteArray>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "C_proxy.h"
+#include "search/C_proxy.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "Client_Google.h"
-#include "Erreurs.h"
-#include "Http.h"
-#include "Pompe.h"
-#include "Protection.h"
-#include "Texte.h"
+#include "platform/Http.h"
+#include "platform/Pompe.h"
+#include "platform/Protection.h"
+#include "search/Client_Google.h"
+#include "store/Erreurs.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "Client_Google.h"
+#include "search/Client_Google.h"
 
 namespace vantrel {
 

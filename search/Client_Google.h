@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP client of the direct routes: no cookies, no redirects followed, no User-Agent,
 // Accept or Accept-Encoding header; proxy and time-outs as the proxy tries leave them.
-#include "Http.h"
+#include "platform/Http.h"
 
 #include <QByteArray>
 

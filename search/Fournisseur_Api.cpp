@@ -1,12 +1,12 @@
-#include "Fournisseur_Api.h"
+#include "search/Fournisseur_Api.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "C_Charge_Valeurs_http.h"
-#include "Erreurs.h"
-#include "Hotes.h"
-#include "Requete_Google.h"
-#include "Texte.h"
+#include "platform/Hotes.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/Requete_Google.h"
+#include "store/Erreurs.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QJsonArray>

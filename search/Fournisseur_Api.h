@@ -2,7 +2,7 @@
 // The search-results APIs: one row per provider (built in, or from "api.csv" in the program
 // folder), the request a row makes for one page of results, and the reading of its JSON answer
 // into entries that the ranking reads as it reads a parsed page.
-#include "Http.h"
+#include "platform/Http.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "Montage_Recherche.h"
+#include "search/Montage_Recherche.h"
 
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Recherche.h"
-#include "c_Concurrence.h"
+#include "app/C_Config_avance.h"
+#include "search/c_Concurrence.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Recherche.h"
 
 namespace vantrel {
 

@@ -3,9 +3,9 @@
 // page object with its proxy list, HTTP client and request options, and the host overrides.
 // It works over tables loaded elsewhere: the opened program folder (programme/) makes one
 // over its tables; the window hands over the tables its start-up sequence has loaded.
-#include "C_Charge_Valeurs_http.h"
-#include "C_proxy.h"
-#include "c_Lance_recherche.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/C_proxy.h"
+#include "search/c_Lance_recherche.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "Requete_Google.h"
+#include "search/Requete_Google.h"
 
-#include "Hotes.h"
-#include "Texte.h"
+#include "platform/Hotes.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 

@@ -1,9 +1,9 @@
-#include "c_Concurrence.h"
+#include "search/c_Concurrence.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "Horloge.h"
-#include "Texte.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The competitor store "Concurrence.csv": every entry of a result page that showed the
 // site, stamped with the day ("dd/mm"); today's and yesterday's rows feed the competitor table.
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 #include <vector>
 

@@ -1,15 +1,15 @@
-#include "c_Lance_recherche.h"
+#include "search/c_Lance_recherche.h"
 
-#include "C_Charge_Valeurs_http.h"
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Erreurs.h"
-#include "Garde.h"
-#include "Pompe.h"
-#include "Recherche.h"
-#include "Texte.h"
-#include "c_Concurrence.h"
+#include "app/C_Config_avance.h"
+#include "platform/Pompe.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/c_Concurrence.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Garde.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

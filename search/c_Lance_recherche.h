@@ -1,8 +1,8 @@
 #pragma once
 // The search run: for one site or every site in turn, searches each keyword not found yet
 // today, paced by the settings, and appends one history row per keyword searched.
-#include "Affichage_Recherche.h"
-#include "Cause_Echec.h"
+#include "search/Affichage_Recherche.h"
+#include "search/Cause_Echec.h"
 
 #include <QByteArray>
 #include <QStringList>

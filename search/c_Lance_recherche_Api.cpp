@@ -1,18 +1,18 @@
 // A site's keywords through a search-results API: several keywords in flight on the one
 // thread, each asking its pages in the order of the page route, their rows appended in the
 // order a one-at-a-time run appends them.
-#include "c_Lance_recherche.h"
+#include "search/c_Lance_recherche.h"
 
-#include "C_Charge_Valeurs_http.h"
-#include "C_Config_avance.h"
-#include "Erreurs.h"
-#include "Fournisseur_Api.h"
-#include "Http.h"
-#include "Pompe.h"
-#include "Recherche.h"
-#include "Requete_Google.h"
-#include "Texte.h"
-#include "c_Concurrence.h"
+#include "app/C_Config_avance.h"
+#include "platform/Http.h"
+#include "platform/Pompe.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/Fournisseur_Api.h"
+#include "search/Requete_Google.h"
+#include "search/c_Concurrence.h"
+#include "store/Erreurs.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "class_split.h"
+#include "search/class_split.h"
 
-#include "Erreurs.h"
-#include "Texte.h"
+#include "store/Erreurs.h"
+#include "store/Texte.h"
 
 #include <QFile>
 

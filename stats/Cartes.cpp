@@ -1,6 +1,6 @@
-#include "Cartes.h"
+#include "stats/Cartes.h"
 
-#include "Texte.h"
+#include "store/Texte.h"
 
 #include <QDate>
 #include <algorithm>

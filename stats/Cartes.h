@@ -2,9 +2,9 @@
 // The rules of the graph cards: texts and places of the labels, the left axis range,
 // the points of the twelve series with their colours and gaps, the isolated-point dot,
 // the visibility of the curves, and the geometry of the small pie control `TPie2`.
-#include "Grille.h"
-#include "Statistiques.h"
-#include "Textes_Stats.h"
+#include "stats/Grille.h"
+#include "stats/Statistiques.h"
+#include "stats/Textes_Stats.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Grille.h"
+#include "stats/Grille.h"
 
-#include "Texte.h"
+#include "store/Texte.h"
 
 #include <QLocale>
 #include <algorithm>

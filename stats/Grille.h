@@ -1,9 +1,9 @@
 #pragma once
 // The rules of the keyword grid `GridStat` over `Tableau_Stats`: row colours, what each
 // cell shows, the header sort, the first-letter search and the floating URL panel.
-#include "Couleurs_Stats.h"
-#include "Statistiques.h"
-#include "Textes_Stats.h"
+#include "stats/Couleurs_Stats.h"
+#include "stats/Statistiques.h"
+#include "stats/Textes_Stats.h"
 
 #include <QCollator>
 #include <QString>

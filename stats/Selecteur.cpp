@@ -1,6 +1,6 @@
-#include "Selecteur.h"
+#include "stats/Selecteur.h"
 
-#include "Texte.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the site selector: how `UrlBox` draws its items and how the six interval
 // buttons label and place themselves.
-#include "Grille.h"
-#include "Textes_Stats.h"
+#include "stats/Grille.h"
+#include "stats/Textes_Stats.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,10 +1,11 @@
-#include "Statistiques.h"
+#include "stats/Statistiques.h"
+#include "stats/Egal_Octets.h"
 
-#include "Garde.h"
-#include "Index_Historique.h"
-#include "Recherche.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "store/Garde.h"
+#include "store/Index_Historique.h"
+#include "store/Recherche.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <algorithm>
 #include <array>
@@ -23,31 +24,6 @@ struct Hache_Vue {
 
 QByteArray Nombre(qint64 v) {
     return QByteArray::number(v);
-}
-
-// Byte equality of the short cells compared on every row (dates, sites, keywords), without
-// a library call for each: with QByteArrayView's == the one-month case of bench_stats took
-// 6.5 ms instead of 3.5 ms.
-inline bool Egal_Octets(QByteArrayView a, QByteArrayView b) {
-    const qsizetype n = a.size();
-    if (n != b.size())
-        return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (x == y)
-        return true;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 u, v;
-        std::memcpy(&u, x + i, 8);
-        std::memcpy(&v, y + i, 8);
-        if (u != v)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (x[i] != y[i])
-            return false;
-    return true;
 }
 
 // "dd/mm", then a NUL, for every day 00..31 and month 00..12: the labels of the points

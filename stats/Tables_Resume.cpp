@@ -1,7 +1,7 @@
-#include "Tables_Resume.h"
+#include "stats/Tables_Resume.h"
 
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <unordered_map>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the averages table `TabMoyenne` and the competitor table `TabConc`.
-#include "Grille.h"
-#include "Statistiques.h"
-#include "Textes_Stats.h"
+#include "stats/Grille.h"
+#include "stats/Statistiques.h"
+#include "stats/Textes_Stats.h"
 
 #include <QDate>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Texte_Affiche.h"
+#include "stats/Texte_Affiche.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Textes_Stats.h"
+#include "stats/Textes_Stats.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "C_MotClef.h"
+#include "store/C_MotClef.h"
 
-#include "C_URL.h"
-#include "Recherche.h"
-#include "Texte.h"
+#include "store/C_URL.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QCollatorSortKey>
 #include <unordered_set>

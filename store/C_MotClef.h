@@ -1,6 +1,6 @@
 #pragma once
 // The keywords table "MotClef.csv": keyword, site pattern, depth index per row.
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 #include <QCollator>
 #include <vector>

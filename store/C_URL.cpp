@@ -1,6 +1,6 @@
-#include "C_URL.h"
+#include "store/C_URL.h"
 
-#include "Texte.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 

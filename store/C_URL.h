@@ -1,7 +1,7 @@
 #pragma once
 // The sites table "URL.csv": row i is site slot i+1 (pattern, Google language index,
 // analytics profile number).
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 #include <QByteArrayList>
 

@@ -1,4 +1,4 @@
-#include "Dossier.h"
+#include "store/Dossier.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Ecriture_Groupee.h"
+#include "store/Ecriture_Groupee.h"
 
-#include "Erreurs.h"
+#include "store/Erreurs.h"
 
 #include <QDir>
 #include <QFile>

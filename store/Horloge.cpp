@@ -1,4 +1,4 @@
-#include "Horloge.h"
+#include "store/Horloge.h"
 
 namespace vantrel {
 namespace {

@@ -1,7 +1,7 @@
-#include "Index_Historique.h"
+#include "store/Index_Historique.h"
 
-#include "Recherche.h"
-#include "TableauAnsiString.h"
+#include "store/Recherche.h"
+#include "store/TableauAnsiString.h"
 
 #include <algorithm>
 #include <cstring>

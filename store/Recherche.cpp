@@ -1,14 +1,14 @@
-#include "Recherche.h"
+#include "store/Recherche.h"
 
-#include "Fichiers_Donnees.h"
+#include "store/Fichiers_Donnees.h"
 
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Ecriture_Groupee.h"
-#include "Erreurs.h"
-#include "Garde.h"
-#include "Horloge.h"
-#include "Texte.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Ecriture_Groupee.h"
+#include "store/Erreurs.h"
+#include "store/Garde.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QFile>

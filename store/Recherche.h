@@ -1,7 +1,7 @@
 #pragma once
 // The position history "positions.csv": one record per search, in date order.
-#include "Index_Historique.h"
-#include "TableauAnsiString.h"
+#include "store/Index_Historique.h"
+#include "store/TableauAnsiString.h"
 
 #include <QDate>
 #include <QList>

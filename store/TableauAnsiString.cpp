@@ -1,8 +1,8 @@
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
-#include "Erreurs.h"
-#include "Horloge.h"
-#include "Texte.h"
+#include "store/Erreurs.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // The in-memory form of every data file: rows of exactly 10 Windows-1252 cells,
 // loaded whole, searched from the last row backwards, written back whole.
-#include "Ecriture_Groupee.h"
+#include "store/Ecriture_Groupee.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

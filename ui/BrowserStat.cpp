@@ -1,8 +1,8 @@
-#include "BrowserStat.h"
+#include "ui/BrowserStat.h"
 
-#include "Hotes.h"
+#include "platform/Hotes.h"
 #ifdef VANTREL_NAVIGATEUR
-#include "Moteur.h"
+#include "navigateur/Moteur.h"
 #endif
 
 #include <QUrl>

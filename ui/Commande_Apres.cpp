@@ -1,8 +1,8 @@
-#include "Commande_Apres.h"
+#include "ui/Commande_Apres.h"
 
-#include "Contexte.h"
-#include "Messages.h"
-#include "Pompe.h"
+#include "platform/Pompe.h"
+#include "ui/Contexte.h"
+#include "ui/Messages.h"
 
 #include <QFileInfo>
 #include <QFrame>

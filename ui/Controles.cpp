@@ -1,8 +1,8 @@
-#include "Controles.h"
+#include "ui/Controles.h"
 
-#include "Libelles.h"
-#include "TCase.h"
-#include "TPanneau.h"
+#include "ui/Libelles.h"
+#include "ui/TCase.h"
+#include "ui/TPanneau.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Colour values as the settings and rules give them (0x00BBGGRR, named in
 // stats/Couleurs_Stats.h) made into Qt colours.
-#include "Couleurs_Stats.h"
+#include "stats/Couleurs_Stats.h"
 
 #include <QColor>
 

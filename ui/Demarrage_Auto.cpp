@@ -1,8 +1,8 @@
-#include "Demarrage_Auto.h"
+#include "ui/Demarrage_Auto.h"
 
-#include "C_http.h"
-#include "Hotes.h"
-#include "Http.h"
+#include "platform/Hotes.h"
+#include "platform/Http.h"
+#include "search/C_http.h"
 
 namespace vantrel {
 

@@ -1,11 +1,11 @@
-#include "Editeur_MotsClefs.h"
+#include "ui/Editeur_MotsClefs.h"
 
-#include "C_MotClef.h"
-#include "Garde.h"
-#include "Pompe.h"
-#include "Positions_Site.h"
-#include "Recherche.h"
-#include "Texte.h"
+#include "platform/Pompe.h"
+#include "store/C_MotClef.h"
+#include "store/Garde.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
+#include "ui/Positions_Site.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
-#include "Fenetre_Analytics.h"
+#include "ui/Fenetre_Analytics.h"
 
-#include "C_Config_avance.h"
-#include "Garde.h"
-#include "Horloge.h"
-#include "Messages.h"
-#include "Page_Avancee.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TPanneau.h"
-#include "stats/Onglet_Stats.h"
+#include "app/C_Config_avance.h"
+#include "store/Garde.h"
+#include "store/Horloge.h"
+#include "ui/Messages.h"
+#include "ui/Page_Avancee.h"
+#include "ui/TApplication.h"
+#include "ui/TForm1.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QCheckBox>
 #include <QComboBox>

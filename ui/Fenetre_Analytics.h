@@ -3,9 +3,9 @@
 // page, the 7-day, 31-day and month panels of the settings page), the delayed update after
 // a search run (`Timer_defer_anal`), the erase panel and the visibility of the analytics
 // controls. The update shows its progress in `CGauge` and `MotEncours`.
-#include "Affichage_Analytics.h"
-#include "C_analytics.h"
-#include "Visites.h"
+#include "analytics/Affichage_Analytics.h"
+#include "analytics/C_analytics.h"
+#include "analytics/Visites.h"
 
 #include <QObject>
 #include <QTimer>

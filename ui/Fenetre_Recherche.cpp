@@ -1,20 +1,20 @@
-#include "Fenetre_Recherche.h"
+#include "ui/Fenetre_Recherche.h"
 
-#include "C_Config_avance.h"
-#include "C_URL.h"
-#include "Messages.h"
-#include "Plateau.h"
-#include "TForm1.h"
-#include "TPanneau.h"
-#include "Texte.h"
-#include "c_Lance_recherche.h"
+#include "app/C_Config_avance.h"
+#include "search/c_Lance_recherche.h"
+#include "store/C_URL.h"
+#include "store/Texte.h"
+#include "ui/Messages.h"
+#include "ui/Plateau.h"
+#include "ui/TForm1.h"
+#include "ui/TPanneau.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
-#include "stats/Onglet_Stats.h"
-#include "stats/TPie2.h"
+#include "ui/page_stats/Onglet_Stats.h"
+#include "ui/page_stats/TPie2.h"
 
 namespace vantrel {
 

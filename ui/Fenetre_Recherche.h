@@ -2,8 +2,8 @@
 // The window side of a search run: "Recherche"/"Cherche" and "Stop" drive the search
 // controller, which shows its progress, current keyword, countdown pie and end texts on
 // the statistics page through this display.
-#include "Affichage_Recherche.h"
-#include "Montage_Recherche.h"
+#include "search/Affichage_Recherche.h"
+#include "search/Montage_Recherche.h"
 
 #include <memory>
 

@@ -2,22 +2,22 @@
 // countdown takes over), otherwise the numbered sequence that stops a search, saves the
 // proxies and the settings, tidies the competitors and makes the backup copies. Every step
 // shows its number so that a failure can be reported by step.
-#include "Place_Fenetre.h"
-#include "TForm1.h"
+#include "ui/Place_Fenetre.h"
+#include "ui/TForm1.h"
 
-#include "Commande_Apres.h"
-#include "Demarrage_Auto.h"
-#include "Erreurs.h"
-#include "Fenetre_Recherche.h"
-#include "Images.h"
-#include "Messages.h"
-#include "Page_Avancee.h"
-#include "Plateau.h"
-#include "Pompe.h"
-#include "Recherche.h"
-#include "TPanneau.h"
-#include "c_Lance_recherche.h"
-#include "stats/Onglet_Stats.h"
+#include "platform/Pompe.h"
+#include "search/c_Lance_recherche.h"
+#include "store/Erreurs.h"
+#include "store/Recherche.h"
+#include "ui/Commande_Apres.h"
+#include "ui/Demarrage_Auto.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Images.h"
+#include "ui/Messages.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Plateau.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QApplication>
 #include <QCloseEvent>

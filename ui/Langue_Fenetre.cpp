@@ -1,11 +1,11 @@
-#include "Langue_Fenetre.h"
+#include "ui/Langue_Fenetre.h"
 
-#include "Langues.h"
-#include "Libelles.h"
-#include "Liens.h"
-#include "Mois.h"
+#include "i18n/Langues.h"
+#include "i18n/Liens.h"
+#include "i18n/Mois.h"
+#include "ui/Libelles.h"
 
-#include "Tables_Integrees.h"
+#include "i18n/Tables_Integrees.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Binds the interface languages to the window: the language list combo_langue, the language
 // table, and the re-labelling of every caption registered in the window's Libelles.
-#include "C_Langue.h"
+#include "i18n/C_Langue.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,9 +1,9 @@
-#include "Libelles.h"
+#include "ui/Libelles.h"
 
-#include "C_Langue.h"
-#include "TPanneau.h"
-#include "Tables_Integrees.h"
-#include "Texte.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "store/Texte.h"
+#include "ui/TPanneau.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

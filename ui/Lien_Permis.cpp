@@ -1,4 +1,4 @@
-#include "Lien_Permis.h"
+#include "ui/Lien_Permis.h"
 
 #include <QDir>
 #include <QFileInfo>

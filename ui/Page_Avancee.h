@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "Autostart.h"
+#include "platform/Autostart.h"
 
 class QCheckBox;
 class QComboBox;

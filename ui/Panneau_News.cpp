@@ -1,16 +1,16 @@
-#include "Panneau_News.h"
+#include "ui/Panneau_News.h"
 
-#include "C_Config_avance.h"
-#include "Contexte.h"
-#include "Hotes.h"
-#include "Images.h"
-#include "Langues.h"
-#include "Libelles.h"
-#include "Pompe.h"
-#include "TApplication.h"
-#include "TPanneau.h"
-#include "Texte.h"
-#include "stats/TPie2.h"
+#include "app/C_Config_avance.h"
+#include "i18n/Langues.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "store/Texte.h"
+#include "ui/Contexte.h"
+#include "ui/Images.h"
+#include "ui/Libelles.h"
+#include "ui/TApplication.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/TPie2.h"
 
 #include <QEvent>
 #include <QFile>

@@ -2,9 +2,9 @@
 // The news panel `Panel19` of the statistics page: the two feeds' titles and items, read
 // marks, the alternation between the feeds, the expanded view, the refresh countdown pie,
 // the age refresh and the new-item sound.
-#include "CPing.h"
-#include "C_Charge_Config.h"
-#include "C_Charge_RSS.h"
+#include "news/C_Charge_Config.h"
+#include "news/C_Charge_RSS.h"
+#include "platform/CPing.h"
 
 #include <QByteArray>
 #include <QDateTime>

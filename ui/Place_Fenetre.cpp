@@ -1,8 +1,8 @@
-#include "Place_Fenetre.h"
+#include "ui/Place_Fenetre.h"
 
-#include "TForm1.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
+#include "ui/TForm1.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Plateau.h"
+#include "ui/Plateau.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "Positions_Site.h"
+#include "ui/Positions_Site.h"
 
-#include "Recherche.h"
-#include "Texte.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 namespace vantrel {
 

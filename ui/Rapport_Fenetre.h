@@ -2,7 +2,7 @@
 // The window side of the position report: the pictures drawn offscreen from the statistics
 // page's own widgets, and the report commands of the window (`Panel13`, `Label21`,
 // `PanelRaport`, every site with "Tous").
-#include "Rapport.h"
+#include "report/Rapport.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "TApplication.h"
+#include "ui/TApplication.h"
 
 #ifdef VANTREL_NAVIGATEUR
-#include "Moteur.h"
+#include "navigateur/Moteur.h"
 #endif
 
-#include "Erreurs.h"
-#include "Messages.h"
+#include "store/Erreurs.h"
+#include "ui/Messages.h"
 
 #include <QWidget>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "TCase.h"
+#include "ui/TCase.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -2,14 +2,14 @@
 // The main window: the page control Statistiques with the statistics page, the
 // configuration pages and the browser page; owns the data objects, the timers and the
 // flags, and runs the start-up order.
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Contexte.h"
-#include "Dossier_Ouvert.h"
-#include "Libelles.h"
-#include "Recherche.h"
-#include "c_Concurrence.h"
+#include "app/C_Config_avance.h"
+#include "programme/Dossier_Ouvert.h"
+#include "search/c_Concurrence.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Recherche.h"
+#include "ui/Contexte.h"
+#include "ui/Libelles.h"
 
 #include <QStringList>
 #include <QTimer>

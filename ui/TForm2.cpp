@@ -1,7 +1,7 @@
-#include "TForm2.h"
+#include "ui/TForm2.h"
 
-#include "Couleurs.h"
-#include "Version.h"
+#include "ui/Couleurs.h"
+#include "ui/Version.h"
 
 #include <QApplication>
 #include <QLabel>

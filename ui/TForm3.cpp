@@ -1,4 +1,4 @@
-#include "TForm3.h"
+#include "ui/TForm3.h"
 
 #include <QLabel>
 #include <QPainter>

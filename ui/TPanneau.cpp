@@ -1,4 +1,4 @@
-#include "TPanneau.h"
+#include "ui/TPanneau.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Adresses_Maj.h"
+#include "update/Adresses_Maj.h"
 
 #include <array>
 #include <cstdint>

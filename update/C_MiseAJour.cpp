@@ -1,11 +1,11 @@
-#include "C_MiseAJour.h"
+#include "update/C_MiseAJour.h"
 
-#include "Adresses_Maj.h"
-#include "Dossier.h"
-#include "Http.h"
-#include "Langues.h"
-#include "Pompe.h"
-#include "Signature.h"
+#include "i18n/Langues.h"
+#include "platform/Http.h"
+#include "platform/Pompe.h"
+#include "store/Dossier.h"
+#include "update/Adresses_Maj.h"
+#include "update/Signature.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // downloaded beside the program under an update name, verified, and started; that update copy
 // puts itself in place of the program file and starts it; the program, started again under its
 // own name, removes the update copy.
-#include "CPing.h"
+#include "platform/CPing.h"
 
 #include <QByteArray>
 #include <QList>

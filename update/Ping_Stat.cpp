@@ -1,6 +1,6 @@
-#include "Ping_Stat.h"
+#include "update/Ping_Stat.h"
 
-#include "Adresses_Maj.h"
+#include "update/Adresses_Maj.h"
 
 namespace vantrel {
 

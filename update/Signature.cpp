@@ -1,4 +1,4 @@
-#include "Signature.h"
+#include "update/Signature.h"
 
 #include <QCryptographicHash>
 #include <memory>

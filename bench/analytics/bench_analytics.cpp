@@ -1,15 +1,15 @@
 // A 31-day visit count update for 10 sites sharing 5 analytics profiles, 1,000 rows a day
 // from the stand-in, over a history of 600,000 records (about 1,100 days of 10 sites), the
 // history written after each fetched day or once at the end of the run.
-#include "Affichage_Analytics.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "C_analytics.h"
 #include "Garde_Horloge.h"
 #include "Garde_Hotes.h"
-#include "Recherche.h"
 #include "Standin_Analytics.h"
-#include "Visites.h"
+#include "analytics/Affichage_Analytics.h"
+#include "analytics/C_analytics.h"
+#include "analytics/Visites.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Recherche.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Export of a history of 600,000 rows and of 2,000,000 rows from its file, against the
 // floor: reading the same file in large pieces and counting its lines.
-#include "Export.h"
+#include "report/Export.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,18 +1,18 @@
 // The report of a 200-keyword site, and optipng -o1 -q alone over the same BMP files one
 // after another: the report's compressions overlap, so it should take well under the second.
 // The longest time the window goes without processing its events is reported too.
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Compression.h"
-#include "Contexte.h"
 #include "Donnees_Rapport.h"
-#include "Horloge.h"
-#include "Modele_Rapport.h"
-#include "Pompe.h"
-#include "Rapport_Fenetre.h"
-#include "Recherche.h"
-#include "Statistiques.h"
-#include "stats/Onglet_Stats.h"
+#include "platform/Pompe.h"
+#include "report/Compression.h"
+#include "report/Modele_Rapport.h"
+#include "stats/Statistiques.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "ui/Contexte.h"
+#include "ui/Rapport_Fenetre.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Reading a result page of 100 entries, with and without the site on it.
-#include "C_Charge_Valeurs_http.h"
-#include "Horloge.h"
-#include "c_Concurrence.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/c_Concurrence.h"
+#include "store/Horloge.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Memory of a run of 1,000 keywords whose every page is filled to the fetch limit (16 MB)
 // with 100 giant entries, the site first: each page's entries become competitor rows, which
 // the run keeps until the end of the site and then saves. The peak must stay under 400 MB.
-#include "C_Charge_Valeurs_http.h"
-#include "Horloge.h"
-#include "c_Concurrence.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/c_Concurrence.h"
+#include "store/Horloge.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
 // A run of 1,000 keywords of one site through a search-results API, against the stand-in
 // answering every request after 200 ms: the wall time with several keywords in flight, and
 // the process's peak memory (the stand-in's threads included).
-#include "C_Config_avance.h"
-#include "Dossier_Ouvert.h"
-#include "Horloge.h"
-#include "Hotes.h"
-#include "Montage_Recherche.h"
-#include "Pompe.h"
-#include "Recherche.h"
 #include "Standin.h"
 #include "Standin_Api.h"
-#include "c_Lance_recherche.h"
+#include "app/C_Config_avance.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "search/Montage_Recherche.h"
+#include "search/c_Lance_recherche.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,17 +1,17 @@
 // What the browser route costs over the direct route: the same keywords, each found on its
 // first result page, searched by one and the other against the stand-in, in one process. The
 // engine is started before either is timed (its start is a cost of its own, printed apart).
-#include "C_Config_avance.h"
-#include "Dossier_Ouvert.h"
-#include "Horloge.h"
-#include "Hotes.h"
-#include "Montage_Recherche.h"
-#include "Moteur.h"
-#include "Pompe.h"
-#include "Route_Navigateur.h"
 #include "Standin.h"
 #include "Standin_Navigateur.h"
-#include "c_Lance_recherche.h"
+#include "app/C_Config_avance.h"
+#include "navigateur/Moteur.h"
+#include "navigateur/Route_Navigateur.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "search/Montage_Recherche.h"
+#include "search/c_Lance_recherche.h"
+#include "store/Horloge.h"
 
 #include <QElapsedTimer>
 #include <QFile>

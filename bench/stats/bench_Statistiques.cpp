@@ -1,8 +1,9 @@
 // The statistics of the largest site over a history of about 600,000 rows, and of 2,000,000
 // rows, against a bare pass over the same rows that only compares each row's site cell.
-#include "C_MotClef.h"
-#include "Recherche.h"
-#include "Statistiques.h"
+#include "stats/Egal_Octets.h"
+#include "stats/Statistiques.h"
+#include "store/C_MotClef.h"
+#include "store/Recherche.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -86,23 +87,7 @@ bool Pret(benchmark::State& st, const Jeu& j) {
 // compare (a library call per row would slow the floor and flatter the ratio). The window's
 // first row is known in advance: finding it is part of the work measured, not of the floor.
 inline bool Meme_Site(QByteArrayView a) {
-    const qsizetype n = Site_Principal.size();
-    if (a.size() != n)
-        return false;
-    const char* x = a.data();
-    const char* y = Site_Principal.constData();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 u, v;
-        std::memcpy(&u, x + i, 8);
-        std::memcpy(&v, y + i, 8);
-        if (u != v)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (x[i] != y[i])
-            return false;
-    return true;
+    return Egal_Octets(a, Site_Principal);
 }
 
 int Passe_Site(const Jeu& j, int debut) {

@@ -1,10 +1,10 @@
 // Loading, saving and cleaning a position history of 655,360 records (about 60 MB) and of
 // 2,000,000 records (about 190 MB), beside a baseline that only reads the file in pieces and
 // counts its lines.
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Horloge.h"
-#include "Recherche.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
 
 #include <QDir>
 #include <QFile>

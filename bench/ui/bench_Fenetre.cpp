@@ -1,8 +1,8 @@
 // Start-up and keyword editor timings on a large program folder: a 600,000-row history and
 // a site of 1,000 keywords. Run by hand: QT_QPA_PLATFORM=offscreen build/bench/ui/bench_ui
-#include "Editeur_MotsClefs.h"
-#include "Page_Sites.h"
-#include "TForm1.h"
+#include "ui/Editeur_MotsClefs.h"
+#include "ui/Page_Sites.h"
+#include "ui/TForm1.h"
 
 #include <QApplication>
 #include <QDate>

@@ -2,11 +2,11 @@
 // its own one-second waits set to 0; and the unattended countdown's tick spacing while each
 // tick's network test waits for a slow answer.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/ui/bench_ui_fermeture
-#include "Demarrage_Auto.h"
-#include "Hotes.h"
-#include "Pompe.h"
 #include "Standin.h"
-#include "TForm1.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "ui/Demarrage_Auto.h"
+#include "ui/TForm1.h"
 
 #include <QApplication>
 #include <QDate>

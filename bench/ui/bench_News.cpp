@@ -1,12 +1,12 @@
 // The news panel's layout of both feeds, as Timer_1_min_rss runs it every 15 s: ten items a
 // feed, ages, read marks and the sound check, reusing the controls of the first layout.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/ui/bench_news
-#include "C_Config_avance.h"
-#include "C_Langue.h"
-#include "Contexte.h"
-#include "Libelles.h"
-#include "Panneau_News.h"
-#include "Tables_Integrees.h"
+#include "app/C_Config_avance.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "ui/Contexte.h"
+#include "ui/Libelles.h"
+#include "ui/Panneau_News.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

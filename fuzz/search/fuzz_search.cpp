@@ -1,7 +1,7 @@
 // Result pages of any bytes: the first byte picks the markup and the start offset, the
 // rest is the page; the cleaners get the same bytes.
-#include "C_Charge_Valeurs_http.h"
-#include "c_Concurrence.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/c_Concurrence.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any bytes loaded as a table: no crash, cells free of separators, and what is written back
 // (the file bytes, and the list text when it does not begin like a byte-order mark) reloads
 // to the same rows.
-#include "Erreurs.h"
-#include "TableauAnsiString.h"
+#include "store/Erreurs.h"
+#include "store/TableauAnsiString.h"
 
 #include <cstdint>
 #include <cstdlib>

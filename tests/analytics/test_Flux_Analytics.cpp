@@ -1,6 +1,6 @@
 // Reading the service's answers: entries, total, token, and the sign-in body.
-#include "Flux_Analytics.h"
 #include "Standin_Analytics.h"
+#include "analytics/Flux_Analytics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Visit counts against the stand-in: sign-in, requests, paging, matching into the history.
-#include "Affichage_Analytics.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "C_analytics.h"
 #include "Garde_Horloge.h"
 #include "Garde_Hotes.h"
-#include "Recherche.h"
 #include "Standin_Analytics.h"
-#include "Visites.h"
+#include "analytics/Affichage_Analytics.h"
+#include "analytics/C_analytics.h"
+#include "analytics/Visites.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Recherche.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

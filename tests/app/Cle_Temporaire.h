@@ -1,7 +1,7 @@
 #pragma once
 // Points the user's places of the protection key (configuration folder) at a temporary
 // folder, with no secret service and no portable secrets, for one scope.
-#include "Protection.h"
+#include "platform/Protection.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

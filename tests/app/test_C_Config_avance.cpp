@@ -1,6 +1,6 @@
-#include "C_Config_avance.h"
 #include "Cle_Temporaire.h"
-#include "Protection.h"
+#include "app/C_Config_avance.h"
+#include "platform/Protection.h"
 
 #include <QFile>
 #include <QTemporaryDir>

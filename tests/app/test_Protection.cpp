@@ -1,5 +1,5 @@
 #include "Cle_Temporaire.h"
-#include "Protection.h"
+#include "platform/Protection.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // vantrel-cli's analytics commands as a subprocess, against the stand-in's analytics service.
 #include "Dossier_Cli.h"
-#include "Recherche.h"
 #include "Standin_Analytics.h"
-#include "TableauAnsiString.h"
+#include "store/Recherche.h"
+#include "store/TableauAnsiString.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // The results API from vantrel-cli, as a subprocess: its settings, a search through it, and
 // saved answers read offline.
-#include "C_Config_avance.h"
 #include "Dossier_Cli.h"
-#include "Horloge.h"
-#include "Recherche.h"
 #include "Standin_Api.h"
-#include "TableauAnsiString.h"
+#include "app/C_Config_avance.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/TableauAnsiString.h"
 
 #include <QDirIterator>
 #include <gtest/gtest.h>

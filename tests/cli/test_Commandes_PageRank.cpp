@@ -1,7 +1,7 @@
 #include "Dossier_Cli.h"
-#include "PageRank.h"
 #include "Standin_PageRank.h"
-#include "ToolbarChecksum.h"
+#include "pagerank/PageRank.h"
+#include "pagerank/ToolbarChecksum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // vantrel-cli's search commands as a subprocess, on program folders and saved pages.
-#include "C_Config_avance.h"
-#include "Horloge.h"
-#include "Recherche.h"
 #include "Standin.h"
-#include "Texte.h"
+#include "app/C_Config_avance.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // vantrel-cli search with "UseIe": the browser route on the engine without a display, against
 // the stand-in; the same positions as the direct route, the block ending the run.
-#include "C_Config_avance.h"
-#include "Recherche.h"
 #include "Standin.h"
 #include "Standin_Navigateur.h"
+#include "app/C_Config_avance.h"
+#include "store/Recherche.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "../store/Fichiers.h"
 #include "Dossier_Cli.h"
-#include "Protection.h"
+#include "platform/Protection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The protection key in the desktop's secret service, for real: run by service_secrets.sh on
 // a session bus and an unlocked keyring of their own.
 #include "Dossier_Cli.h"
-#include "Protection.h"
 #include "Standin_Analytics.h"
+#include "platform/Protection.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // another program, a lock left by a killed process, and two searches started together.
 #include "Dossier_Cli.h"
 #include "Standin.h"
-#include "Verrou_Dossier.h"
+#include "platform/Verrou_Dossier.h"
 
 #include <QDateTime>
 #include <QDir>

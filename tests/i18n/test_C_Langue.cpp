@@ -1,6 +1,6 @@
-#include "C_Langue.h"
 #include "Impression.h"
-#include "Mois.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Mois.h"
 
 #include <QDir>
 #include <QFile>

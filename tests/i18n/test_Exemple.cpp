@@ -1,6 +1,6 @@
-#include "Exemple.h"
 #include "Impression.h"
-#include "Langues.h"
+#include "i18n/Exemple.h"
+#include "i18n/Langues.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "C_Langue.h"
 #include "Garde_Hotes.h"
 #include "Impression.h"
-#include "Langues.h"
-#include "Liens.h"
-#include "Tables_Integrees.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Langues.h"
+#include "i18n/Liens.h"
+#include "i18n/Tables_Integrees.h"
 
 #include <QDir>
 #include <QFile>

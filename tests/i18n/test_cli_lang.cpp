@@ -1,5 +1,5 @@
 #include "Impression.h"
-#include "Verrou_Dossier.h"
+#include "platform/Verrou_Dossier.h"
 
 #include <QDir>
 #include <QFile>

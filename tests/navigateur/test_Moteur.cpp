@@ -1,8 +1,8 @@
 // The engine's host-resolver rules from "hosts.csv", and a hidden page that obeys them.
-#include "Hotes.h"
-#include "Moteur.h"
-#include "Pompe.h"
 #include "Standin.h"
+#include "navigateur/Moteur.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
 
 #include <QCoreApplication>
 #include <QWebEnginePage>

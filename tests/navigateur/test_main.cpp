@@ -1,5 +1,5 @@
 // Engine tests run without a display unless one is asked for.
-#include "Moteur.h"
+#include "navigateur/Moteur.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // A feed downloaded from the stand-in as the panel does, and the read lists.
-#include "Adresses_News.h"
-#include "C_Charge_RSS.h"
-#include "C_http.h"
 #include "Garde_Hotes.h"
-#include "Pompe.h"
 #include "Standin_Flux.h"
+#include "news/Adresses_News.h"
+#include "news/C_Charge_RSS.h"
+#include "platform/Pompe.h"
+#include "search/C_http.h"
 
 #include <QFile>
 #include <QTemporaryDir>

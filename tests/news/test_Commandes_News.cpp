@@ -1,7 +1,7 @@
 // vantrel-cli news: a feed's items from a file or from the stand-in, and the configuration.
-#include "Adresses_News.h"
 #include "Dossier_Cli.h"
 #include "Standin_Flux.h"
+#include "news/Adresses_News.h"
 
 #include <gtest/gtest.h>
 

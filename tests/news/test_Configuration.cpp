@@ -1,9 +1,9 @@
 // The news configuration "rss_conf.txt": its default file, the reading rule, the second feed.
-#include "Adresses_News.h"
-#include "C_Charge_Config.h"
-#include "Dossier_Ouvert.h"
-#include "Langues.h"
-#include "Texte.h"
+#include "i18n/Langues.h"
+#include "news/Adresses_News.h"
+#include "news/C_Charge_Config.h"
+#include "programme/Dossier_Ouvert.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QTemporaryDir>

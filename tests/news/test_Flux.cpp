@@ -1,9 +1,9 @@
 // A feed cut into items, their fields and titles, their dates and ages, the feed's charset.
-#include "C_Langue.h"
-#include "Flux.h"
 #include "Standin_Flux.h"
-#include "Tables_Integrees.h"
-#include "Texte.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "news/Flux.h"
+#include "store/Texte.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

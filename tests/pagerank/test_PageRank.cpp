@@ -1,8 +1,8 @@
 #include "Garde_Hotes.h"
-#include "Http.h"
-#include "PageRank.h"
 #include "Standin_PageRank.h"
-#include "ToolbarChecksum.h"
+#include "pagerank/PageRank.h"
+#include "pagerank/ToolbarChecksum.h"
+#include "platform/Http.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The start-up entry as a desktop entry file: written on first start, switched by the box,
 // its Exec line quoted as the desktop entry format says. Every case works in a temporary
 // folder, never in the user's own.
-#include "Autostart.h"
-#include "Erreurs.h"
+#include "platform/Autostart.h"
+#include "store/Erreurs.h"
 
 #include <QDir>
 #include <QFile>

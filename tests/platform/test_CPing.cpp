@@ -1,6 +1,6 @@
 // The connectivity tester: does a server answer at all?
-#include "CPing.h"
 #include "Standin.h"
+#include "platform/CPing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Bodies reach the parser as Windows-1252 text whatever charset the page declares.
-#include "Http.h"
 #include "Standin.h"
+#include "platform/Http.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // "hosts.csv" overrides: parsing, rewriting, and their effect on the wire.
-#include "Hotes.h"
-#include "Http.h"
-#include "Pompe.h"
 #include "Standin.h"
-#include "TableauAnsiString.h"
+#include "platform/Hotes.h"
+#include "platform/Http.h"
+#include "platform/Pompe.h"
+#include "store/TableauAnsiString.h"
 
 #include <QFile>
 #include <QTemporaryDir>

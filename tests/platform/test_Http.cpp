@@ -1,8 +1,8 @@
 // The HTTP client on the wire, against the local stand-in.
-#include "Hotes.h"
-#include "Http.h"
-#include "Pompe.h"
 #include "Standin.h"
+#include "platform/Hotes.h"
+#include "platform/Http.h"
+#include "platform/Pompe.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The demo world: its file format, its pages and the program folder it prepares.
-#include "Horloge.h"
-#include "Http.h"
 #include "Monde.h"
-#include "Recherche.h"
 #include "Standin.h"
+#include "platform/Http.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
 
 #include <QFile>
 #include <QTemporaryDir>

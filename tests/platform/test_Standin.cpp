@@ -1,6 +1,6 @@
 // The stand-in's result pages carry the markup the result parser reads.
-#include "Http.h"
 #include "Standin.h"
+#include "platform/Http.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

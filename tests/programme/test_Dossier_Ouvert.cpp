@@ -1,15 +1,15 @@
-#include "Dossier_Ouvert.h"
+#include "programme/Dossier_Ouvert.h"
 
-#include "C_Config_avance.h"
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Erreurs.h"
 #include "Garde_Hotes.h"
-#include "Hotes.h"
-#include "Langues.h"
-#include "Montage_Recherche.h"
-#include "Recherche.h"
-#include "c_Concurrence.h"
+#include "app/C_Config_avance.h"
+#include "i18n/Langues.h"
+#include "platform/Hotes.h"
+#include "search/Montage_Recherche.h"
+#include "search/c_Concurrence.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Recherche.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // What an optimiser wrote is kept only when it is a whole PNG of the picture.
-#include "Controle_Png.h"
+#include "report/Controle_Png.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

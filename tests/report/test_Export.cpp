@@ -1,6 +1,6 @@
-#include "Export.h"
-#include "Recherche.h"
-#include "Texte.h"
+#include "report/Export.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QJsonArray>

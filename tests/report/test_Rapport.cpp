@@ -1,9 +1,9 @@
-#include "C_URL.h"
-#include "Erreurs.h"
 #include "Fichiers_Rapport.h"
-#include "Modele_Rapport.h"
-#include "Rapport.h"
-#include "Texte.h"
+#include "report/Modele_Rapport.h"
+#include "report/Rapport.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Texte.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

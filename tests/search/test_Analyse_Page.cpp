@@ -1,7 +1,7 @@
-#include "C_Charge_Valeurs_http.h"
-#include "Horloge.h"
 #include "Pages.h"
-#include "c_Concurrence.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "search/c_Concurrence.h"
+#include "store/Horloge.h"
 
 #include <QDir>
 #include <QFile>

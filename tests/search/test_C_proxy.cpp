@@ -1,5 +1,5 @@
-#include "C_proxy.h"
-#include "Protection.h"
+#include "platform/Protection.h"
+#include "search/C_proxy.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Provider rows, the requests they make and the reading of their answers, without a network.
-#include "Fournisseur_Api.h"
+#include "search/Fournisseur_Api.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

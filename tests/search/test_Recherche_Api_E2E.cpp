@@ -1,18 +1,18 @@
 // Search runs through the results APIs end to end, over real HTTP on 127.0.0.1, against the
 // stand-in serving the same scenarios as result pages and as both providers' JSON.
-#include "C_Config_avance.h"
-#include "Dossier_Ouvert.h"
-#include "Horloge.h"
-#include "Hotes.h"
-#include "Montage_Recherche.h"
-#include "Pompe.h"
-#include "Recherche.h"
 #include "Standin.h"
 #include "Standin_Api.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
-#include "c_Concurrence.h"
-#include "c_Lance_recherche.h"
+#include "app/C_Config_avance.h"
+#include "platform/Hotes.h"
+#include "platform/Pompe.h"
+#include "programme/Dossier_Ouvert.h"
+#include "search/Montage_Recherche.h"
+#include "search/c_Concurrence.h"
+#include "search/c_Lance_recherche.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

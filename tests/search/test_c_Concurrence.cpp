@@ -1,5 +1,5 @@
-#include "Horloge.h"
-#include "c_Concurrence.h"
+#include "search/c_Concurrence.h"
+#include "store/Horloge.h"
 
 #include <QFile>
 #include <QTemporaryDir>

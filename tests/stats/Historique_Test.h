@@ -1,9 +1,9 @@
 #pragma once
 // Small histories and keyword tables built row by row for the statistics tests.
-#include "C_MotClef.h"
 #include "Impression_Qt.h"
-#include "Recherche.h"
-#include "Statistiques.h"
+#include "stats/Statistiques.h"
+#include "store/C_MotClef.h"
+#include "store/Recherche.h"
 
 #include <QDate>
 

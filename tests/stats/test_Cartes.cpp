@@ -1,4 +1,4 @@
-#include "Cartes.h"
+#include "stats/Cartes.h"
 
 #include "Impression_Qt.h"
 

@@ -1,4 +1,4 @@
-#include "Grille.h"
+#include "stats/Grille.h"
 
 #include "Impression_Qt.h"
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // The engine against a word-for-word reading of the computation (rows marked eligible, each
 // keyword scanning the whole window and un-marking what it takes) on random histories.
 #include "Historique_Test.h"
-#include "Texte.h"
+#include "store/Texte.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

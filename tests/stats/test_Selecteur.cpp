@@ -1,4 +1,4 @@
-#include "Selecteur.h"
+#include "stats/Selecteur.h"
 
 #include "Impression_Qt.h"
 

@@ -1,5 +1,5 @@
-#include "TableauAnsiString.h"
-#include "Tables_Resume.h"
+#include "stats/Tables_Resume.h"
+#include "store/TableauAnsiString.h"
 
 #include "Impression_Qt.h"
 

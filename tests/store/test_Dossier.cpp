@@ -1,5 +1,5 @@
-#include "Dossier.h"
 #include "Fichiers.h"
+#include "store/Dossier.h"
 
 #include <QDir>
 #include <QFileInfo>

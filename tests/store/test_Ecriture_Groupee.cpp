@@ -1,7 +1,7 @@
-#include "Ecriture_Groupee.h"
-#include "Erreurs.h"
 #include "Fichiers.h"
-#include "TableauAnsiString.h"
+#include "store/Ecriture_Groupee.h"
+#include "store/Erreurs.h"
+#include "store/TableauAnsiString.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Erreurs.h"
 #include "Fichiers.h"
-#include "Horloge.h"
-#include "Recherche.h"
-#include "Texte.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Erreurs.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
-#include "Erreurs.h"
 #include "Fichiers.h"
-#include "Horloge.h"
-#include "TableauAnsiString.h"
+#include "store/Erreurs.h"
+#include "store/Horloge.h"
+#include "store/TableauAnsiString.h"
 
 #include <QDir>
 #include <QRandomGenerator>

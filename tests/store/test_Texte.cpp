@@ -1,4 +1,4 @@
-#include "Texte.h"
+#include "store/Texte.h"
 
 #include <gtest/gtest.h>
 

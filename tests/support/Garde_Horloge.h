@@ -1,7 +1,7 @@
 #pragma once
 // Fixes today's date for one scope; the system clock comes back however the scope ends, so
 // a failed assertion cannot leave a later test on a fixed day.
-#include "Horloge.h"
+#include "store/Horloge.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Replaces the process-wide host table for one scope and puts the previous one back however
 // the scope ends, so that a failed test cannot send a later one to its server.
-#include "Hotes.h"
+#include "platform/Hotes.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // Answers the window's message boxes for one scope; real boxes come back however the scope
 // ends, so that a later test cannot block on a modal box. Window tests only: it brings in
 // QtWidgets through ui/Messages.h.
-#include "Messages.h"
+#include "ui/Messages.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "Monde.h"
 
-#include "Horloge.h"
-#include "Hotes.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "platform/Hotes.h"
+#include "store/Horloge.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Standin.h"
 
-#include "Hotes.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "platform/Hotes.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <httplib.h>
 #include <zlib.h>

@@ -1,8 +1,8 @@
 #include "Standin_Analytics.h"
 
-#include "Protection.h"
-#include "TableauAnsiString.h"
-#include "Texte.h"
+#include "platform/Protection.h"
+#include "store/TableauAnsiString.h"
+#include "store/Texte.h"
 
 #include <QDir>
 #include <QUrl>

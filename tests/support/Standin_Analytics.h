@@ -3,9 +3,9 @@
 // account) and the data feed in its Atom form (the day's total first, then the keyword and
 // page entries, 1000 a page). Reached through a "hosts.csv" row that sends the service's
 // host to the stand-in over plain HTTP.
-#include "Hotes.h"
 #include "Monde.h"
 #include "Standin.h"
+#include "platform/Hotes.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "Standin_Api.h"
 
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

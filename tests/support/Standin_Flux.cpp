@@ -1,8 +1,8 @@
 #include "Standin_Flux.h"
 
-#include "Adresses_News.h"
-#include "Hotes.h"
-#include "TableauAnsiString.h"
+#include "news/Adresses_News.h"
+#include "platform/Hotes.h"
+#include "store/TableauAnsiString.h"
 
 #include <QLocale>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "Standin_Navigateur.h"
 
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 namespace vantrel::test {
 

@@ -1,9 +1,9 @@
 #include "Standin_PageRank.h"
 
-#include "Hotes.h"
-#include "PageRank.h"
-#include "TableauAnsiString.h"
-#include "ToolbarChecksum.h"
+#include "pagerank/PageRank.h"
+#include "pagerank/ToolbarChecksum.h"
+#include "platform/Hotes.h"
+#include "store/TableauAnsiString.h"
 
 #include <QUrl>
 #include <atomic>

@@ -4,8 +4,8 @@
 // (403) a request whose checksum does not match its query, as the real one did. It listens on
 // a port of its own: its queries carry addresses as they are ("?", "[", "%" included), which
 // the stand-in's HTTP server refuses to parse.
-#include "Hotes.h"
 #include "Standin.h"
+#include "platform/Hotes.h"
 
 #include <QByteArray>
 #include <QString>

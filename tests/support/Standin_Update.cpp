@@ -1,7 +1,7 @@
 #include "Standin_Update.h"
 
-#include "Adresses_Maj.h"
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
+#include "update/Adresses_Maj.h"
 
 #include <QUrl>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with two sites, their keywords and three weeks of history, written as
 // the program writes its files (Windows-1252, TAB, CR LF).
-#include "Texte.h"
+#include "store/Texte.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "Garde_Horloge.h"
 #include "Garde_Hotes.h"
 #include "Garde_Messages.h"
-#include "TForm1.h"
+#include "ui/TForm1.h"
 
 #include <QByteArray>
 #include <QFile>

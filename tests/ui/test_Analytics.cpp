@@ -1,13 +1,13 @@
 // The visit counts in the window, against the stand-in's analytics service: the update
 // panels, the delayed update after a run, the visibility rules, and the visits on the cards.
 // With VANTREL_CAPTURES set to a folder, a card with its visits is saved there.
-#include "Fenetre_Analytics.h"
 #include "Fenetre_Test.h"
-#include "Page_Avancee.h"
 #include "Standin_Analytics.h"
-#include "TPanneau.h"
-#include "stats/Carte_Graphe.h"
-#include "stats/Onglet_Stats.h"
+#include "ui/Fenetre_Analytics.h"
+#include "ui/Page_Avancee.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Carte_Graphe.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QChart>
 #include <QChartView>

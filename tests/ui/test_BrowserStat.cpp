@@ -1,11 +1,11 @@
 // The usage ping's hidden browser reaches the statistics page with the query as built, sent
 // to the stand-in by the folder's host table. Starts the browser engine (about 600 MB).
-#include "Adresses_Maj.h"
-#include "BrowserStat.h"
 #include "Garde_Hotes.h"
-#include "Ping_Stat.h"
 #include "Standin_Update.h"
-#include "TApplication.h"
+#include "ui/BrowserStat.h"
+#include "ui/TApplication.h"
+#include "update/Adresses_Maj.h"
+#include "update/Ping_Stat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

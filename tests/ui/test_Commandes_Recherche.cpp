@@ -2,13 +2,13 @@
 // reason as their hint, and refuse to act until it ends.
 #include "Fenetre_Test.h"
 
-#include "Editeur_MotsClefs.h"
-#include "Fenetre_Recherche.h"
-#include "Page_Avancee.h"
-#include "Page_Sites.h"
 #include "Standin.h"
-#include "TPanneau.h"
-#include "c_Lance_recherche.h"
+#include "search/c_Lance_recherche.h"
+#include "ui/Editeur_MotsClefs.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Page_Sites.h"
+#include "ui/TPanneau.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,13 +3,13 @@
 // tray menu. With VANTREL_CAPTURES set to a folder, screenshots go there.
 #include "Fenetre_Test.h"
 
-#include "Commande_Apres.h"
-#include "Fenetre_Recherche.h"
-#include "Page_Avancee.h"
-#include "Plateau.h"
 #include "Standin.h"
-#include "TPanneau.h"
-#include "c_Lance_recherche.h"
+#include "search/c_Lance_recherche.h"
+#include "ui/Commande_Apres.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Plateau.h"
+#include "ui/TPanneau.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // site at zero, the close afterwards; and the program itself started with "0 2" or "close".
 #include "Fenetre_Test.h"
 
-#include "Demarrage_Auto.h"
-#include "Fenetre_Recherche.h"
-#include "Page_Avancee.h"
-#include "Plateau.h"
 #include "Standin.h"
-#include "TPanneau.h"
-#include "c_Lance_recherche.h"
+#include "search/c_Lance_recherche.h"
+#include "ui/Demarrage_Auto.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Plateau.h"
+#include "ui/TPanneau.h"
 
 #include <QCheckBox>
 #include <QDir>

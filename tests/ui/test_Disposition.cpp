@@ -5,11 +5,11 @@
 // VANTREL_CAPTURES=<folder> also saves a picture of each page.
 #include "Fenetre_Test.h"
 
-#include "Editeur_MotsClefs.h"
 #include "Monde.h"
-#include "Page_Avancee.h"
-#include "Page_Sites.h"
 #include "Standin.h"
+#include "ui/Editeur_MotsClefs.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Page_Sites.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "Fenetre_Test.h"
-#include "Langue_Fenetre.h"
+#include "ui/Langue_Fenetre.h"
 
-#include "C_Config_avance.h"
-#include "Editeur_MotsClefs.h"
-#include "Page_Avancee.h"
-#include "Page_Sites.h"
-#include "Pompe.h"
-#include "TPanneau.h"
+#include "app/C_Config_avance.h"
+#include "platform/Pompe.h"
+#include "ui/Editeur_MotsClefs.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Page_Sites.h"
+#include "ui/TPanneau.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The program itself on an empty folder: the language of a first start, and the end of the
 // session (SIGTERM, SIGHUP) running the close sequence's saves.
 #include "Standin.h"
-#include "TableauAnsiString.h"
+#include "store/TableauAnsiString.h"
 
 #include <QDir>
 #include <QElapsedTimer>

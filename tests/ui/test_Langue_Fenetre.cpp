@@ -1,9 +1,9 @@
 #include "Impression.h"
-#include "Langue_Fenetre.h"
-#include "Langues.h"
-#include "Libelles.h"
-#include "Mois.h"
-#include "TPanneau.h"
+#include "i18n/Langues.h"
+#include "i18n/Mois.h"
+#include "ui/Langue_Fenetre.h"
+#include "ui/Libelles.h"
+#include "ui/TPanneau.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

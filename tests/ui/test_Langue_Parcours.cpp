@@ -1,21 +1,21 @@
 // A user's walk through the whole window in English and in Spanish: every text a visible
 // control shows must have left French behind.
-#include "C_Langue.h"
 #include "Garde_Horloge.h"
 #include "Garde_Hotes.h"
 #include "Garde_Messages.h"
 #include "Impression.h"
-#include "Langue_Fenetre.h"
-#include "Messages.h"
 #include "Monde.h"
-#include "Page_Avancee.h"
-#include "Page_Sites.h"
 #include "Standin.h"
-#include "TForm1.h"
-#include "TForm3.h"
-#include "TPanneau.h"
-#include "Tables_Integrees.h"
-#include "Texte.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "store/Texte.h"
+#include "ui/Langue_Fenetre.h"
+#include "ui/Messages.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Page_Sites.h"
+#include "ui/TForm1.h"
+#include "ui/TForm3.h"
+#include "ui/TPanneau.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Libelles.h"
+#include "ui/Libelles.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The self-update and the usage ping as the window runs them at start-up, and the program
 // itself updating a portable copy against the stand-in's update server.
-#include "Adresses_Maj.h"
 #include "Fenetre_Test.h"
-#include "Mise_A_Jour_Fenetre.h"
 #include "Standin_Update.h"
-#include "TForm1.h"
+#include "ui/Mise_A_Jour_Fenetre.h"
+#include "ui/TForm1.h"
+#include "update/Adresses_Maj.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 // The window's browsers against the stand-in: links opened in the Site tab, the address box,
 // pop-ups and frame targets, the PageRank overlay, the Google session's toggle.
 #include "Fenetre_Test.h"
-#include "Lien_Permis.h"
-#include "Moteur.h"
-#include "Page_Avancee.h"
-#include "Session_Google.h"
 #include "Standin.h"
 #include "Standin_Navigateur.h"
 #include "Standin_PageRank.h"
-#include "TPanneau.h"
-#include "navigateur/Onglet_Site.h"
+#include "navigateur/Moteur.h"
+#include "navigateur/Session_Google.h"
+#include "ui/Lien_Permis.h"
+#include "ui/Page_Avancee.h"
+#include "ui/TPanneau.h"
+#include "ui/navigateur/Onglet_Site.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,20 +1,20 @@
 // The news panel against feeds served by the stand-in: items, titles, ages, read marks and
 // their file, the sound rule, alternation, expansion, the refresh countdown, and the panel in
 // the window. With VANTREL_CAPTURES set to a folder, screenshots go there.
-#include "Adresses_News.h"
-#include "C_Config_avance.h"
-#include "C_Langue.h"
-#include "Contexte.h"
 #include "Fenetre_Test.h"
 #include "Garde_Hotes.h"
-#include "Langue_Fenetre.h"
-#include "Libelles.h"
-#include "Panneau_News.h"
-#include "Pompe.h"
 #include "Standin_Flux.h"
-#include "TPanneau.h"
-#include "Tables_Integrees.h"
-#include "stats/TPie2.h"
+#include "app/C_Config_avance.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "news/Adresses_News.h"
+#include "platform/Pompe.h"
+#include "ui/Contexte.h"
+#include "ui/Langue_Fenetre.h"
+#include "ui/Libelles.h"
+#include "ui/Panneau_News.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/TPie2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 // arrives; a keyword chosen while they load takes the table over. With VANTREL_CAPTURES set
 // to a folder, the table with its PageRanks is saved there.
 #include "Fenetre_Test.h"
-#include "PageRank.h"
 #include "Standin_PageRank.h"
-#include "TPanneau.h"
-#include "stats/Onglet_Stats.h"
-#include "stats/Table_Dessinee.h"
-#include "stats/UrlBox.h"
+#include "pagerank/PageRank.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Onglet_Stats.h"
+#include "ui/page_stats/Table_Dessinee.h"
+#include "ui/page_stats/UrlBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

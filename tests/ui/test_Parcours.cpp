@@ -5,17 +5,17 @@
 // VANTREL_CAPTURES=<folder> saves a picture of the window at every step.
 #include "Fenetre_Test.h"
 
-#include "C_Langue.h"
-#include "Editeur_MotsClefs.h"
-#include "Fenetre_Recherche.h"
-#include "Page_Avancee.h"
-#include "Page_Sites.h"
-#include "Requete_Google.h"
 #include "Standin.h"
-#include "TPanneau.h"
-#include "Tables_Integrees.h"
-#include "Texte.h"
-#include "stats/UrlBox.h"
+#include "i18n/C_Langue.h"
+#include "i18n/Tables_Integrees.h"
+#include "search/Requete_Google.h"
+#include "store/Texte.h"
+#include "ui/Editeur_MotsClefs.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Page_Sites.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/UrlBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

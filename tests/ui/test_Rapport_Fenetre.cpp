@@ -2,20 +2,20 @@
 // page, the commands, and the same report from vantrel-cli.
 #include "Donnees_Rapport.h"
 #include "Fenetre_Test.h"
-#include "Page_Avancee.h"
-#include "Rapport_Fenetre.h"
 #include "Standin.h"
-#include "TPanneau.h"
-#include "stats/Onglet_Stats.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Rapport_Fenetre.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Onglet_Stats.h"
 #ifdef VANTREL_NAVIGATEUR
-#include "navigateur/Onglet_Site.h"
+#include "ui/navigateur/Onglet_Site.h"
 #include <QComboBox>
 #endif
 
-#include "Couleurs.h"
-#include "Couleurs_Stats.h"
-#include "Modele_Rapport.h"
-#include "Statistiques.h"
+#include "report/Modele_Rapport.h"
+#include "stats/Couleurs_Stats.h"
+#include "stats/Statistiques.h"
+#include "ui/Couleurs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

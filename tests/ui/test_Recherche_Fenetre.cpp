@@ -1,14 +1,14 @@
 #include "Fenetre_Test.h"
 
-#include "C_Config_avance.h"
-#include "Fenetre_Recherche.h"
-#include "Page_Avancee.h"
-#include "Page_Sites.h"
 #include "Standin.h"
 #include "Standin_Api.h"
-#include "TPanneau.h"
-#include "Texte.h"
-#include "c_Lance_recherche.h"
+#include "app/C_Config_avance.h"
+#include "search/c_Lance_recherche.h"
+#include "store/Texte.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Page_Sites.h"
+#include "ui/TPanneau.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

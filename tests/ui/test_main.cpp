@@ -1,6 +1,6 @@
 // Window tests run without a display unless one is asked for, under the program's own
 // error boundary.
-#include "TApplication.h"
+#include "ui/TApplication.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The update cycle against the stand-in: check, download, verification, the update copy's
 // installation and the clean-up, in a temporary program folder whose program files are small
 // shell scripts that record how they were started.
-#include "Adresses_Maj.h"
-#include "C_MiseAJour.h"
 #include "Garde_Hotes.h"
-#include "Langues.h"
-#include "Ping_Stat.h"
-#include "Pompe.h"
 #include "Standin_Update.h"
+#include "i18n/Langues.h"
+#include "platform/Pompe.h"
+#include "update/Adresses_Maj.h"
+#include "update/C_MiseAJour.h"
+#include "update/Ping_Stat.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The verifier of downloaded program files, with key pairs of the tests' own.
-#include "Adresses_Maj.h"
-#include "Signature.h"
 #include "Standin_Update.h"
+#include "update/Adresses_Maj.h"
+#include "update/Signature.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The window's browsers: the Site tab, the links of the program, the start page, the Google
 // session's toggle and the browser search route. None of them starts the engine before it is
 // needed.
-#include "C_Charge_Valeurs_http.h"
-#include "Fenetre_Recherche.h"
-#include "Lien_Permis.h"
-#include "Messages.h"
-#include "Onglet_Site.h"
-#include "PageRank.h"
-#include "Page_Avancee.h"
-#include "Panneau_News.h"
-#include "Pompe.h"
-#include "Route_Navigateur.h"
-#include "Session_Google.h"
-#include "TForm1.h"
-#include "TPanneau.h"
-#include "Texte.h"
+#include "navigateur/Route_Navigateur.h"
+#include "navigateur/Session_Google.h"
+#include "pagerank/PageRank.h"
+#include "platform/Pompe.h"
+#include "search/C_Charge_Valeurs_http.h"
+#include "store/Texte.h"
+#include "ui/Fenetre_Recherche.h"
+#include "ui/Lien_Permis.h"
+#include "ui/Messages.h"
+#include "ui/Page_Avancee.h"
+#include "ui/Panneau_News.h"
+#include "ui/TForm1.h"
+#include "ui/TPanneau.h"
+#include "ui/navigateur/Onglet_Site.h"
 
 #include <QLabel>
 #include <QLineEdit>

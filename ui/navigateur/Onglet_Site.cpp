@@ -1,11 +1,11 @@
-#include "Onglet_Site.h"
+#include "ui/navigateur/Onglet_Site.h"
 
-#include "C_http.h"
-#include "Libelles.h"
-#include "Moteur.h"
-#include "Session_Google.h"
-#include "TPanneau.h"
-#include "Texte.h"
+#include "navigateur/Moteur.h"
+#include "navigateur/Session_Google.h"
+#include "search/C_http.h"
+#include "store/Texte.h"
+#include "ui/Libelles.h"
+#include "ui/TPanneau.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,12 +1,12 @@
 // The statistics page on a large program folder: a 600,000-row history whose largest site
 // has 1,000 keywords searched daily. Measures selecting that site (computation, grid,
 // tables and card, painted) and selecting another keyword in the grid (its card, painted).
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Contexte.h"
-#include "Horloge.h"
-#include "Onglet_Stats.h"
-#include "Recherche.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "ui/Contexte.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

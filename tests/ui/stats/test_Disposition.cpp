@@ -1,16 +1,16 @@
 // The statistics page in the whole window, in the three languages, at the default size and
 // on a 1024 x 600 screen: every named control reachable and shown whole, no two side by side
 // controls overlapping. With VANTREL_CAPTURES set to a folder, screenshots go there.
-#include "Horloge.h"
-#include "Langue_Fenetre.h"
-#include "Messages.h"
 #include "Monde.h"
-#include "Onglet_Stats.h"
-#include "Page_Avancee.h"
 #include "Standin.h"
-#include "TForm1.h"
-#include "TPanneau.h"
-#include "Texte.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
+#include "ui/Langue_Fenetre.h"
+#include "ui/Messages.h"
+#include "ui/Page_Avancee.h"
+#include "ui/TForm1.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Onglet_Stats.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

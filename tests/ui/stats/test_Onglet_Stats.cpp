@@ -1,18 +1,18 @@
 // The statistics page over a small prepared history: grid rows, card texts, averages,
 // sorting, keyboard rules and the floating URL panel.
-#include "C_MotClef.h"
-#include "C_URL.h"
-#include "Carte_Graphe.h"
-#include "Contexte.h"
-#include "Couleurs.h"
-#include "Horloge.h"
-#include "Onglet_Stats.h"
-#include "Recherche.h"
-#include "TPanneau.h"
-#include "Table_Dessinee.h"
-#include "Texte.h"
-#include "Zone_Cartes.h"
-#include "c_Concurrence.h"
+#include "search/c_Concurrence.h"
+#include "store/C_MotClef.h"
+#include "store/C_URL.h"
+#include "store/Horloge.h"
+#include "store/Recherche.h"
+#include "store/Texte.h"
+#include "ui/Contexte.h"
+#include "ui/Couleurs.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Carte_Graphe.h"
+#include "ui/page_stats/Onglet_Stats.h"
+#include "ui/page_stats/Table_Dessinee.h"
+#include "ui/page_stats/Zone_Cartes.h"
 
 #include <QAbstractAxis>
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #pragma once
 // What the parts of the statistics page share: the results of the last computation, the
 // selected keyword and aggregate, the colouring setting and the language lookup.
-#include "Statistiques.h"
-#include "Textes_Stats.h"
+#include "stats/Statistiques.h"
+#include "stats/Textes_Stats.h"
 
 namespace vantrel {
 

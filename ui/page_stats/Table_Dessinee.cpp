@@ -1,4 +1,4 @@
-#include "Table_Dessinee.h"
+#include "ui/page_stats/Table_Dessinee.h"
 
 #include <QHeaderView>
 #include <QPainter>

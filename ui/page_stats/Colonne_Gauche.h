@@ -3,8 +3,8 @@
 // date pickers with `Panel_changedate`, the six interval buttons, the curve switches
 // (`panel_moy`, `panel_moy7`, `panel_moy30`, `Panel_anal`) and `masquemclef`. They stand on
 // the page among the window's own controls (report, search, progress, news, status line).
-#include "Cartes.h"
-#include "Selecteur.h"
+#include "stats/Cartes.h"
+#include "stats/Selecteur.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "Carte_Graphe.h"
+#include "ui/page_stats/Carte_Graphe.h"
 
-#include "Dessin_Stats.h"
-#include "Images.h"
+#include "ui/Images.h"
+#include "ui/page_stats/Dessin_Stats.h"
 
 #include <QCategoryAxis>
 #include <QChart>

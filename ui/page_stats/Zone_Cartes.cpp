@@ -1,16 +1,16 @@
-#include "Zone_Cartes.h"
+#include "ui/page_stats/Zone_Cartes.h"
 
-#include "Carte_Graphe.h"
-#include "Dessin_Stats.h"
-#include "Etat_Page.h"
-#include "Horloge.h"
-#include "Images.h"
-#include "Libelles.h"
-#include "TPanneau.h"
-#include "Table_Dessinee.h"
-#include "Texte.h"
-#include "Texte_Affiche.h"
-#include "c_Concurrence.h"
+#include "search/c_Concurrence.h"
+#include "stats/Texte_Affiche.h"
+#include "store/Horloge.h"
+#include "store/Texte.h"
+#include "ui/Images.h"
+#include "ui/Libelles.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Carte_Graphe.h"
+#include "ui/page_stats/Dessin_Stats.h"
+#include "ui/page_stats/Etat_Page.h"
+#include "ui/page_stats/Table_Dessinee.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // One graph card: the keyword's name, current position, trend picture and evolution, best
 // and average, and the chart of its daily positions, moving averages and visits. The page
 // keeps one card and fills it with the series of the keyword in view.
-#include "Cartes.h"
+#include "stats/Cartes.h"
 
 #include <QDate>
 #include <QStringList>

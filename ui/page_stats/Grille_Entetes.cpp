@@ -1,13 +1,13 @@
-#include "Grille_Entetes.h"
+#include "ui/page_stats/Grille_Entetes.h"
 
-#include "Dessin_Stats.h"
-#include "Etat_Page.h"
-#include "GridStat.h"
-#include "Images.h"
-#include "Libelles.h"
-#include "TPanneau.h"
-#include "Tables_Resume.h"
-#include "Texte.h"
+#include "stats/Tables_Resume.h"
+#include "store/Texte.h"
+#include "ui/Images.h"
+#include "ui/Libelles.h"
+#include "ui/TPanneau.h"
+#include "ui/page_stats/Dessin_Stats.h"
+#include "ui/page_stats/Etat_Page.h"
+#include "ui/page_stats/GridStat.h"
 
 #include <QCollator>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "Panneau_Lien.h"
+#include "ui/page_stats/Panneau_Lien.h"
 
-#include "Dessin_Stats.h"
-#include "Grille.h"
+#include "stats/Grille.h"
+#include "ui/page_stats/Dessin_Stats.h"
 
 #include <QLabel>
 #include <QPainter>

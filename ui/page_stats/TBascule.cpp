@@ -1,6 +1,6 @@
-#include "TBascule.h"
+#include "ui/page_stats/TBascule.h"
 
-#include "Dessin_Stats.h"
+#include "ui/page_stats/Dessin_Stats.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "UrlBox.h"
+#include "ui/page_stats/UrlBox.h"
 
-#include "Dessin_Stats.h"
-#include "Selecteur.h"
-#include "Texte.h"
+#include "stats/Selecteur.h"
+#include "store/Texte.h"
+#include "ui/page_stats/Dessin_Stats.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "TPie2.h"
+#include "ui/page_stats/TPie2.h"
 
-#include "Cartes.h"
-#include "Dessin_Stats.h"
+#include "stats/Cartes.h"
+#include "ui/page_stats/Dessin_Stats.h"
 
 #include <QPainter>
 #include <cmath>

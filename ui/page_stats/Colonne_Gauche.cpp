@@ -1,10 +1,10 @@
-#include "Colonne_Gauche.h"
+#include "ui/page_stats/Colonne_Gauche.h"
 
-#include "Dessin_Stats.h"
-#include "Horloge.h"
-#include "Libelles.h"
-#include "TBascule.h"
-#include "UrlBox.h"
+#include "store/Horloge.h"
+#include "ui/Libelles.h"
+#include "ui/page_stats/Dessin_Stats.h"
+#include "ui/page_stats/TBascule.h"
+#include "ui/page_stats/UrlBox.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -2,8 +2,8 @@
 // Under the grid: the window onto the graph cards (`ScrollBox2` with `PanelGraphs`), the
 // competitor table `TabConc` that `Switch_graph` shows over it, and the "Details" and
 // "PageRanks" buttons of that table.
-#include "Cartes.h"
-#include "Tables_Resume.h"
+#include "stats/Cartes.h"
+#include "stats/Tables_Resume.h"
 
 #include <QByteArray>
 #include <QObject>

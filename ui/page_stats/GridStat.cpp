@@ -1,4 +1,4 @@
-#include "GridStat.h"
+#include "ui/page_stats/GridStat.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 // Drawing helpers of the statistics page: colour values of the rules, the pictures a cell
 // names, the fonts, and a cell's text and picture painted where the rules place them.
-#include "Couleurs.h"
-#include "Grille.h"
+#include "stats/Grille.h"
+#include "ui/Couleurs.h"
 
 #include <QColor>
 #include <QFont>

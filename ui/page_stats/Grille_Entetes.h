@@ -1,7 +1,7 @@
 #pragma once
 // The keyword grid `GridStat` with its header row (`Panel10` "+"/"-" and the seven sort
 // headers), and the averages table `TabMoyenne` that the "+" switch shows in its place.
-#include "Grille.h"
+#include "stats/Grille.h"
 
 #include <QObject>
 #include <array>

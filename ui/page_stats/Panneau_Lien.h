@@ -2,8 +2,8 @@
 // The floating URL panel `PanelLink`: shown over the grid while the mouse is on the URL
 // column, with the URL found today, the previous one when it changed, their curve colours
 // and the marker of the row.
-#include "Statistiques.h"
-#include "Textes_Stats.h"
+#include "stats/Statistiques.h"
+#include "stats/Textes_Stats.h"
 
 #include <QFrame>
 

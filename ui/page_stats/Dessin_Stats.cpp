@@ -1,6 +1,6 @@
-#include "Dessin_Stats.h"
+#include "ui/page_stats/Dessin_Stats.h"
 
-#include "Images.h"
+#include "ui/Images.h"
 
 #include <QFontMetrics>
 #include <QPainter>
