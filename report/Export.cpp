@@ -81,6 +81,21 @@ template <char A, char B> inline bool Simples(uint64_t x) {
            !Un_Nul(x ^ (Un * static_cast<unsigned char>(B)));
 }
 
+// Copies the leading eight-byte runs that need nothing but a copy; returns how many bytes
+// were copied (a multiple of eight).
+template <char A, char B> inline qsizetype Copie_Simples(char*& p, const char* s, qsizetype n) {
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, s + i, 8);
+        if (!Simples<A, B>(x))
+            break;
+        std::memcpy(p, &x, 8);
+        p += 8;
+    }
+    return i;
+}
+
 // Spreadsheets run a cell that begins with one of these.
 inline bool Formule(char c) {
     return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
@@ -95,15 +110,7 @@ char* Champ_Csv(char* p, QByteArrayView v, bool garde) {
         *p++ = '\'';
     const char* s = v.data();
     const qsizetype n = v.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x;
-        std::memcpy(&x, s + i, 8);
-        if (!Simples<',', '"'>(x))
-            break;
-        std::memcpy(p, &x, 8);
-        p += 8;
-    }
+    qsizetype i = Copie_Simples<',', '"'>(p, s, n);
     bool guillemets = false;
     for (; i < n; ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -129,15 +136,7 @@ char* Chaine_Json(char* p, QByteArrayView v) {
     *p++ = '"';
     const char* s = v.data();
     const qsizetype n = v.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x;
-        std::memcpy(&x, s + i, 8);
-        if (!Simples<'\\', '"'>(x))
-            break;
-        std::memcpy(p, &x, 8);
-        p += 8;
-    }
+    qsizetype i = Copie_Simples<'\\', '"'>(p, s, n);
     for (; i < n; ++i) {
         const Forme_Octet& f = t.json[static_cast<unsigned char>(s[i])];
         std::memcpy(p, f.o, 8);
