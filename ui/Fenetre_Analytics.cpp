@@ -7,8 +7,8 @@
 #include "ui/Page_Avancee.h"
 #include "ui/TApplication.h"
 #include "ui/TForm1.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,14 +7,14 @@
 #include "ui/Messages.h"
 #include "ui/Plateau.h"
 #include "ui/TForm1.h"
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
-#include "ui/page_stats/Onglet_Stats.h"
-#include "ui/page_stats/TPie2.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPie2.h"
 
 namespace vantrel {
 
