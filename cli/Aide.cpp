@@ -82,17 +82,14 @@ QString Aide_Commande(const Usage_Cli& u) {
     return s;
 }
 
-QString Verifie_Arguments(const Usage_Cli& u, const QStringList& args, bool& aide) {
+QString Lit_Arguments(const Usage_Cli& u, const QStringList& args, Arguments_Cli& lus, bool& aide) {
     aide = false;
-    QStringList vus;
-    int libres = 0;
-    QString premier_libre;
+    lus = {};
     bool options = true;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (!options) {
-            if (libres++ == 0)
-                premier_libre = a;
+            lus.autres << a;
             continue;
         }
         // What follows "--" is never an option: a keyword may begin with "-".
@@ -108,31 +105,45 @@ QString Verifie_Arguments(const Usage_Cli& u, const QStringList& args, bool& aid
             const int n = nombre_valeurs(*o);
             if (i + n >= args.size())
                 return a + QStringLiteral(" needs ") + QString::fromUtf8(o->valeur);
-            if (!o->repetable && vus.contains(a))
+            if (!o->repetable && lus.options.count(a))
                 return a + QStringLiteral(" is given twice");
-            vus << a;
+            QStringList& valeurs = lus.options[a];
+            valeurs += args.mid(i + 1, n);
             i += n;
             continue;
         }
         if (forme_option(a))
             return QStringLiteral("unknown option: ") + a;
-        if (libres++ == 0)
-            premier_libre = a;
+        lus.autres << a;
     }
     for (const auto& groupe : u.exclusives) {
         QStringList donnees;
         for (const char* nom : groupe)
-            if (vus.contains(QLatin1String(nom)))
+            if (lus.A(nom))
                 donnees << QString::fromUtf8(nom);
         if (donnees.size() > 1)
             return donnees.join(QStringLiteral(" and ")) + QStringLiteral(" exclude each other");
     }
-    if (libres > u.arguments_max)
-        return u.arguments_max == 0 ? QStringLiteral("unexpected argument: ") + premier_libre
+    if (lus.autres.size() > u.arguments_max)
+        return u.arguments_max == 0 ? QStringLiteral("unexpected argument: ") + lus.autres.first()
                                     : QStringLiteral("too many arguments");
-    if (libres < u.arguments_min)
+    if (lus.autres.size() < u.arguments_min)
         return QStringLiteral("missing argument");
     return {};
+}
+
+bool Arguments_Cli::A(const char* nom) const {
+    return options.count(QString::fromUtf8(nom)) > 0;
+}
+
+QString Arguments_Cli::Valeur(const char* nom, const QString& def) const {
+    const auto it = options.find(QString::fromUtf8(nom));
+    return it == options.end() || it->second.isEmpty() ? def : it->second.first();
+}
+
+QStringList Arguments_Cli::Valeurs(const char* nom) const {
+    const auto it = options.find(QString::fromUtf8(nom));
+    return it == options.end() ? QStringList() : it->second;
 }
 
 } // namespace vantrel::cli

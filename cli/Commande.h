@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,11 +22,24 @@ namespace vantrel::cli {
 // Exit status of a writer refused because another program holds the folder.
 constexpr int Code_Dossier_Occupe = 4;
 
+// A command's arguments as main read them against what the command declares (Usage_Cli),
+// once: each option with its values in the order given (none for a flag, two words for
+// "KEY VALUE", every use of a repeatable one), and the arguments that are not options.
+struct Arguments_Cli {
+    std::map<QString, QStringList> options;
+    QStringList autres;
+
+    bool A(const char* nom) const; // the option was given
+    // The option's value; `def` when it was not given.
+    QString Valeur(const char* nom, const QString& def = {}) const;
+    QStringList Valeurs(const char* nom) const;
+};
+
 struct Contexte {
-    QString dossier;  // program folder, ends with '/'
-    QStringList args; // the command's own arguments (after its name)
-    QTextStream& out; // UTF-8 stdout; control characters of cells print as "?"
-    QTextStream& err; // UTF-8 stderr, filtered as out; write escapes to stderr itself
+    QString dossier;    // program folder, ends with '/'
+    Arguments_Cli args; // the command's own arguments (after its name), already checked
+    QTextStream& out;   // UTF-8 stdout; control characters of cells print as "?"
+    QTextStream& err;   // UTF-8 stderr, filtered as out; write escapes to stderr itself
     std::shared_ptr<Verrou_Dossier> verrou = {}; // held while a writer runs
     std::shared_ptr<Dossier_Ouvert> ouvert = {}; // the folder's tables, loaded on first use
 
@@ -47,8 +61,7 @@ using Fabrique_Application = std::unique_ptr<QCoreApplication> (*)(int& argc, ch
 // ("COMMAND --help", "-h", "help COMMAND") and refuses, before the command runs, an unknown
 // option, an option without its value, a single option given twice, two options of one
 // exclusive group, or a wrong number of other arguments (usage error, exit status 2). The
-// command then takes its values with Option and Drapeau as before. Arguments after "--" are
-// never options (the mark itself is taken out before the command runs).
+// command then takes its values from Contexte::args. Arguments after "--" are never options.
 struct Option_Cli {
     const char* nom;              // "--site"
     const char* valeur = nullptr; // "N|PATTERN"; null for a flag; "KEY VALUE" takes two words
@@ -67,9 +80,14 @@ struct Usage_Cli {
     const char* notes = nullptr; // a paragraph after the options (values, exit statuses)
 };
 
+// What Ctrl-C, a closed terminal or SIGTERM do while a command runs: end the program at once,
+// or press Stop (the long runs: main holds one Interruption while the command runs and the
+// command ends its work when Interruption::Demandee()).
+enum class Arret { Immediat, Stop };
+
 struct Enregistre {
     Enregistre(const char* nom, Usage_Cli usage, Fonction f, Acces acces = Acces::Lecture,
-               Fabrique_Application fabrique = nullptr);
+               Fabrique_Application fabrique = nullptr, Arret arret = Arret::Immediat);
 };
 
 // Width that the help is wrapped at.
@@ -79,9 +97,9 @@ constexpr int Largeur_Aide = 80;
 QString Enveloppe(const QString& texte, int retrait, int largeur = Largeur_Aide, int debut = 0);
 // The whole help of a command, as "COMMAND --help" prints it.
 QString Aide_Commande(const Usage_Cli& u);
-// Checks args against u: the empty text when they fit, else what is wrong (one line).
-// `aide` is set when "--help" or "-h" stands where an option may.
-QString Verifie_Arguments(const Usage_Cli& u, const QStringList& args, bool& aide);
+// Reads args against u into `lus`: the empty text when they fit, else what is wrong (one
+// line). `aide` is set when "--help" or "-h" stands where an option may.
+QString Lit_Arguments(const Usage_Cli& u, const QStringList& args, Arguments_Cli& lus, bool& aide);
 // The application object for the command named in argv (a plain QCoreApplication unless the
 // command makes its own).
 std::unique_ptr<QCoreApplication> Application_Pour(int& argc, char** argv);
@@ -101,12 +119,8 @@ inline QString Affichable(const QByteArray& cellule) {
 QString Champ(QByteArrayView cellule);
 
 // Small helpers shared by the commands.
-// Takes "--name value" out of args; returns def when absent. Sets ok=false on a missing value.
-QString Option(QStringList& args, const QString& nom, const QString& def, bool& ok);
-bool Drapeau(QStringList& args, const QString& nom);
-// Takes "--set KEY VALUE" out of args: false when --set lacks its two words; `present` tells
-// whether it was there.
-bool Option_Set(QStringList& args, QString& cle, QString& valeur, bool& present);
+// A whole number written in decimal: false when the text is not one.
+bool Entier(const QString& texte, int& valeur);
 // Applies "--today dd/mm/yyyy" when present; false (message printed) when malformed.
 bool Applique_Today(Contexte& c);
 // False, with the message printed, when the program folder does not exist: a mistyped
@@ -122,7 +136,7 @@ bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, cons
 // --site: a slot number 1..50 (its pattern; `slot` set to its row) or a pattern as typed
 // (`slot` set to -1).
 QByteArray Site_Demande(Contexte& c, const QString& site, int* slot = nullptr);
-// Every "--sort TAG" taken out of the arguments, checked (0, 1, 2, 3, 4, 7, 9).
+// Every "--sort TAG" of the arguments, checked (0, 1, 2, 3, 4, 7, 9).
 bool Lit_Tris(Contexte& c, std::vector<int>& tris);
 
 // One line of standard input, without echo when it is a terminal (the prompt then on stderr).

@@ -74,15 +74,9 @@ int Analytics(Contexte& c) {
         "  K: item of the month list, 0 for last month to 17\n";
     if (!Applique_Today(c))
         return 2;
-    bool ok = true;
-    const QString jours = Option(c.args, QStringLiteral("--days"), {}, ok);
-    const QString mois = Option(c.args, QStringLiteral("--month"), {}, ok);
-    const bool apres = Drapeau(c.args, QStringLiteral("--after-run"));
-    const int choix = (jours.isNull() ? 0 : 1) + (mois.isNull() ? 0 : 1) + (apres ? 1 : 0);
-    if (!ok || !c.args.isEmpty() || choix > 1) {
-        c.err << usage;
-        return 2;
-    }
+    const QString jours = c.args.Valeur("--days");
+    const QString mois = c.args.Valeur("--month");
+    const bool apres = c.args.A("--after-run");
     const QDate aujourdhui = Horloge::Aujourdhui();
     std::vector<int> decalages = Decalages(Declencheur::Jour, aujourdhui);
     if (!jours.isNull()) {
@@ -124,7 +118,6 @@ int Analytics(Contexte& c) {
     C_analytics client(vue);
     client.Mot_De_Passe_Illisible = conf.Mot_De_Passe_Illisible;
     c_Visites visites(client, sites, mots, historique, vue);
-    const Interruption arret;
     const Bilan_Visites b = [&] {
         const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
         return visites.Lance(decalages, conf.edit_email, conf.MaskEdit1);
@@ -142,12 +135,8 @@ int Analytics(Contexte& c) {
 }
 
 int Analytics_Parse(Contexte& c) {
-    const bool total = Drapeau(c.args, QStringLiteral("--total"));
-    if (c.args.isEmpty()) {
-        c.err << "usage: analytics-parse [--total] FILE...\n";
-        return 2;
-    }
-    for (const QString& nom : c.args) {
+    const bool total = c.args.A("--total");
+    for (const QString& nom : c.args.autres) {
         QFile f(nom);
         if (!f.open(QIODevice::ReadOnly)) {
             c.err << "error: " << Affichable(nom) << ": " << f.errorString() << "\n";
@@ -265,10 +254,11 @@ int Secrets_Portables_Ecrit(Contexte& c, C_Config_avance& conf, bool oui) {
 int Settings_Ecrit(Contexte& c) {
     const char* usage = "usage: settings [--set KEY VALUE | --password]\n"
                         "  KEY \"portable secrets\" 1: the protection key in the program folder";
-    const bool mdp = Drapeau(c.args, QStringLiteral("--password"));
-    QString cle, valeur;
-    bool set = false;
-    if (!Option_Set(c.args, cle, valeur, set) || !c.args.isEmpty() || mdp == set) {
+    const bool mdp = c.args.A("--password");
+    const QStringList set = c.args.Valeurs("--set");
+    const QString cle = set.value(0);
+    const QString valeur = set.value(1);
+    if (mdp == c.args.A("--set")) {
         c.err << usage << "\n";
         return 2;
     }
@@ -343,7 +333,7 @@ Enregistre r_analytics("analytics",
                         0,
                         0,
                         {{"--days", "--month", "--after-run"}}},
-                       Analytics, Acces::Ecriture);
+                       Analytics, Acces::Ecriture, nullptr, Arret::Stop);
 Enregistre r_parse("analytics-parse",
                    {"the rows (or the day's total) of saved analytics data feed pages",
                     "analytics-parse [--total] FILE...",

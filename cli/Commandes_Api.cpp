@@ -12,12 +12,6 @@
 namespace vantrel::cli {
 namespace {
 
-bool entier(const QString& texte, int& valeur) {
-    bool ok = false;
-    valeur = texte.toInt(&ok);
-    return ok;
-}
-
 // The built-in rows and the folder's, the refused rows told on stderr.
 std::optional<Liste_Fournisseurs> fournisseurs(Contexte& c) {
     try {
@@ -40,13 +34,12 @@ QString noms(const Liste_Fournisseurs& l) {
 }
 
 int Serp_Json(Contexte& c) {
-    bool ok = true;
-    const QString nom = Option(c.args, QStringLiteral("--provider"), {}, ok);
-    const QString motif = Option(c.args, QStringLiteral("--pattern"), {}, ok);
-    const QString debut_texte = Option(c.args, QStringLiteral("--start"), QStringLiteral("0"), ok);
+    const QString nom = c.args.Valeur("--provider");
+    const QString motif = c.args.Valeur("--pattern");
+    const QString debut_texte = c.args.Valeur("--start", QStringLiteral("0"));
     int debut = 0;
-    if (!ok || c.args.size() != 1 || nom.isNull() || motif.isNull() ||
-        !entier(debut_texte, debut) || debut < 0) {
+    if (c.args.autres.size() != 1 || nom.isNull() || motif.isNull() ||
+        !Entier(debut_texte, debut) || debut < 0) {
         c.err << "usage: serp-json FILE --provider NAME --pattern P [--start S]\n";
         return 2;
     }
@@ -58,7 +51,7 @@ int Serp_Json(Contexte& c) {
         c.err << "unknown provider: " << Affichable(nom) << " (" << noms(*l) << ")\n";
         return 2;
     }
-    QFile fichier(c.args.first());
+    QFile fichier(c.args.autres.first());
     if (!fichier.open(QIODevice::ReadOnly)) {
         c.err << "error: " << fichier.fileName() << ": " << fichier.errorString() << "\n";
         return 1;
@@ -90,10 +83,11 @@ bool Est_Reglage_Source(const QString& cle) {
 int Settings_Source(Contexte& c) {
     const char* usage = "usage: settings [--set results-source api|pages | --set api-provider NAME "
                         "| --set api-in-flight 1-16 | --api-key]";
-    const bool cle_api = Drapeau(c.args, QStringLiteral("--api-key"));
-    QString cle, valeur;
-    bool set = false;
-    if (!Option_Set(c.args, cle, valeur, set) || !c.args.isEmpty() || cle_api == set) {
+    const bool cle_api = c.args.A("--api-key");
+    const QStringList set = c.args.Valeurs("--set");
+    const QString cle = set.value(0);
+    const QString valeur = set.value(1);
+    if (cle_api == c.args.A("--set")) {
         c.err << usage << "\n";
         return 2;
     }

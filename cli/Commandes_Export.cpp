@@ -42,14 +42,13 @@ bool Site_Configure(Contexte& c, QByteArrayView site) {
 }
 
 int Export(Contexte& c) {
-    bool ok = true;
-    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
-    const bool tous = Drapeau(c.args, QStringLiteral("--all"));
-    const QString de = Option(c.args, QStringLiteral("--from"), {}, ok);
-    const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
-    const QString format = Option(c.args, QStringLiteral("--format"), QStringLiteral("csv"), ok);
-    const bool brut = Drapeau(c.args, QStringLiteral("--raw"));
-    if (!ok || site_arg.isEmpty() == !tous) {
+    const QString site_arg = c.args.Valeur("--site");
+    const bool tous = c.args.A("--all");
+    const QString de = c.args.Valeur("--from");
+    const QString a = c.args.Valeur("--to");
+    const QString format = c.args.Valeur("--format", QStringLiteral("csv"));
+    const bool brut = c.args.A("--raw");
+    if (site_arg.isEmpty() == !tous) {
         c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }

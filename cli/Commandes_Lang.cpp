@@ -7,12 +7,11 @@ namespace vantrel::cli {
 namespace {
 
 int lang(Contexte& c) {
-    bool ok = true;
-    const bool ecrire = Drapeau(c.args, QStringLiteral("--write"));
-    const bool sauvegarde = Drapeau(c.args, QStringLiteral("--backup"));
-    const QString langue = Option(c.args, QStringLiteral("--text"), {}, ok);
-    if (!ok || (!langue.isEmpty() && c.args.size() != 1) ||
-        (langue.isEmpty() && !c.args.isEmpty())) {
+    const bool ecrire = c.args.A("--write");
+    const bool sauvegarde = c.args.A("--backup");
+    const QString langue = c.args.Valeur("--text");
+    if ((!langue.isEmpty() && c.args.autres.size() != 1) ||
+        (langue.isEmpty() && !c.args.autres.isEmpty())) {
         c.err << "usage: lang [--backup] [--write] [--text LANGUAGE KEY]\n";
         return 2;
     }
@@ -41,7 +40,7 @@ int lang(Contexte& c) {
             c.err << "no texts in " << fichier << "\n";
             return 1;
         }
-        c.out << l.LookupText(c.args.first()) << "\n";
+        c.out << l.LookupText(c.args.autres.first()) << "\n";
         return 0;
     }
     const QStringList liste =

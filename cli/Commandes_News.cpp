@@ -78,14 +78,14 @@ int items(Contexte& c, const QString& source, const QDateTime& maintenant, QStri
 }
 
 int news(Contexte& c) {
-    bool ok = true;
-    const bool configuration = Drapeau(c.args, QStringLiteral("--conf"));
-    const QString maintenant = Option(c.args, QStringLiteral("--now"), {}, ok);
-    const QString langue = Option(c.args, QStringLiteral("--language"), {}, ok);
+    const QStringList& autres = c.args.autres;
+    const bool configuration = c.args.A("--conf");
+    const QString maintenant = c.args.Valeur("--now");
+    const QString langue = c.args.Valeur("--language");
     const bool usage = configuration
-                           ? !c.args.isEmpty() || !maintenant.isNull() || !langue.isNull()
-                           : c.args.size() != 1 || c.args.first().startsWith(QLatin1String("--"));
-    if (!ok || usage) {
+                           ? !autres.isEmpty() || !maintenant.isNull() || !langue.isNull()
+                           : autres.size() != 1 || autres.first().startsWith(QLatin1String("--"));
+    if (usage) {
         c.err << Usage_News;
         return 2;
     }
@@ -100,7 +100,7 @@ int news(Contexte& c) {
             return 2;
         }
     }
-    return configuration ? conf(c) : items(c, c.args.first(), quand, langue);
+    return configuration ? conf(c) : items(c, autres.first(), quand, langue);
 }
 
 Enregistre r("news",

@@ -13,14 +13,14 @@ namespace vantrel::cli {
 namespace {
 
 int pagerank(Contexte& c) {
-    if (c.args.isEmpty()) {
+    if (c.args.autres.isEmpty()) {
         c.err << "usage: pagerank ADDRESS...\n";
         return 2;
     }
     // Through the folder's host overrides, as the window asks.
     c.Dossier().Charge_Hotes();
     const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
-    for (const QString& a : std::as_const(c.args)) {
+    for (const QString& a : std::as_const(c.args.autres)) {
         c.out << GetPageRank(Vers_Ansi(a), Limite_PageRank) << '\n';
         c.out.flush();
     }
@@ -28,11 +28,11 @@ int pagerank(Contexte& c) {
 }
 
 int checksum(Contexte& c) {
-    if (c.args.size() != 1) {
+    if (c.args.autres.size() != 1) {
         c.err << "usage: checksum TEXT\n";
         return 2;
     }
-    c.out << ToolbarChecksum(Vers_Ansi(c.args.first())) << '\n';
+    c.out << ToolbarChecksum(Vers_Ansi(c.args.autres.first())) << '\n';
     return 0;
 }
 

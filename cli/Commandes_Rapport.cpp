@@ -54,33 +54,10 @@ std::unique_ptr<QCoreApplication> Application(int& argc, char** argv) {
     return std::make_unique<QApplication>(argc, argv);
 }
 
-int Rapport(Contexte& c) {
-    if (!Applique_Today(c))
-        return 2;
-    bool ok = true;
-    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
-    const bool tous = Drapeau(c.args, QStringLiteral("--all"));
-    const QString periode = Option(c.args, QStringLiteral("--period"), {}, ok);
-    const QString de = Option(c.args, QStringLiteral("--from"), {}, ok);
-    const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
-    std::vector<int> tris;
-    if (!Lit_Tris(c, tris))
-        return 2;
-    if (!ok || site_arg.isEmpty() == !tous) {
-        c.err << "usage: " << Usage.forme << "\n";
-        return 2;
-    }
-    if (!Dossier_Present(c))
-        return 2;
-    QDate debut;
-    QDate fin;
-    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
-        return 2;
-
-    Dossier_Ouvert& d = c.Dossier();
-    C_URL& sites = d.Sites();
-    // The report is made of a site of the list, as in the window.
-    std::vector<int> places;
+// The slots whose report is made: a site of the list, as in the window, or every configured
+// one. -1 when there are some, else the exit status (message printed).
+int Places(Contexte& c, const C_URL& sites, const QString& site_arg, bool tous,
+           std::vector<int>& places) {
     if (tous) {
         for (int i = 0; i < Nb_Sites; ++i)
             if (!sites.Lit(i, 0).isEmpty())
@@ -103,6 +80,36 @@ int Rapport(Contexte& c) {
         c.err << "no site is configured\n";
         return 2;
     }
+    return -1;
+}
+
+int Rapport(Contexte& c) {
+    if (!Applique_Today(c))
+        return 2;
+    const QString site_arg = c.args.Valeur("--site");
+    const bool tous = c.args.A("--all");
+    const QString periode = c.args.Valeur("--period");
+    const QString de = c.args.Valeur("--from");
+    const QString a = c.args.Valeur("--to");
+    std::vector<int> tris;
+    if (!Lit_Tris(c, tris))
+        return 2;
+    if (site_arg.isEmpty() == !tous) {
+        c.err << "usage: " << Usage.forme << "\n";
+        return 2;
+    }
+    if (!Dossier_Present(c))
+        return 2;
+    QDate debut;
+    QDate fin;
+    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+        return 2;
+
+    Dossier_Ouvert& d = c.Dossier();
+    C_URL& sites = d.Sites();
+    std::vector<int> places;
+    if (const int refus = Places(c, sites, site_arg, tous, places); refus >= 0)
+        return refus;
 
     C_MotClef& mots = d.Mots();
     Recherche& historique = d.Historique();

@@ -36,19 +36,12 @@
 namespace vantrel::cli {
 namespace {
 
-bool entier(const QString& texte, int& valeur) {
-    bool ok = false;
-    valeur = texte.toInt(&ok);
-    return ok;
-}
-
 int Serp(Contexte& c) {
-    bool ok = true;
-    const QString motif = Option(c.args, QStringLiteral("--pattern"), {}, ok);
-    const QString debut_texte = Option(c.args, QStringLiteral("--start"), QStringLiteral("0"), ok);
-    const QString route = Option(c.args, QStringLiteral("--route"), QStringLiteral("direct"), ok);
+    const QString motif = c.args.Valeur("--pattern");
+    const QString debut_texte = c.args.Valeur("--start", QStringLiteral("0"));
+    const QString route = c.args.Valeur("--route", QStringLiteral("direct"));
     int debut = 0;
-    if (!ok || c.args.size() != 1 || motif.isNull() || !entier(debut_texte, debut)) {
+    if (c.args.autres.size() != 1 || motif.isNull() || !Entier(debut_texte, debut)) {
         c.err << "usage: serp FILE --pattern P [--start S] [--route direct|ie9|ie6|other]\n";
         return 2;
     }
@@ -63,7 +56,7 @@ int Serp(Contexte& c) {
         c.err << "unknown route: " << route << " (direct, ie9, ie6 or other)\n";
         return 2;
     }
-    QFile f(c.args.first());
+    QFile f(c.args.autres.first());
     if (!f.open(QIODevice::ReadOnly)) {
         c.err << "error: " << f.fileName() << ": " << f.errorString() << "\n";
         return 1;
@@ -82,17 +75,17 @@ int Serp(Contexte& c) {
 }
 
 int Query(Contexte& c) {
-    bool ok = true;
-    const QString langue = Option(c.args, QStringLiteral("--lang"), QStringLiteral("1"), ok);
-    const QString num = Option(c.args, QStringLiteral("--num"), QStringLiteral("10"), ok);
-    const QString start = Option(c.args, QStringLiteral("--start"), QStringLiteral("0"), ok);
-    const bool pws = Drapeau(c.args, QStringLiteral("--pws"));
+    const QString langue = c.args.Valeur("--lang", QStringLiteral("1"));
+    const QString num = c.args.Valeur("--num", QStringLiteral("10"));
+    const QString start = c.args.Valeur("--start", QStringLiteral("0"));
+    const bool pws = c.args.A("--pws");
     int l = 0, n = 0, s = 0;
-    if (!ok || c.args.size() != 1 || !entier(langue, l) || !entier(num, n) || !entier(start, s)) {
+    if (c.args.autres.size() != 1 || !Entier(langue, l) || !Entier(num, n) || !Entier(start, s)) {
         c.err << "usage: query KEYWORD --lang N --num N --start S [--pws]\n";
         return 2;
     }
-    c.out << QString::fromLatin1(Adresse_Google(Vers_Ansi(c.args.first()), l, n, s, pws)) << "\n";
+    c.out << QString::fromLatin1(Adresse_Google(Vers_Ansi(c.args.autres.first()), l, n, s, pws))
+          << "\n";
     return 0;
 }
 
@@ -167,16 +160,103 @@ private:
     int seconde_ = -1;
 };
 
+// The site item a search runs (a slot 0..49, or 100 for every site from slot 1) from what
+// --site or the argument names: -1 when it is good, else the exit status (message printed).
+int Choix_Site(Contexte& c, const C_URL& sites, const QString& choix, int& index) {
+    int n = 0;
+    if (Entier(choix, n)) {
+        if (n < 1 || n > Nb_Sites) {
+            c.err << "site slot " << n << " is not 1 to " << Nb_Sites << "\n";
+            return 2;
+        }
+        index = n - 1;
+    } else {
+        const QByteArray motif = Vers_Ansi(choix);
+        index = -1;
+        for (int i = 0; i < Nb_Sites && index < 0; ++i)
+            if (!sites.Cellule(i, 0).isEmpty() && Egal_Sans_Casse(sites.Cellule(i, 0), motif))
+                index = i;
+        if (index < 0) {
+            c.err << "no site slot has the pattern " << Affichable(choix) << "\n";
+            return 1;
+        }
+    }
+    if (sites.Cellule(index, 0).isEmpty()) {
+        c.err << "site slot " << index + 1 << " is empty\n";
+        return 1;
+    }
+    return -1;
+}
+
+// Runs the search of site item `index` to its end; Ctrl-C presses Stop. True when every row
+// was saved; `arrete` tells whether the run was stopped.
+bool Lance_Run(Montage_Recherche& m, c_Lance_recherche& run, int index, bool& arrete) {
+    const Garde_Pompe pompe([&] {
+        QCoreApplication::processEvents();
+        if (Interruption::Demandee() && !arrete) {
+            arrete = true;
+            run.Stop();
+        }
+    });
+    const QByteArrayList items = m.Sites.Elements_UrlBox();
+    run.Demarre(items.value(index >= 100 ? 0 : index), index, m.Config.Max_Recherche);
+    while (run.En_Marche())
+        Pompe::Pause(1);
+    // As the window does at close: competitors pruned, what is left written.
+    return run.Cloture();
+}
+
+// What the run leaves on the terminal: what could not be saved, then its figures. False when
+// the rows or the competitors were not saved.
+bool Rapporte_Run(Contexte& c, Montage_Recherche& m, c_Lance_recherche& run, Vue_Terminal& vue,
+                  bool sauve) {
+    vue.fin_ligne();
+    if (!sauve) {
+        for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
+            c.err << "error: could not save (tried twice): " << Affichable(l) << "\n";
+        if (run.Non_Enregistres() > 0)
+            c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
+    }
+    if (!m.Erreur_Concurrence.isEmpty())
+        c.err << "error: competitors of this run not saved: " << Affichable(m.Erreur_Concurrence)
+              << "\n";
+    try {
+        // As the window does at shutdown; the "bad " marks of this run persist.
+        if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
+            m.Proxies.Sauve();
+    } catch (const std::exception& e) {
+        c.err << "warning: proxy list not saved: " << Affichable(QString::fromUtf8(e.what()))
+              << "\n";
+    }
+    // A run whose rows could not be written does not end on "all positions found".
+    QString statut = run.Texte_Fin;
+    if (!sauve) {
+        statut = vue.Texte("save failed");
+        if (statut.isEmpty())
+            statut = QStringLiteral("Could not save: %1");
+        statut = statut.section(QLatin1String("\\n"), 0, 0)
+                     .replace(QLatin1String("%1"),
+                              run.Erreur_Sauvegarde.section(QLatin1Char('\n'), 0, 0));
+    }
+    const auto& b = run.Bilan_Run;
+    c.out << "searched\t" << b.cherches << "\n"
+          << "found\t" << b.trouves << "\n"
+          << "not found\t" << b.non_trouves << "\n"
+          << "errors\t" << b.erreurs << "\n"
+          << "status\t" << Affichable(statut) << "\n";
+    c.out.flush();
+    return sauve && m.Erreur_Concurrence.isEmpty();
+}
+
 int Search(Contexte& c) {
     if (!Applique_Today(c))
         return 2;
-    bool ok = true;
-    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
-    const bool tous = Drapeau(c.args, QStringLiteral("--all"));
-    QString choix = site_arg;
-    if (choix.isNull() && c.args.size() == 1)
-        choix = c.args.takeFirst();
-    if (!ok || !c.args.isEmpty() || (tous && !choix.isNull())) {
+    // The site: --site, or the one argument.
+    QString choix = c.args.Valeur("--site");
+    if (choix.isNull() && c.args.autres.size() == 1)
+        choix = c.args.autres.first();
+    if ((c.args.A("--all") && !choix.isNull()) ||
+        (c.args.A("--site") && !c.args.autres.isEmpty())) {
         c.err << "usage: search [--site N|PATTERN | --all] [--today dd/mm/yyyy]\n";
         return 2;
     }
@@ -184,33 +264,10 @@ int Search(Contexte& c) {
         return 2;
     Dossier_Ouvert& d = c.Dossier();
     Montage_Recherche& m = d.Montage();
-
     int index = 100; // all sites from slot 1
-    if (!tous && !choix.isNull()) {
-        int n = 0;
-        if (entier(choix, n)) {
-            if (n < 1 || n > Nb_Sites) {
-                c.err << "site slot " << n << " is not 1 to " << Nb_Sites << "\n";
-                return 2;
-            }
-            index = n - 1;
-        } else {
-            const QByteArray motif = Vers_Ansi(choix);
-            index = -1;
-            for (int i = 0; i < Nb_Sites && index < 0; ++i)
-                if (!m.Sites.Cellule(i, 0).isEmpty() &&
-                    Egal_Sans_Casse(m.Sites.Cellule(i, 0), motif))
-                    index = i;
-            if (index < 0) {
-                c.err << "no site slot has the pattern " << Affichable(choix) << "\n";
-                return 1;
-            }
-        }
-        if (m.Sites.Cellule(index, 0).isEmpty()) {
-            c.err << "site slot " << index + 1 << " is empty\n";
-            return 1;
-        }
-    }
+    if (!choix.isNull())
+        if (const int refus = Choix_Site(c, m.Sites, choix, index); refus >= 0)
+            return refus;
 
 #ifdef VANTREL_NAVIGATEUR
     // "UseIe": the browser route, on the engine without a display.
@@ -228,64 +285,9 @@ int Search(Contexte& c) {
     vue.site = &run.Site;
 
     bool arrete = false;
-    {
-        const Interruption ctrl_c;
-        const bool sauve = [&] {
-            const Garde_Pompe pompe([&] {
-                QCoreApplication::processEvents();
-                if (Interruption::Demandee() && !arrete) {
-                    arrete = true;
-                    run.Stop();
-                }
-            });
-            const QByteArrayList items = m.Sites.Elements_UrlBox();
-            run.Demarre(items.value(index >= 100 ? 0 : index), index, m.Config.Max_Recherche);
-            while (run.En_Marche())
-                Pompe::Pause(1);
-            // As the window does at close: competitors pruned, what is left written.
-            return run.Cloture();
-        }();
-        vue.fin_ligne();
-        if (!sauve) {
-            for (const QString& l : run.Erreur_Sauvegarde.split(QLatin1Char('\n')))
-                c.err << "error: could not save (tried twice): " << Affichable(l) << "\n";
-            if (run.Non_Enregistres() > 0)
-                c.err << run.Non_Enregistres() << " positions of this run are not saved\n";
-        }
-
-        if (!m.Erreur_Concurrence.isEmpty())
-            c.err << "error: competitors of this run not saved: "
-                  << Affichable(m.Erreur_Concurrence) << "\n";
-
-        try {
-            // As the window does at shutdown; the "bad " marks of this run persist.
-            if (!m.Proxies.Lignes_Proxy.isEmpty() || QFile::exists(m.Proxies.Fichier_Proxy))
-                m.Proxies.Sauve();
-        } catch (const std::exception& e) {
-            c.err << "warning: proxy list not saved: " << Affichable(QString::fromUtf8(e.what()))
-                  << "\n";
-        }
-
-        // A run whose rows could not be written does not end on "all positions found".
-        QString statut = run.Texte_Fin;
-        if (!sauve) {
-            statut = vue.Texte("save failed");
-            if (statut.isEmpty())
-                statut = QStringLiteral("Could not save: %1");
-            statut = statut.section(QLatin1String("\\n"), 0, 0)
-                         .replace(QLatin1String("%1"),
-                                  run.Erreur_Sauvegarde.section(QLatin1Char('\n'), 0, 0));
-        }
-        const auto& b = run.Bilan_Run;
-        c.out << "searched\t" << b.cherches << "\n"
-              << "found\t" << b.trouves << "\n"
-              << "not found\t" << b.non_trouves << "\n"
-              << "errors\t" << b.erreurs << "\n"
-              << "status\t" << Affichable(statut) << "\n";
-        c.out.flush();
-        if (!sauve || !m.Erreur_Concurrence.isEmpty())
-            return 1;
-    }
+    const bool sauve = Lance_Run(m, run, index, arrete);
+    if (!Rapporte_Run(c, m, run, vue, sauve))
+        return 1;
     // The results API refused the key: no keyword is searched until it is set right.
     if (!run.Refus_Api.isEmpty())
         return 5;
@@ -328,7 +330,7 @@ Enregistre r_search("search",
                      0,
                      1,
                      {{"--site", "--all"}}},
-                    Search, Acces::Ecriture, application_navigateur);
+                    Search, Acces::Ecriture, application_navigateur, Arret::Stop);
 Enregistre r_serp("serp",
                   {"read a saved result page as a search would: no-match flag, result count, "
                    "rank of the pattern, then each entry (address, title, snippet)",

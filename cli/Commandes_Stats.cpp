@@ -68,14 +68,7 @@ QByteArray Site_Demande(Contexte& c, const QString& site_arg, int* slot) {
 }
 
 bool Lit_Tris(Contexte& c, std::vector<int>& tris) {
-    bool ok = true;
-    for (;;) {
-        const QString t = Option(c.args, QStringLiteral("--sort"), {}, ok);
-        if (t.isEmpty()) {
-            if (!ok)
-                c.err << "--sort needs a header tag\n";
-            return ok;
-        }
+    for (const QString& t : c.args.Valeurs("--sort")) {
         bool nombre = false;
         const int tag = t.toInt(&nombre);
         if (!nombre ||
@@ -85,6 +78,7 @@ bool Lit_Tris(Contexte& c, std::vector<int>& tris) {
         }
         tris.push_back(tag);
     }
+    return true;
 }
 
 namespace {
@@ -171,18 +165,17 @@ const Usage_Cli Usage{
 int Stats(Contexte& c) {
     if (!Applique_Today(c))
         return 2;
-    bool ok = true;
-    const QString site_arg = Option(c.args, QStringLiteral("--site"), {}, ok);
-    const QString periode = Option(c.args, QStringLiteral("--period"), {}, ok);
-    const QString de = Option(c.args, QStringLiteral("--from"), {}, ok);
-    const QString a = Option(c.args, QStringLiteral("--to"), {}, ok);
-    const bool stocke = Drapeau(c.args, QStringLiteral("--store"));
-    const bool grille = Drapeau(c.args, QStringLiteral("--grid"));
-    const bool entete = Drapeau(c.args, QStringLiteral("--header"));
+    const QString site_arg = c.args.Valeur("--site");
+    const QString periode = c.args.Valeur("--period");
+    const QString de = c.args.Valeur("--from");
+    const QString a = c.args.Valeur("--to");
+    const bool stocke = c.args.A("--store");
+    const bool grille = c.args.A("--grid");
+    const bool entete = c.args.A("--header");
     std::vector<int> tris;
     if (!Lit_Tris(c, tris))
         return 2;
-    if (!ok || site_arg.isEmpty()) {
+    if (site_arg.isEmpty()) {
         c.err << "usage: " << Usage.forme << "\n";
         return 2;
     }

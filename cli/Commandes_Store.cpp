@@ -34,14 +34,8 @@ int clean(Contexte& c) {
 }
 
 int erase_today(Contexte& c) {
-    const char* usage = "erase-today [--site PATTERN] [--today dd/mm/yyyy]";
-    bool ok = true;
-    const bool un_site = c.args.contains(QStringLiteral("--site"));
-    const QString site = Option(c.args, QStringLiteral("--site"), {}, ok);
-    if (!ok) {
-        c.err << "--site needs a pattern\nusage: " << usage << "\n";
-        return 2;
-    }
+    const bool un_site = c.args.A("--site");
+    const QString site = c.args.Valeur("--site");
     if (!Applique_Today(c) || !Dossier_Present(c))
         return 2;
     Recherche& historique = c.Dossier().Historique();
@@ -88,11 +82,9 @@ void Affiche_Source(Contexte& c, const Reglages_Source& r);
 namespace {
 
 int settings(Contexte& c) {
-    const qsizetype set = c.args.indexOf(QStringLiteral("--set"));
-    if (c.args.contains(QStringLiteral("--api-key")) ||
-        (set >= 0 && Est_Reglage_Source(c.args.value(set + 1))))
+    if (c.args.A("--api-key") || Est_Reglage_Source(c.args.Valeur("--set")))
         return Settings_Source(c);
-    if (set >= 0 || c.args.contains(QStringLiteral("--password")))
+    if (c.args.A("--set") || c.args.A("--password"))
         return Settings_Ecrit(c);
     if (!Dossier_Present(c))
         return 2;

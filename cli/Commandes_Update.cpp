@@ -9,8 +9,7 @@ namespace vantrel::cli {
 namespace {
 
 int update(Contexte& c) {
-    const bool verifie = Drapeau(c.args, QStringLiteral("--check"));
-    if (!verifie || !c.args.isEmpty()) {
+    if (!c.args.A("--check")) {
         c.err << "usage: update --check\n";
         return 2;
     }

@@ -1,4 +1,5 @@
 #include "cli/Commande.h"
+#include "cli/Interruption.h"
 
 #include "platform/Verrou_Dossier.h"
 #include "programme/Dossier_Ouvert.h"
@@ -13,6 +14,7 @@
 #include <QIODevice>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace vantrel::cli {
 
@@ -22,6 +24,7 @@ struct Entree {
     Fonction f;
     Acces acces = Acces::Lecture;
     Fabrique_Application fabrique = nullptr;
+    Arret arret = Arret::Immediat;
 };
 std::map<QString, Entree>& registre() {
     static std::map<QString, Entree> r;
@@ -85,8 +88,8 @@ Dossier_Ouvert& Contexte::Dossier() {
 }
 
 Enregistre::Enregistre(const char* nom, Usage_Cli usage, Fonction f, Acces acces,
-                       Fabrique_Application fabrique) {
-    registre()[QString::fromUtf8(nom)] = {std::move(usage), std::move(f), acces, fabrique};
+                       Fabrique_Application fabrique, Arret arret) {
+    registre()[QString::fromUtf8(nom)] = {std::move(usage), std::move(f), acces, fabrique, arret};
 }
 
 std::unique_ptr<QCoreApplication> Application_Pour(int& argc, char** argv) {
@@ -147,44 +150,14 @@ bool Prend_Verrou(Contexte& c) {
     return true;
 }
 
-QString Option(QStringList& args, const QString& nom, const QString& def, bool& ok) {
-    const qsizetype i = args.indexOf(nom);
-    if (i < 0)
-        return def;
-    if (i + 1 >= args.size()) {
-        ok = false;
-        args.removeAt(i);
-        return def;
-    }
-    const QString v = args.at(i + 1);
-    args.remove(i, 2);
-    return v;
-}
-
-bool Option_Set(QStringList& args, QString& cle, QString& valeur, bool& present) {
-    const qsizetype i = args.indexOf(QStringLiteral("--set"));
-    present = i >= 0;
-    if (!present)
-        return true;
-    if (i + 2 >= args.size())
-        return false;
-    cle = args.at(i + 1);
-    valeur = args.at(i + 2);
-    args.remove(i, 3);
-    return true;
-}
-
-bool Drapeau(QStringList& args, const QString& nom) {
-    return args.removeAll(nom) > 0;
+bool Entier(const QString& texte, int& valeur) {
+    bool ok = false;
+    valeur = texte.toInt(&ok);
+    return ok;
 }
 
 bool Applique_Today(Contexte& c) {
-    bool ok = true;
-    const QString t = Option(c.args, QStringLiteral("--today"), {}, ok);
-    if (!ok) {
-        c.err << "--today needs a date dd/mm/yyyy\n";
-        return false;
-    }
+    const QString t = c.args.Valeur("--today");
     if (t.isEmpty())
         return true;
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
@@ -218,6 +191,18 @@ int Execute(Contexte& c, const Fonction& f) {
 } // namespace vantrel::cli
 
 using namespace vantrel::cli;
+
+// "--dir FOLDER" stands anywhere, before or after the command's name: taken out first.
+static bool prend_dossier(QStringList& args, QString& dir) {
+    const qsizetype i = args.indexOf(QStringLiteral("--dir"));
+    if (i < 0)
+        return true;
+    if (i + 1 >= args.size())
+        return false;
+    dir = args.at(i + 1);
+    args.remove(i, 2);
+    return true;
+}
 
 static void aide(QTextStream& o) {
     o << "usage: vantrel-cli [--dir FOLDER] COMMAND [ARGS]\n"
@@ -261,9 +246,8 @@ int main(int argc, char** argv) {
     err.setEncoding(QStringConverter::Utf8);
 
     QStringList args = app->arguments().mid(1);
-    bool ok = true;
-    const QString dir = Option(args, QStringLiteral("--dir"), {}, ok);
-    if (!ok) {
+    QString dir;
+    if (!prend_dossier(args, dir)) {
         err << "--dir needs a folder\n";
         return 2;
     }
@@ -294,7 +278,8 @@ int main(int argc, char** argv) {
     }
     const Usage_Cli& usage = it->second.usage;
     bool demande_aide = false;
-    const QString faute = Verifie_Arguments(usage, args, demande_aide);
+    Arguments_Cli lus;
+    const QString faute = Lit_Arguments(usage, args, lus, demande_aide);
     if (demande_aide) {
         out << Aide_Commande(usage);
         return 0;
@@ -305,16 +290,17 @@ int main(int argc, char** argv) {
             << "'vantrel-cli " << nom << " --help' explains the options.\n";
         return 2;
     }
-    // Checked: the end-of-options mark has done its work.
-    args.removeOne(QStringLiteral("--"));
     QString erreur;
-    Contexte c{vantrel::Dossier_Programme(dir, &erreur), args, out, err};
+    Contexte c{vantrel::Dossier_Programme(dir, &erreur), std::move(lus), out, err};
     if (!erreur.isEmpty()) {
         err << "error: " << Affichable(erreur) << "\n";
         return 1;
     }
     if (it->second.acces == Acces::Ecriture && !Prend_Verrou(c))
         return Code_Dossier_Occupe;
+    std::optional<Interruption> arret;
+    if (it->second.arret == Arret::Stop)
+        arret.emplace();
     const int rc = Execute(c, it->second.f);
     out.flush();
     err.flush();

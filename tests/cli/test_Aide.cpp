@@ -119,10 +119,15 @@ TEST_F(Aide, Usage_errors_are_refused_the_same_way_by_every_command) {
         EXPECT_TRUE(r.erreurs.startsWith(QLatin1String(c.faute) + '\n')) << r.erreurs.toStdString();
         EXPECT_TRUE(r.erreurs.contains("usage: vantrel-cli [--dir FOLDER] " + c.args.first()));
     }
-    // An option's value and anything after "--" are never options.
+    // An option's value and anything after "--" are never options, even when they are spelt
+    // as one of the command's own options.
     const auto r = d.Lance({"query", "--lang", "1", "--num", "10", "--start", "-10", "--", "-mot"});
     EXPECT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_TRUE(r.sortie.contains("q=-mot")) << r.sortie.toStdString();
+    const auto pws = d.Lance({"query", "--lang", "1", "--", "--pws"});
+    EXPECT_EQ(pws.code, 0) << pws.erreurs.toStdString();
+    EXPECT_TRUE(pws.sortie.contains("q=--pws")) << pws.sortie.toStdString();
+    EXPECT_FALSE(pws.sortie.contains("pws=0")) << pws.sortie.toStdString();
 }
 
 TEST_F(Aide, An_empty_site_slot_is_one_case_for_stats_export_and_report) {
