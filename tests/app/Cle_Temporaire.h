@@ -1,30 +1,20 @@
 #pragma once
 // Points the user's places of the protection key (configuration folder) at a temporary
 // folder, with no secret service and no portable secrets, for one scope.
+#include "Garde_Environnement.h"
 #include "platform/Protection.h"
 
-#include <QByteArray>
 #include <QTemporaryDir>
 
 namespace vantrel::test {
 
 class Cle_Temporaire {
 public:
-    Cle_Temporaire()
-        : ancien_(qgetenv("XDG_CONFIG_HOME")), avait_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-          bus_(qgetenv("DBUS_SESSION_BUS_ADDRESS")) {
-        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    Cle_Temporaire() {
         Secrets_Portables({});
         Oublie_Cles();
     }
     ~Cle_Temporaire() {
-        if (avait_)
-            qputenv("XDG_CONFIG_HOME", ancien_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-        if (!bus_.isEmpty())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", bus_);
         Secrets_Portables({});
         Oublie_Cles();
     }
@@ -32,9 +22,8 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray ancien_;
-    bool avait_;
-    QByteArray bus_;
+    const Garde_Environnement config_{"XDG_CONFIG_HOME", dir_.path()};
+    const Garde_Environnement bus_{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
 };
 
 } // namespace vantrel::test

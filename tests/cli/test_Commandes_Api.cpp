@@ -1,9 +1,9 @@
 // The results API from vantrel-cli, as a subprocess: its settings, a search through it, and
 // saved answers read offline.
 #include "Dossier_Cli.h"
+#include "Garde_Horloge.h"
 #include "Standin_Api.h"
 #include "app/C_Config_avance.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/TableauAnsiString.h"
 
@@ -20,7 +20,6 @@ const QByteArray Cle = "s3cr3t-Key_0042";
 class Cli_Api : public ::testing::Test {
 protected:
     void SetUp() override {
-        Horloge::Fixe(QDate(2026, 3, 14)); // the day the searches are run with (--today)
         QByteArray conf;
         for (int i = 0; i < Nb_Reglages; ++i)
             conf += QByteArray(Cles_Reglages[static_cast<size_t>(i)]) + "\t" +
@@ -36,8 +35,6 @@ protected:
         s.script(QStringLiteral("un"), Script::Classement(100, {{2, "http://blog.site.test/"}}));
         s.script(QStringLiteral("deux"), Script::Classement(100, {{7, "http://blog.site.test/d"}}));
     }
-
-    void TearDown() override { Horloge::Fixe({}); }
 
     Resultat_Cli lance_avec(const QStringList& args, const QByteArray& entree) {
         QProcess p;
@@ -72,6 +69,7 @@ protected:
         }
     }
 
+    const Garde_Horloge horloge{QDate(2026, 3, 14)}; // the day the searches are run with (--today)
     Standin s;
     Standin_Api api{s, Cle};
     Dossier_Cli d;

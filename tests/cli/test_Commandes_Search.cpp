@@ -1,7 +1,7 @@
 // vantrel-cli's search commands as a subprocess, on program folders and saved pages.
+#include "Garde_Horloge.h"
 #include "Standin.h"
 #include "app/C_Config_avance.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
 
@@ -59,7 +59,6 @@ void ecrit(const QString& chemin, const QByteArray& octets) {
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        Horloge::Fixe(QDate(2026, 3, 14));
         d = tmp.path() + QLatin1Char('/');
         QByteArray conf;
         for (int i = 0; i < Nb_Reglages; ++i) {
@@ -80,13 +79,13 @@ protected:
         standin.script(QStringLiteral("résumé"),
                        Script::Classement(100, {{40, "http://www.autre.test/cv"}}));
     }
-    void TearDown() override { Horloge::Fixe({}); }
     Recherche historique() const {
         Recherche h;
         h.Charge_Historique(d + QStringLiteral("positions.csv"));
         return h;
     }
 
+    const Garde_Horloge horloge{QDate(2026, 3, 14)};
     Standin standin;
     QTemporaryDir tmp;
     QString d;

@@ -1,5 +1,6 @@
 #include "../store/Fichiers.h"
 #include "Dossier_Cli.h"
+#include "Garde_Environnement.h"
 #include "platform/Protection.h"
 
 #include <gtest/gtest.h>
@@ -112,10 +113,11 @@ TEST_F(Cli, Dedupe_prints_how_many_and_sort_orders_by_the_users_collation) {
 }
 
 TEST_F(Cli, Settings_prints_the_22_rows_as_applied) {
-    const QByteArray ancien = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", d.config().toLocal8Bit());
-    const QByteArray mdp = vantrel::Protege("secret");
-    qputenv("XDG_CONFIG_HOME", ancien);
+    QByteArray mdp;
+    {
+        const vantrel::Garde_Environnement cle("XDG_CONFIG_HOME", d.config());
+        mdp = vantrel::Protege("secret");
+    }
     ASSERT_FALSE(mdp.isEmpty());
     d.Ecrit("Conf3.csv", "MAX\t400\r\nTempo_Google\t12\r\nId_Periode\t\r\nmode auto\t0\r\n"
                          "Color_result\t1\r\ncommande\tcaf\xE9 --go\r\nauto close\t1\r\n"

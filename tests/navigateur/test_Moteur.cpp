@@ -1,4 +1,5 @@
 // The engine's host-resolver rules from "hosts.csv", and a hidden page that obeys them.
+#include "Garde_Hotes.h"
 #include "Standin.h"
 #include "navigateur/Moteur.h"
 #include "platform/Hotes.h"
@@ -53,21 +54,20 @@ TEST(Moteur, ReglesDesLignesHotePort) {
 }
 
 TEST(Moteur, AdresseReecriteParUneLigneAvecSchema) {
-    Hotes::Definit(
+    const Garde_Hotes hotes(
         {R("accounts.google.com", "http://127.0.0.1:8443"), R("www.google.fr", "127.0.0.1:8099")});
     EXPECT_EQ(Moteur::Adresse("https://accounts.google.com/ServiceLoginAuth").toEncoded(),
               "http://127.0.0.1:8443/ServiceLoginAuth");
     EXPECT_EQ(Moteur::Adresse("http://www.google.fr/search?q=a%20b").toEncoded(),
               "http://www.google.fr/search?q=a%20b");
-    Hotes::Vide();
 }
 
 // The page keeps its address and Host header while the connection goes to the stand-in; the
 // engine starts on this first need, not before.
 TEST(Moteur, PageCacheeDemarreLeMoteurAvecLesRegles) {
     Standin s;
-    Hotes::Definit({R("www.google.fr", s.hote_port().constData())});
-    Pompe::Definit([] { QCoreApplication::processEvents(); });
+    const Garde_Hotes hotes({R("www.google.fr", s.hote_port().constData())});
+    const Garde_Pompe pompe([] { QCoreApplication::processEvents(); });
     EXPECT_FALSE(Moteur::Demarre());
     QObject parent;
     QWebEnginePage* p = Moteur::Page_Cachee(&parent, "Agent/1.0");
@@ -81,8 +81,6 @@ TEST(Moteur, PageCacheeDemarreLeMoteurAvecLesRegles) {
     ASSERT_FALSE(s.requetes().empty());
     EXPECT_EQ(s.requetes().front().hote, "www.google.fr");
     EXPECT_EQ(s.requetes().front().entete("User-Agent"), "Agent/1.0");
-    Pompe::Definit({});
-    Hotes::Vide();
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // The browser search route end to end: hidden engine pages against the stand-in, the run
 // controller over them, the proxied variant through the stand-in's proxy.
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
 #include "Standin.h"
 #include "Standin_Navigateur.h"
 #include "app/C_Config_avance.h"
 #include "navigateur/Moteur.h"
 #include "navigateur/Route_Navigateur.h"
-#include "platform/Hotes.h"
 #include "platform/Pompe.h"
 #include "programme/Dossier_Ouvert.h"
 #include "search/C_Charge_Valeurs_http.h"
@@ -14,7 +15,6 @@
 #include "search/c_Lance_recherche.h"
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
 
@@ -63,13 +63,11 @@ std::ostream& operator<<(std::ostream& o, const Rangee& r) {
 class Route : public ::testing::Test {
 protected:
     void SetUp() override {
-        Horloge::Fixe(Jour1);
         dossier = tmp.path() + QLatin1Char('/');
         standin().ecrit_hosts(dossier);
         Installe_Navigateur(standin());
         standin().vide_requetes();
         standin().proxy({});
-        Pompe::Definit([] { QCoreApplication::processEvents(); });
         m = Montage_Seul(dossier);
         m->Config.Max_Recherche = 300;
         m->Config.Tempo = 0;
@@ -80,9 +78,6 @@ protected:
     void TearDown() override {
         run.reset();
         route.reset();
-        Pompe::Definit({});
-        Hotes::Vide();
-        Horloge::Fixe({});
     }
     void site(int slot, const QByteArray& motif) {
         m->Sites.Ecrit(motif, slot, 0);
@@ -113,6 +108,10 @@ protected:
     }
     QByteArray ligne_proxy(int port) { return "127.0.0.1 " + QByteArray::number(port); }
 
+    // Held before what uses them, given back after it is gone.
+    Garde_Horloge horloge{Jour1};
+    Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
+    Garde_Pompe pompe{[] { QCoreApplication::processEvents(); }};
     QTemporaryDir tmp;
     QString dossier;
     std::shared_ptr<Montage_Recherche> m;
@@ -255,7 +254,7 @@ TEST_F(Route, AvecLaListeDeProxiesParLeProxyAvecSonAgent) {
     // The proxy is taken off again: the next page goes straight to its host.
     m->Config.UseProxy = false;
     standin().vide_requetes();
-    Horloge::Fixe(Jour2);
+    horloge.Fixe(Jour2);
     lance(0);
     ASSERT_EQ(standin().recherches().size(), 1u);
     EXPECT_FALSE(standin().recherches().front().par_proxy);

@@ -1,4 +1,5 @@
 // A feed cut into items, their fields and titles, their dates and ages, the feed's charset.
+#include "Garde_TZ.h"
 #include "Standin_Flux.h"
 #include "i18n/C_Langue.h"
 #include "i18n/Tables_Integrees.h"
@@ -8,37 +9,10 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
 using namespace vantrel;
 using namespace vantrel::test;
 
 namespace {
-
-// The machine's time zone for one test.
-class Fuseau {
-public:
-    explicit Fuseau(const char* tz) {
-        const char* v = std::getenv("TZ");
-        if (v)
-            ancien_ = v;
-        avait_ = v != nullptr;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Fuseau() {
-        if (avait_)
-            setenv("TZ", ancien_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string ancien_;
-    bool avait_ = false;
-};
 
 TEST(Decoupe_Items, AtMostTenItemsAndNoneWithoutAnItem) {
     const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
@@ -146,7 +120,7 @@ std::vector<QString> ages(const std::vector<int>& minutes, Table_Integree langue
 }
 
 TEST(Age, HoursOrMinutesInTheInterfaceLanguage) {
-    const Fuseau paris("Europe/Paris");
+    const Garde_TZ paris("Europe/Paris");
     const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
     EXPECT_EQ(ages({90}, Table_Integree::Francais, maintenant),
               std::vector<QString>{"il y a 1 heure"});
@@ -165,7 +139,7 @@ TEST(Age, HoursOrMinutesInTheInterfaceLanguage) {
 }
 
 TEST(Age, AnItemNewerThanThePreviousOneCountsOneMoreDay) {
-    const Fuseau paris("Europe/Paris");
+    const Garde_TZ paris("Europe/Paris");
     const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
     // 3 h, then 30 min (newer: +24 h), then 26 h 30 (older than 24 h 30: kept), then 2 h 30
     // (newer than 26 h: +24 h), then 26 h 30 again (equal: kept).
@@ -179,7 +153,7 @@ TEST(Age, AnItemNewerThanThePreviousOneCountsOneMoreDay) {
 }
 
 TEST(Age, UnreadableDatesShowNoAgeAndDoNotMoveTheNextOnes) {
-    const Fuseau paris("Europe/Paris");
+    const Garde_TZ paris("Europe/Paris");
     const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
     EXPECT_EQ(ages({-1, 5, -1, 3}, Table_Integree::Francais, maintenant),
               (std::vector<QString>{"", "il y a 5 minutes", "", "il y a 3 minutes"}));
@@ -187,7 +161,7 @@ TEST(Age, UnreadableDatesShowNoAgeAndDoNotMoveTheNextOnes) {
 
 TEST(Age, GmtDatesAreComparedInLocalTime) {
     // 10:00 GMT is 11:00 in Paris in winter and 12:00 in summer; now is 12:30 local.
-    const Fuseau paris("Europe/Paris");
+    const Garde_TZ paris("Europe/Paris");
     Calcul_Ages hiver, ete;
     const Age_Item a = hiver.Age("Fri, 15 Mar 2024 10:00:00 GMT",
                                  QDateTime(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime));
@@ -200,7 +174,7 @@ TEST(Age, GmtDatesAreComparedInLocalTime) {
 }
 
 TEST(Age, FutureDatesShowNoAgeAndCarriedHoursNeverWrap) {
-    const Fuseau paris("Europe/Paris");
+    const Garde_TZ paris("Europe/Paris");
     const QDateTime maintenant(QDate(2024, 3, 15), QTime(12, 30), Qt::LocalTime);
     C_Langue table;
     table.Charge_Texte(Contenu_Table(Table_Integree::Francais));

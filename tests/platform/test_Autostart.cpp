@@ -1,6 +1,7 @@
 // The start-up entry as a desktop entry file: written on first start, switched by the box,
 // its Exec line quoted as the desktop entry format says. Every case works in a temporary
 // folder, never in the user's own.
+#include "Garde_Environnement.h"
 #include "platform/Autostart.h"
 #include "store/Erreurs.h"
 
@@ -182,20 +183,16 @@ TEST_F(Autostart_Test, UnwritableFolderThrowsAndLeavesNoEntry) {
 }
 
 TEST(Autostart_Fichier, FollowsXdgConfigHome) {
-    const QByteArray avant = qgetenv("XDG_CONFIG_HOME");
-    const bool existait = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/tmp/cfg-test");
-    EXPECT_EQ(Autostart::Fichier_Defaut(),
-              QStringLiteral("/tmp/cfg-test/autostart/vantrel.desktop"));
+    {
+        const Garde_Environnement xdg("XDG_CONFIG_HOME", QStringLiteral("/tmp/cfg-test"));
+        EXPECT_EQ(Autostart::Fichier_Defaut(),
+                  QStringLiteral("/tmp/cfg-test/autostart/vantrel.desktop"));
+    }
     for (const char* invalide : {"", "relatif/cfg"}) {
-        qputenv("XDG_CONFIG_HOME", invalide);
+        const Garde_Environnement xdg("XDG_CONFIG_HOME", QString::fromLatin1(invalide));
         EXPECT_EQ(Autostart::Fichier_Defaut(),
                   QDir::homePath() + QStringLiteral("/.config/autostart/vantrel.desktop"));
     }
-    if (existait)
-        qputenv("XDG_CONFIG_HOME", avant);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
     // The constructor without a file takes it; nothing is written by constructing.
     EXPECT_EQ(Autostart(QStringLiteral("/x")).Fichier(), Autostart::Fichier_Defaut());
 }

@@ -1,4 +1,5 @@
 // "hosts.csv" overrides: parsing, rewriting, and their effect on the wire.
+#include "Garde_Hotes.h"
 #include "Standin.h"
 #include "platform/Hotes.h"
 #include "platform/Http.h"
@@ -51,8 +52,8 @@ TEST(Hotes, ReadsBothReplacementForms) {
 }
 
 TEST(Hotes, ResolvesOnlyTheMatchingHost) {
-    Hotes::Definit({*Hotes::Lit("www.google.fr", "127.0.0.1:8080"),
-                    *Hotes::Lit("www.google.com", "https://127.0.0.1:8443")});
+    const Garde_Hotes hotes({*Hotes::Lit("www.google.fr", "127.0.0.1:8080"),
+                             *Hotes::Lit("www.google.com", "https://127.0.0.1:8443")});
     struct Cas {
         const char* url;
         const char* attendue;
@@ -80,6 +81,7 @@ TEST(Hotes, ResolvesOnlyTheMatchingHost) {
 }
 
 TEST(Hotes, ChargeReadsTheProgramFolderFileAndSkipsUnreadableRows) {
+    const Garde_Hotes avant(std::vector<Remplacement_Hote>{});
     QTemporaryDir d;
     const QString dossier = d.path() + '/';
     QFile f(dossier + "hosts.csv");
@@ -119,12 +121,11 @@ TEST(Hotes, LoopbackAddressesOnly) {
     for (const auto& c : cas)
         EXPECT_EQ(Est_Bouclage(c.hote), c.bouclage) << c.hote;
 
-    Hotes::Definit({*Hotes::Lit("www.google.com", "http://127.0.0.1:8080"),
-                    *Hotes::Lit("www.bing.com", "autre.test:81")});
+    const Garde_Hotes hotes({*Hotes::Lit("www.google.com", "http://127.0.0.1:8080"),
+                             *Hotes::Lit("www.bing.com", "autre.test:81")});
     EXPECT_EQ(Hotes::Destination("https://www.google.com/accounts/ClientLogin"), "127.0.0.1");
     EXPECT_EQ(Hotes::Destination("http://WWW.BING.COM/"), "autre.test");
     EXPECT_EQ(Hotes::Destination("https://www.google.fr/"), "");
-    Hotes::Vide();
 }
 
 TEST(Hotes, GoogleHostsByLanguageIndex) {
@@ -143,15 +144,13 @@ TEST(Hotes, GoogleHostsByLanguageIndex) {
 
 class Hotes_Sur_Le_Fil : public ::testing::Test {
 protected:
-    void SetUp() override { Hotes::Vide(); }
-    void TearDown() override { Hotes::Vide(); }
     Standin s;
 };
 
 TEST_F(Hotes_Sur_Le_Fil, ConnectionOnlyOverrideKeepsTheDefaultHostEverywhere) {
     QTemporaryDir d;
     s.ecrit_hosts(d.path() + '/');
-    Hotes::Charge(d.path() + '/');
+    const Garde_Hotes hotes(d.path() + '/');
     Requete_Http q;
     q.url = "http://www.google.fr/search?hl=fr&as_qdr=all&q=seo&btnG=Rechercher&meta=&num=10";
     const Reponse_Http r = Execute(q);
@@ -168,7 +167,7 @@ TEST_F(Hotes_Sur_Le_Fil, ConnectionOnlyOverrideKeepsTheDefaultHostEverywhere) {
 }
 
 TEST_F(Hotes_Sur_Le_Fil, SchemeOverrideReplacesTheAddressOrigin) {
-    Hotes::Definit({*Hotes::Lit("www.google.com", s.base())});
+    const Garde_Hotes hotes({*Hotes::Lit("www.google.com", s.base())});
     Requete_Http q;
     q.url = "http://www.google.com/intl/eo/search?hl=eo&q=a";
     ASSERT_TRUE(Execute(q).ok);
@@ -179,7 +178,7 @@ TEST_F(Hotes_Sur_Le_Fil, SchemeOverrideReplacesTheAddressOrigin) {
 }
 
 TEST_F(Hotes_Sur_Le_Fil, RedirectsBetweenOverriddenHostsStayOnTheStandin) {
-    Hotes::Definit(
+    const Garde_Hotes hotes(
         {*Hotes::Lit("www.google.com", s.base()), *Hotes::Lit("www.google.fr", s.hote_port())});
     Reponse_Script vers_fr{302, ""};
     vers_fr.entetes = {{"Location", "http://www.google.fr/fin"}};

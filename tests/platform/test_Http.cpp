@@ -1,6 +1,6 @@
 // The HTTP client on the wire, against the local stand-in.
+#include "Garde_Hotes.h"
 #include "Standin.h"
-#include "platform/Hotes.h"
 #include "platform/Http.h"
 #include "platform/Pompe.h"
 
@@ -17,15 +17,7 @@ namespace {
 
 class Http : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Hotes::Vide();
-        horloge.start();
-        Pompe::Definit([this] { appels.push_back(horloge.nsecsElapsed()); });
-    }
-    void TearDown() override {
-        Pompe::Definit({});
-        Hotes::Vide();
-    }
+    void SetUp() override { horloge.start(); }
     Reponse_Http Get(const QByteArray& chemin) {
         Requete_Http q;
         q.url = s.base() + chemin;
@@ -35,6 +27,8 @@ protected:
     Standin s;
     QElapsedTimer horloge;
     std::vector<qint64> appels;
+    const Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
+    const Garde_Pompe pompe{[this] { appels.push_back(horloge.nsecsElapsed()); }};
 };
 
 TEST_F(Http, DirectRouteSendsNoAgentAcceptOrEncodingHeader) {
@@ -399,7 +393,7 @@ TEST_F(Http, RequestMadeFromInsideThePumpCompletes) {
     s.route("/interne", Reponse_Script{200, "interne"});
     Reponse_Http interne;
     bool fait = false;
-    Pompe::Definit([&] {
+    const Garde_Pompe pompe_interne([&] {
         if (fait)
             return;
         fait = true;
@@ -482,7 +476,7 @@ TEST_F(Http, BatchRunsItsRequestsAtOnceAndAnswersEach) {
 }
 
 TEST_F(Http, BatchObeysOverridesLimitsAndCancels) {
-    Hotes::Definit({*Hotes::Lit("api.exemple.test", s.base())});
+    const Garde_Hotes api({*Hotes::Lit("api.exemple.test", s.base())});
     Reponse_Script lent{200, "fin"};
     lent.delai_ms = 3000;
     s.route("/lent", lent);
@@ -565,7 +559,7 @@ TEST_F(Proxy, DeadProxyFailsAndOverridesDoNotApplyThroughAProxy) {
     EXPECT_FALSE(Execute(q).ok);
 
     // The proxy reaches the host itself: an override of the host must not divert the request.
-    Hotes::Definit(
+    const Garde_Hotes detour(
         {*Hotes::Lit("www.google.fr", "127.0.0.1:" + QByteArray::number(Standin::Port_Ferme()))});
     q.proxy_port = s.port();
     const Reponse_Http r = Execute(q);

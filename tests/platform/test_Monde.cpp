@@ -1,8 +1,8 @@
 // The demo world: its file format, its pages and the program folder it prepares.
+#include "Garde_Horloge.h"
 #include "Monde.h"
 #include "Standin.h"
 #include "platform/Http.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 
 #include <QFile>
@@ -67,12 +67,13 @@ TEST(Monde, PagesPlaceTheSiteAtItsRankPageByPage) {
 }
 
 TEST(Monde, PreparesAProgramFolderTheStoreReads) {
-    Horloge::Fixe(QDate(2026, 3, 15));
     QTemporaryDir d;
     Standin s;
     const Monde m = Monde::Demo();
-    m.Prepare_Dossier(d.path(), s, 30);
-    Horloge::Fixe(QDate());
+    {
+        const Garde_Horloge jour(QDate(2026, 3, 15));
+        m.Prepare_Dossier(d.path(), s, 30);
+    }
 
     Recherche h;
     h.Charge_Historique(d.path() + "/positions.csv");

@@ -1,7 +1,7 @@
+#include "Garde_Horloge.h"
 #include "Pages.h"
 #include "search/C_Charge_Valeurs_http.h"
 #include "search/c_Concurrence.h"
-#include "store/Horloge.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +16,10 @@ namespace {
 class AnalysePage : public ::testing::Test {
 protected:
     void SetUp() override {
-        Horloge::Fixe(QDate(2026, 3, 14));
         page.Decoupe.Remplit(Route_Marqueurs::Direct);
         page.Concurrence = &conc;
     }
-    void TearDown() override { Horloge::Fixe({}); }
+    const Garde_Horloge horloge{QDate(2026, 3, 14)};
     C_Charge_Valeurs_http page;
     c_Concurrence conc;
 };

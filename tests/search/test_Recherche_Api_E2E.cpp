@@ -1,15 +1,15 @@
 // Search runs through the results APIs end to end, over real HTTP on 127.0.0.1, against the
 // stand-in serving the same scenarios as result pages and as both providers' JSON.
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
 #include "Standin.h"
 #include "Standin_Api.h"
 #include "app/C_Config_avance.h"
-#include "platform/Hotes.h"
 #include "platform/Pompe.h"
 #include "programme/Dossier_Ouvert.h"
 #include "search/Montage_Recherche.h"
 #include "search/c_Concurrence.h"
 #include "search/c_Lance_recherche.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/TableauAnsiString.h"
 #include "store/Texte.h"
@@ -97,20 +97,6 @@ void ecrit(const QString& chemin, const QByteArray& octets) {
 
 class Api : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Horloge::Fixe(Aujourdhui);
-        Pompe::Definit([this] {
-            QCoreApplication::processEvents();
-            if (sur_pompe)
-                sur_pompe();
-        });
-    }
-    void TearDown() override {
-        Pompe::Definit({});
-        Hotes::Vide();
-        Horloge::Fixe({});
-    }
-
     // The sites, keywords (site A then B) and yesterday's positions that decide the depth.
     void monde(const std::vector<std::pair<QByteArray, QByteArray>>& mots,
                const std::vector<std::pair<QByteArray, int>>& hier = {},
@@ -164,9 +150,17 @@ protected:
             Pompe::Pause(1);
     }
 
+    // The host table each folder's set-up loads comes back for the next test.
+    const Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
+    const Garde_Horloge horloge{Aujourdhui};
     Standin standin;
     Standin_Api api{standin, Cle};
     std::function<void()> sur_pompe;
+    const Garde_Pompe pompe{[this] {
+        QCoreApplication::processEvents();
+        if (sur_pompe)
+            sur_pompe();
+    }};
 
 private:
     std::vector<std::pair<QByteArray, QByteArray>> mots_;

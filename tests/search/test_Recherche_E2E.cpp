@@ -1,7 +1,8 @@
 // Search runs end to end over real HTTP on 127.0.0.1 against the stand-in.
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
 #include "Standin.h"
 #include "app/C_Config_avance.h"
-#include "platform/Hotes.h"
 #include "platform/Pompe.h"
 #include "programme/Dossier_Ouvert.h"
 #include "search/C_Charge_Valeurs_http.h"
@@ -12,7 +13,6 @@
 #include "search/c_Lance_recherche.h"
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
 
@@ -94,25 +94,13 @@ std::ostream& operator<<(std::ostream& o, const Page_Demandee& p) {
 class Run : public ::testing::Test {
 protected:
     void SetUp() override {
-        Horloge::Fixe(Aujourdhui);
         dossier = tmp.path() + QLatin1Char('/');
         standin.ecrit_hosts(dossier);
-        Pompe::Definit([this] {
-            const qint64 t = horloge.nsecsElapsed() / 1000000;
-            ecart_max = std::max(ecart_max, t - dernier_pompage);
-            dernier_pompage = t;
-            QCoreApplication::processEvents();
-        });
         horloge.start();
         charge();
         config().Max_Recherche = 300;
         config().Tempo = 0;
         config().Modelent = false;
-    }
-    void TearDown() override {
-        Pompe::Definit({});
-        Hotes::Vide();
-        Horloge::Fixe({});
     }
 
     // Loads the tables from the folder, as a program start does; the settings of the test
@@ -148,10 +136,9 @@ protected:
         mots().Sauve();
     }
     void historique_du(QDate jour, int position, const QByteArray& m, const QByteArray& s) {
-        Horloge::Fixe(jour);
+        const Garde_Horloge ce_jour(jour);
         historique().Ajoute_Position(position, m, s, "", "", "");
         historique().Sauve();
-        Horloge::Fixe(Aujourdhui);
     }
     // The history rows of today for real keywords: (keyword, code).
     std::vector<std::pair<QByteArray, int>> lignes_du_jour() {
@@ -182,6 +169,9 @@ protected:
             Pompe::Pause(1);
     }
 
+    // The host table the folder's set-up loads comes back for the next test.
+    const Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
+    const Garde_Horloge calendrier{Aujourdhui};
     Standin standin;
     QTemporaryDir tmp;
     QString dossier;
@@ -191,6 +181,13 @@ protected:
     QElapsedTimer horloge;
     qint64 dernier_pompage = 0;
     qint64 ecart_max = 0;
+    // Measures the longest gap between two pumps of a run.
+    const Garde_Pompe pompe{[this] {
+        const qint64 t = horloge.nsecsElapsed() / 1000000;
+        ecart_max = std::max(ecart_max, t - dernier_pompage);
+        dernier_pompage = t;
+        QCoreApplication::processEvents();
+    }};
 };
 
 using P = Page_Demandee;
@@ -437,7 +434,7 @@ TEST_F(Run, StopPendantUnMotClefTermineLeRunApresLui) {
 TEST_F(Run, ConnexionRefuseeDonne9000EtLeRunContinue) {
     std::vector<Remplacement_Hote> r;
     r.push_back({"www.google.fr", {}, "127.0.0.1", Standin::Port_Ferme()});
-    Hotes::Definit(r);
+    const Garde_Hotes refus(std::move(r));
     site(0, "blog.site.test", 1);
     mot("k1", "blog.site.test");
     mot("k2", "blog.site.test");
@@ -465,7 +462,8 @@ TEST_F(Run, RedirectionSurLaRouteDirecteEstUnEchec) {
 }
 
 TEST_F(Run, ProxyMortMarqueBadEtProxySuivantUtilise) {
-    Hotes::Vide(); // the proxy itself reaches the default host
+    // The proxy itself reaches the default host.
+    const Garde_Hotes sans_detour(std::vector<Remplacement_Hote>{});
     site(0, "blog.site.test", 1);
     mot("k1", "blog.site.test");
     mot("k2", "blog.site.test");

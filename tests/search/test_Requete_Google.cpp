@@ -1,6 +1,7 @@
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
 #include "Standin.h"
 #include "app/C_Config_avance.h"
-#include "platform/Hotes.h"
 #include "platform/Pompe.h"
 #include "search/C_Charge_Valeurs_http.h"
 #include "search/C_http.h"
@@ -10,7 +11,6 @@
 #include "search/c_Lance_recherche.h"
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
 
@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -88,19 +89,11 @@ protected:
     void SetUp() override {
         dossier = tmp.path() + QLatin1Char('/');
         standin.ecrit_hosts(dossier);
-        Hotes::Charge(dossier);
+        hotes.emplace(dossier);
         proxies.Client = &page.Client;
         page.Proxies = &proxies;
         page.Options = [this] { return Options_Requete{false, par_proxy, false}; };
         page.Decoupe.Remplit(Route_Marqueurs::Direct);
-        Pompe::Definit([this] {
-            if (sur_pompe)
-                sur_pompe();
-        });
-    }
-    void TearDown() override {
-        Pompe::Definit({});
-        Hotes::Vide();
     }
     static Script Panne_De(Panne p) {
         Script s = Script::Classement(30, {{3, "http://blog.site.test/"}});
@@ -111,10 +104,15 @@ protected:
     Standin standin;
     QTemporaryDir tmp;
     QString dossier;
+    std::optional<Garde_Hotes> hotes; // the folder's, once written
     C_proxy proxies;
     C_Charge_Valeurs_http page;
     bool par_proxy = false;
     std::function<void()> sur_pompe;
+    const Garde_Pompe pompe{[this] {
+        if (sur_pompe)
+            sur_pompe();
+    }};
 };
 
 struct Cas_Panne {
@@ -203,7 +201,6 @@ class Run_Pannes : public Chargement {
 protected:
     void SetUp() override {
         Chargement::SetUp();
-        Horloge::Fixe(QDate(2026, 3, 14));
         config.Max_Recherche = 100;
         config.Tempo = 0;
         config.Modelent = false;
@@ -218,10 +215,6 @@ protected:
         run = std::make_unique<c_Lance_recherche>(
             c_Lance_recherche::Liens{page, historique, mots, sites, concurrence, config, vue});
     }
-    void TearDown() override {
-        Horloge::Fixe({});
-        Chargement::TearDown();
-    }
     void mot(const QByteArray& m) { mots.Ajoute(Ligne{m, "blog.site.test", "3"}); }
     // The rows recorded for real keywords: (keyword, code).
     std::vector<std::pair<std::string, int>> lignes() const {
@@ -233,6 +226,7 @@ protected:
         return r;
     }
 
+    const Garde_Horloge horloge{QDate(2026, 3, 14)};
     C_Config_avance config;
     C_URL sites;
     C_MotClef mots;

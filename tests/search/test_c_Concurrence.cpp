@@ -1,5 +1,5 @@
+#include "Garde_Horloge.h"
 #include "search/c_Concurrence.h"
-#include "store/Horloge.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,8 +15,9 @@ TEST(c_Concurrence, ElagueGardeAujourdhuiAllegeHierEtOublieLeReste) {
     EXPECT_EQ(c.Table_Conc.Nombre(), 0);
     EXPECT_EQ(c.Vue.size(), 1000u);
 
+    Garde_Horloge horloge(QDate(2026, 3, 12));
     const auto ajoute_le = [&](QDate jour, int rang) {
-        Horloge::Fixe(jour);
+        horloge.Fixe(jour);
         c.Ajoute_Concurrent(rang, "http://a.test/", "<b>titre</b>", "texte", "mot");
     };
     ajoute_le(QDate(2026, 3, 12), 1);
@@ -26,9 +27,8 @@ TEST(c_Concurrence, ElagueGardeAujourdhuiAllegeHierEtOublieLeReste) {
     EXPECT_EQ(c.Table_Conc.Rangee(3),
               (Ligne{"14/03", "3", "http://a.test/", "mot", "<b>titre</b>", "texte"}));
 
-    Horloge::Fixe(QDate(2026, 3, 14));
+    horloge.Fixe(QDate(2026, 3, 14));
     c.Elague();
-    Horloge::Fixe({});
     QFile f(d + QStringLiteral("Concurrence.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "13/03\t2\thttp://a.test/\tmot\t\t\t\t\t\t\r\n"
@@ -40,10 +40,9 @@ TEST(c_Concurrence, ElagueAuPremierJanvier) {
     QTemporaryDir dossier;
     c_Concurrence c;
     c.Charge(dossier.path() + QLatin1Char('/'));
-    Horloge::Fixe(QDate(2025, 12, 31));
+    Garde_Horloge horloge(QDate(2025, 12, 31));
     c.Ajoute_Concurrent(1, "a", "t", "x", "m");
-    Horloge::Fixe(QDate(2026, 1, 1));
+    horloge.Fixe(QDate(2026, 1, 1));
     c.Elague();
-    Horloge::Fixe({});
     EXPECT_EQ(c.Table_Conc.Rangee(0), (Ligne{"31/12", "1", "a", "m"}));
 }

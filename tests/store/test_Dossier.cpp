@@ -1,4 +1,5 @@
 #include "Fichiers.h"
+#include "Garde_Environnement.h"
 #include "store/Dossier.h"
 
 #include <QDir>
@@ -11,31 +12,6 @@ using namespace vantrel;
 using namespace vantrel::test;
 
 namespace {
-
-// Sets (or with nullopt removes) an environment variable for one scope.
-class Garde_Env {
-public:
-    Garde_Env(const char* nom, const std::optional<QString>& valeur)
-        : nom_(nom), avant_(qEnvironmentVariableIsSet(nom) ? std::optional<QByteArray>(qgetenv(nom))
-                                                           : std::nullopt) {
-        if (valeur)
-            qputenv(nom, QFile::encodeName(*valeur));
-        else
-            qunsetenv(nom);
-    }
-    ~Garde_Env() {
-        if (avant_)
-            qputenv(nom_, *avant_);
-        else
-            qunsetenv(nom_);
-    }
-    Garde_Env(const Garde_Env&) = delete;
-    Garde_Env& operator=(const Garde_Env&) = delete;
-
-private:
-    const char* nom_;
-    std::optional<QByteArray> avant_;
-};
 
 QString barre(const QString& d) {
     return d + QLatin1Char('/');
@@ -61,7 +37,7 @@ TEST(Dossier_Programme, Regle) {
     const QString bin = r + "/bin";
     ASSERT_TRUE(QDir().mkpath(home));
     ASSERT_TRUE(QDir().mkpath(bin));
-    const Garde_Env g_home("HOME", home);
+    const Garde_Environnement g_home("HOME", home);
 
     const Cas cas[] = {
         {"given folder first", r + "/choisi", r + "/var", r + "/xdg", true, {}, r + "/choisi/"},
@@ -97,8 +73,8 @@ TEST(Dossier_Programme, Regle) {
             ASSERT_TRUE(QDir().mkpath(r + "/share/vantrel"));
             Ecrit_Fichier(QDir(bin).filePath(QLatin1String(Repere_Installation)), "x");
         }
-        const Garde_Env g_var("VANTREL_HOME", c.variable);
-        const Garde_Env g_xdg("XDG_DATA_HOME", c.xdg);
+        const Garde_Environnement g_var("VANTREL_HOME", c.variable);
+        const Garde_Environnement g_xdg("XDG_DATA_HOME", c.xdg);
         QString erreur = "not cleared";
         const QString d =
             Dossier_Programme_Pour(c.choisi, c.executable.isEmpty() ? bin : c.executable, &erreur);
@@ -123,8 +99,8 @@ TEST(Dossier_Programme, Dossier_Existant) {
     ASSERT_TRUE(QFile::setPermissions(xdg + "/vantrel", QFile::ReadOwner | QFile::WriteOwner |
                                                             QFile::ExeOwner | QFile::ReadGroup |
                                                             QFile::ExeGroup));
-    const Garde_Env g_var("VANTREL_HOME", std::nullopt);
-    const Garde_Env g_xdg("XDG_DATA_HOME", xdg);
+    const Garde_Environnement g_var("VANTREL_HOME", std::nullopt);
+    const Garde_Environnement g_xdg("XDG_DATA_HOME", xdg);
     QString erreur;
     EXPECT_EQ(Dossier_Programme_Pour({}, t.path() + "/absent", &erreur), xdg + "/vantrel/");
     EXPECT_TRUE(erreur.isEmpty());
@@ -138,10 +114,10 @@ TEST(Dossier_Programme, Creation_Impossible) {
     ASSERT_TRUE(QDir().mkpath(r + "/xdg"));
     Ecrit_Fichier(r + "/xdg/vantrel", "a file where the folder goes");
     Ecrit_Fichier(r + "/fichier", "a file where XDG_DATA_HOME goes");
-    const Garde_Env g_var("VANTREL_HOME", std::nullopt);
+    const Garde_Environnement g_var("VANTREL_HOME", std::nullopt);
     for (const QString& xdg : {r + "/xdg", r + "/fichier"}) {
         SCOPED_TRACE(xdg.toStdString());
-        const Garde_Env g_xdg("XDG_DATA_HOME", xdg);
+        const Garde_Environnement g_xdg("XDG_DATA_HOME", xdg);
         QString erreur;
         EXPECT_EQ(Dossier_Programme_Pour({}, r + "/absent", &erreur), xdg + "/vantrel/");
         const QString debut = "cannot create the program folder " + xdg + "/vantrel: ";

@@ -1,8 +1,8 @@
 #include "Fichiers.h"
+#include "Garde_Horloge.h"
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
 #include "store/Erreurs.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
 
@@ -28,18 +28,17 @@ QByteArray Il_y_a(int jours) {
 
 class Historique : public ::testing::Test {
 protected:
+    const Garde_Horloge horloge{Aujourdhui};
     QTemporaryDir dir;
     Recherche h;
     C_MotClef mots;
     C_URL sites;
 
     void SetUp() override {
-        Horloge::Fixe(Aujourdhui);
         h.Charge(chemin("positions.csv"));
         mots.Charge(chemin("MotClef.csv"));
         sites.Charge(chemin("URL.csv"));
     }
-    void TearDown() override { Horloge::Fixe({}); }
     QString chemin(const char* nom) const { return dir.filePath(QLatin1String(nom)); }
     // A full record with request and found addresses.
     void Record(const QByteArray& date, int pos, const QByteArray& mot, const QByteArray& site) {
@@ -435,10 +434,10 @@ namespace {
 
 // A folder holding sites, keywords and a history with records to remove.
 struct Dossier_Nettoyage {
+    const Garde_Horloge horloge{Aujourdhui};
     QTemporaryDir dir;
     QString chemin(const QString& nom) const { return dir.filePath(nom); }
     Dossier_Nettoyage() {
-        Horloge::Fixe(Aujourdhui);
         Ecrit_Fichier(chemin("URL.csv"), "a.fr\t1\r\n");
         Ecrit_Fichier(chemin("MotClef.csv"), "mot\ta.fr\t3\r\nperdu\tgone.fr\t3\r\n");
         QByteArray h;
@@ -448,7 +447,6 @@ struct Dossier_Nettoyage {
                  "\thttp://www.google.fr/search?q=mot\t1000\thttp://a.fr/page\t\t\t\r\n";
         Ecrit_Fichier(chemin("positions.csv"), h);
     }
-    ~Dossier_Nettoyage() { Horloge::Fixe({}); }
     QByteArray Lit(const char* nom) const { return Lit_Fichier(chemin(nom)); }
 };
 

@@ -1,6 +1,6 @@
 #include "Fichiers.h"
+#include "Garde_Horloge.h"
 #include "store/Erreurs.h"
-#include "store/Horloge.h"
 #include "store/TableauAnsiString.h"
 
 #include <QDir>
@@ -416,9 +416,10 @@ TEST_F(Table, Tables_grow_past_the_old_fixed_capacity_and_large_files_load_whole
 }
 
 TEST(Tableau_Date, Date_Jour_is_dd_mm_yyyy_of_the_clock) {
-    Horloge::Fixe(QDate(2024, 3, 5));
-    EXPECT_EQ(TableauAnsiString::Date_Jour(), QByteArray("05/03/2024"));
-    Horloge::Fixe({});
+    {
+        const Garde_Horloge jour(QDate(2024, 3, 5));
+        EXPECT_EQ(TableauAnsiString::Date_Jour(), QByteArray("05/03/2024"));
+    }
     EXPECT_EQ(TableauAnsiString::Date_Jour(),
               QDate::currentDate().toString("dd/MM/yyyy").toLatin1());
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -86,8 +87,9 @@ TEST_F(Commandes_Recherche, EachCommandIsGreyedAndRefusedDuringAPacedRun) {
         QTest::keyClicks(e->Ligne(e->Nb_Lignes() - 1).edit, QStringLiteral("gamma"));
         EXPECT_EQ(f->Mots.Nombre(), 3);
         // The clean-up timer fires and waits for the end of the run.
+        QSignalSpy coup(&f->optimize, &QTimer::timeout);
         f->optimize.start(1);
-        QTest::qWait(10);
+        EXPECT_TRUE(coup.wait(10000));
         EXPECT_TRUE(f->optimize.isActive());
         f->optimize.start(500000); // not again before the checks below
         EXPECT_TRUE(boites.empty());

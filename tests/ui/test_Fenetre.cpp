@@ -370,14 +370,14 @@ TEST_F(Fenetre_Test, ThrowingHandlerLeavesTheWindowAliveWithTheMessageShown) {
         {"a timer",
          [&] {
              QTimer::singleShot(0, f.get(), [] { throw std::runtime_error("minuterie"); });
-             QTest::qWait(20);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !boites.empty(); }, 10000));
          },
          "minuterie"},
         {"a call inside a pumping wait",
          [&] {
              QMetaObject::invokeMethod(
                  f.get(), [] { throw 42; }, Qt::QueuedConnection);
-             Pompe::Pause(20);
+             EXPECT_TRUE(Pompe::Attend([&] { return !boites.empty(); }, 10000));
          },
          "Exception"},
     };

@@ -126,7 +126,9 @@ TEST_F(Navigateur_Fenetre, LaFenetreDemarreSansLeMoteur) {
     QElapsedTimer t;
     t.start();
     ouvre();
-    QTest::qWait(2000); // past Timeraccount
+    // Until Timeraccount has ticked, however late a busy machine lets it.
+    QSignalSpy tic(&f->Session->Timeraccount, &QTimer::timeout);
+    ASSERT_TRUE(tic.wait(20000));
     EXPECT_FALSE(Moteur::Demarre());
     EXPECT_TRUE(f->Labelgoogleconnect->text().contains(QStringLiteral("IE9")));
     EXPECT_FALSE(f->Site->Vue_Creee());
@@ -252,10 +254,9 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
     QSignalSpy remplacee(f->Site, &Onglet_Site::Fleche_Remplacee);
     QTest::mouseMove(rendu, p - QPoint(20, 20));
     QTest::mouseMove(rendu, p);
-    QTest::qWait(300);
-    EXPECT_EQ(
-        script(QStringLiteral("String(document.getElementById('PageRankClick').val)")).toString(),
-        QStringLiteral("1"));
+    const QString survol = QStringLiteral("String(document.getElementById('PageRankClick').val)");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return script(survol).toString() == QLatin1String("1"); }, 10000));
     QTest::mouseClick(rendu, Qt::LeftButton, {}, p);
     ASSERT_TRUE(remplacee.wait(10000));
     EXPECT_EQ(remplacee.first().first().toInt(), 1);

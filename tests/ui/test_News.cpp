@@ -3,6 +3,7 @@
 // the window. With VANTREL_CAPTURES set to a folder, screenshots go there.
 #include "Fenetre_Test.h"
 #include "Garde_Hotes.h"
+#include "Garde_TZ.h"
 #include "Standin_Flux.h"
 #include "app/C_Config_avance.h"
 #include "i18n/C_Langue.h"
@@ -29,9 +30,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -60,14 +58,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         dossier = dir.path() + '/';
-        ::setenv("TZ", "Europe/Paris", 1);
-        ::tzset();
         s.ecrit_hosts(dossier);
         Ecrit_Hosts_Flux(dossier, s);
         hotes = std::make_unique<Garde_Hotes>(dossier);
         langue.Charge_Texte(Contenu_Table(Table_Integree::Francais));
-        // Waits keep the events running, as in the window.
-        Pompe::Definit([] { QCoreApplication::processEvents(); });
         ctx.Dossier_Programme = dossier;
         ctx.Config = &config;
         ctx.Textes = &textes;
@@ -79,12 +73,7 @@ protected:
         cadre->setFrameShape(QFrame::StyledPanel);
         cadre->setGeometry(0, 222, 354, 393);
     }
-    void TearDown() override {
-        delete p;
-        Pompe::Definit({});
-        unsetenv("TZ");
-        ::tzset();
-    }
+    void TearDown() override { delete p; }
     Panneau_News* cree() {
         p = new Panneau_News(ctx, cadre, &page);
         p->Maintenant = [this] { return maintenant; };
@@ -124,6 +113,9 @@ protected:
         return n;
     }
 
+    const Garde_TZ paris{"Europe/Paris"};
+    // Waits keep the events running, as in the window.
+    const Garde_Pompe pompe{[] { QCoreApplication::processEvents(); }};
     QTemporaryDir dir;
     QString dossier;
     Standin s;
@@ -578,8 +570,6 @@ class News_Fenetre : public Fenetre_Test {
 protected:
     void SetUp() override {
         Fenetre_Test::SetUp();
-        ::setenv("TZ", "Europe/Paris", 1);
-        ::tzset();
         s.ecrit_hosts(dossier);
         Ecrit_Hosts_Flux(dossier, s);
         const QDateTime t = QDateTime::currentDateTimeUtc();
@@ -594,15 +584,11 @@ protected:
         Sert_Flux(s, Adresse_Flux_Anglais(),
                   Reponse_Rss(Corps_Rss("en", Items_Numerotes(4, t, 120))));
     }
-    void TearDown() override {
-        Fenetre_Test::TearDown();
-        unsetenv("TZ");
-        ::tzset();
-    }
     bool charge() {
         QSignalSpy spy(f->Panel19, &Panneau_News::Flux_Charges);
         return spy.wait(20000);
     }
+    const Garde_TZ paris{"Europe/Paris"};
     Standin s;
 };
 

@@ -2,6 +2,7 @@
 // page, the commands, and the same report from vantrel-cli.
 #include "Donnees_Rapport.h"
 #include "Fenetre_Test.h"
+#include "Garde_Environnement.h"
 #include "Standin.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Rapport_Fenetre.h"
@@ -166,10 +167,10 @@ TEST_F(Rapport_Fenetre_Test, FenetreCacheeMemesImages) {
 }
 
 TEST_F(Rapport_Fenetre_Test, SansOptipngChaqueImage) {
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", "/nonexistent");
-    f->Rapport_Site(0);
-    qputenv("PATH", path);
+    {
+        const Garde_Environnement sans_outils("PATH", QStringLiteral("/nonexistent"));
+        f->Rapport_Site(0);
+    }
     for (const char* n : {"0.png", "3.png", "tableau.png", "star.png", "link0.png"})
         EXPECT_FALSE(QImage(rapport() + n).isNull()) << n;
     EXPECT_TRUE(QDir(rapport()).entryList({"*.bmp"}).isEmpty());

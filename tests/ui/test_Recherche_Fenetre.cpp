@@ -1,4 +1,5 @@
 #include "Fenetre_Test.h"
+#include "Garde_Environnement.h"
 
 #include "Standin.h"
 #include "Standin_Api.h"
@@ -178,17 +179,8 @@ namespace {
 // The results API chosen on the advanced page, its key protected under a private data folder.
 class Api_Fenetre_Test : public Recherche_Test {
 protected:
-    void SetUp() override {
-        Recherche_Test::SetUp();
-        ancien_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", donnees_.path().toLocal8Bit());
-    }
-    void TearDown() override {
-        Recherche_Test::TearDown();
-        qputenv("XDG_DATA_HOME", ancien_);
-    }
     QTemporaryDir donnees_;
-    QByteArray ancien_;
+    const Garde_Environnement xdg_{"XDG_DATA_HOME", donnees_.path()};
 };
 
 } // namespace

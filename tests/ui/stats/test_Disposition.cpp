@@ -1,12 +1,13 @@
 // The statistics page in the whole window, in the three languages, at the default size and
 // on a 1024 x 600 screen: every named control reachable and shown whole, no two side by side
 // controls overlapping. With VANTREL_CAPTURES set to a folder, screenshots go there.
+#include "Garde_Horloge.h"
+#include "Garde_Hotes.h"
+#include "Garde_Messages.h"
 #include "Monde.h"
 #include "Standin.h"
-#include "store/Horloge.h"
 #include "store/Texte.h"
 #include "ui/Langue_Fenetre.h"
-#include "ui/Messages.h"
 #include "ui/Page_Avancee.h"
 #include "ui/TForm1.h"
 #include "vues/Onglet_Stats.h"
@@ -117,8 +118,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         dossier = dir.path() + QStringLiteral("/");
-        Horloge::Fixe(QDate(2026, 11, 20));
-        Messages::Remplace([](const Message_Boite&) { return QMessageBox::Ok; });
         test::Monde m = test::Monde::Demo();
         // A site with more keywords than the grid shows, and a count over a billion.
         for (int k = 0; k < 24; ++k)
@@ -146,8 +145,6 @@ protected:
             f->close();
             f.reset();
         }
-        Messages::Remplace({});
-        Horloge::Fixe(QDate());
     }
     void ouvre(const Taille& t) {
         f = std::make_unique<TForm1>(dossier, QStringList());
@@ -171,6 +168,11 @@ protected:
         f->grab().save(dossier_captures + QStringLiteral("/") + nom + QStringLiteral(".png"));
     }
 
+    // The clock, the message boxes and the host table the window loads from its folder come
+    // back for the next test.
+    Garde_Horloge horloge{QDate(2026, 11, 20)};
+    Garde_Messages messages{[](const Message_Boite&) { return QMessageBox::Ok; }};
+    Garde_Hotes hotes{std::vector<Remplacement_Hote>{}};
     QTemporaryDir dir;
     QString dossier;
     test::Standin standin;

@@ -1,9 +1,9 @@
 // The statistics page over a small prepared history: grid rows, card texts, averages,
 // sorting, keyboard rules and the floating URL panel.
+#include "Garde_Horloge.h"
 #include "search/c_Concurrence.h"
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
-#include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
 #include "vues/Carte_Graphe.h"
@@ -41,7 +41,6 @@ QByteArray A(const char* utf8) {
 class PageStats : public ::testing::Test {
 protected:
     void SetUp() override {
-        Horloge::Fixe(QDate(2024, 3, 15));
         sites.Attache_Sites();
         sites.Change_URL(0, "example.com");
         sites.Change_URL(1, "autre.org");
@@ -81,10 +80,6 @@ protected:
         ctx.Pret = true;
         page->Choisit_Periode(2);
     }
-    void TearDown() override {
-        page.reset();
-        Horloge::Fixe(QDate());
-    }
 
     template <typename T> T* enfant(const char* nom) {
         T* w = page->findChild<T*>(QString::fromLatin1(nom));
@@ -104,6 +99,7 @@ protected:
     }
     Carte_Graphe* carte() { return enfant<Carte_Graphe>("PanelGraphs"); }
 
+    Garde_Horloge horloge{QDate(2024, 3, 15)};
     Contexte ctx;
     C_URL sites;
     C_MotClef mots;
