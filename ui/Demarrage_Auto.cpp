@@ -1,8 +1,8 @@
 #include "ui/Demarrage_Auto.h"
 
+#include "platform/C_http.h"
 #include "platform/Hotes.h"
 #include "platform/Http.h"
-#include "search/C_http.h"
 
 namespace vantrel {
 
