@@ -122,27 +122,13 @@ std::optional<QByteArray> C_analytics::AnalyticsGet(const QByteArray& adresse,
     return std::move(r.corps);
 }
 
-int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_de_passe,
-                                   const QByteArray& id_profil, int n) {
-    Refuse = false;
-    if (Vers_Entier(id_profil, 0) == 0)
-        return 0;
-    const QDate jour = Jour_Analytics(n, Horloge::Aujourdhui());
-    Date_Requete = jour.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    vue_.Statut(QStringLiteral("Google Analytics #") + Vers_Unicode(id_profil) + QLatin1Char(' ') +
-                jour.toString(QStringLiteral("dd/MM/yyyy")));
-    Fait = false;
-    Max_Resultats = 100;
-    Id_Profil = id_profil;
-    Resultats.Vide();
-    if (vue_.Annule())
-        return 0;
+bool C_analytics::connexion(const QByteArray& email, const QString& mot_de_passe) {
     if (Mot_De_Passe_Illisible && mot_de_passe.isEmpty()) {
         Refuse = true;
         vue_.Statut(QString::fromUtf8(Texte_Mot_De_Passe_Illisible));
         vue_.Avertissement(QString::fromUtf8(Texte_Mot_De_Passe_Illisible),
                            QStringLiteral("Warning"));
-        return 0;
+        return false;
     }
     // One sign-in per account: a refused one is not tried again until the account changes.
     if (!connecte_ || email != email_ || mot_de_passe != mot_de_passe_) {
@@ -153,41 +139,23 @@ int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_d
         // A sign-in cut by the user is no refusal: the next run signs in again.
         if (vue_.Annule()) {
             connecte_ = false;
-            return 0;
+            return false;
         }
     }
     if (jeton_ == "erreur") {
         Refuse = true;
         vue_.Avertissement(QStringLiteral("password error"), QStringLiteral("Warning"));
-        return 0;
+        return false;
     }
-    if (vue_.Annule())
-        return 0;
+    return true;
+}
 
-    const QByteArray ids = "?ids=ga:" + id_profil;
-    const QByteArray dates = "&start-date=" + Date_Requete + "&end-date=" + Date_Requete;
-    QByteArray type;
-    const auto total =
-        AnalyticsGet(Adresse_Donnees + ids + "&dimensions=ga:date&metrics=ga:visits" + dates +
-                         "&max-results=" + QByteArray::number(Max_Resultats),
-                     jeton_, &type);
-    // A Stop cuts the request under way: no warning, and nothing more is asked.
-    if (vue_.Annule())
-        return 1;
-    if (!total)
-        vue_.Avertissement(QStringLiteral("recuperation analytics impossible 1"),
-                           QStringLiteral("Warning"));
-    const int visites = total ? Lit_Total(Texte_Flux(*total, type)) : 1;
-    Avance_Jauge();
-    const int pages = std::min(visites / Lignes_Page, Pages_Max);
-    Jauge(Jauge_Valeur, Jauge_Maximum + pages);
-
+void C_analytics::lit_pages(const QByteArray& requete, int pages, QByteArray& type) {
     for (int i = 0;; ++i) {
-        const auto page = AnalyticsGet(
-            Adresse_Donnees + ids + "&dimensions=ga:keyword,ga:pagePath&metrics=ga:visits" + dates +
-                "&start-index=" + QByteArray::number(i * Lignes_Page + 1) +
-                "&max-results=" + QByteArray::number(Lignes_Page),
-            jeton_, &type);
+        const auto page =
+            AnalyticsGet(requete + "&start-index=" + QByteArray::number(i * Lignes_Page + 1) +
+                             "&max-results=" + QByteArray::number(Lignes_Page),
+                         jeton_, &type);
         Pompe::Traite();
         // A short page is the last one, whatever the total declared.
         bool derniere = false;
@@ -211,6 +179,48 @@ int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_d
         if (derniere || !(i + 1 < pages) || vue_.Annule())
             break;
     }
+}
+
+int C_analytics::FetchAnalyticsDay(const QByteArray& email, const QString& mot_de_passe,
+                                   const QByteArray& id_profil, int n) {
+    Refuse = false;
+    if (Vers_Entier(id_profil, 0) == 0)
+        return 0;
+    const QDate jour = Jour_Analytics(n, Horloge::Aujourdhui());
+    Date_Requete = jour.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    vue_.Statut(QStringLiteral("Google Analytics #") + Vers_Unicode(id_profil) + QLatin1Char(' ') +
+                jour.toString(QStringLiteral("dd/MM/yyyy")));
+    Fait = false;
+    Max_Resultats = 100;
+    Id_Profil = id_profil;
+    Resultats.Vide();
+    if (vue_.Annule())
+        return 0;
+    if (!connexion(email, mot_de_passe))
+        return 0;
+    if (vue_.Annule())
+        return 0;
+
+    const QByteArray ids = "?ids=ga:" + id_profil;
+    const QByteArray dates = "&start-date=" + Date_Requete + "&end-date=" + Date_Requete;
+    QByteArray type;
+    const auto total =
+        AnalyticsGet(Adresse_Donnees + ids + "&dimensions=ga:date&metrics=ga:visits" + dates +
+                         "&max-results=" + QByteArray::number(Max_Resultats),
+                     jeton_, &type);
+    // A Stop cuts the request under way: no warning, and nothing more is asked.
+    if (vue_.Annule())
+        return 1;
+    if (!total)
+        vue_.Avertissement(QStringLiteral("recuperation analytics impossible 1"),
+                           QStringLiteral("Warning"));
+    const int visites = total ? Lit_Total(Texte_Flux(*total, type)) : 1;
+    Avance_Jauge();
+    const int pages = std::min(visites / Lignes_Page, Pages_Max);
+    Jauge(Jauge_Valeur, Jauge_Maximum + pages);
+    lit_pages(Adresse_Donnees + ids + "&dimensions=ga:keyword,ga:pagePath&metrics=ga:visits" +
+                  dates,
+              pages, type);
     return 1;
 }
 

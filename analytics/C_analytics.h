@@ -67,6 +67,12 @@ public:
 
 private:
     Requete_Http Requete(const QByteArray& url);
+    // The account's token, signing in when the account changed; false when the password
+    // cannot be opened, the sign-in was refused (Refuse) or cut.
+    bool connexion(const QByteArray& email, const QString& mot_de_passe);
+    // The data pages of the day's request, Lignes_Page entries each, until a short one or
+    // `pages` of them.
+    void lit_pages(const QByteArray& requete, int pages, QByteArray& type);
 
     Affichage_Analytics& vue_;
     // The last data request ended by a time-out, the size limit or a cancel.

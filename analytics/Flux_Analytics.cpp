@@ -1,9 +1,5 @@
 #include "analytics/Flux_Analytics.h"
 
-#include "platform/Http.h"
-
-#include <QStringDecoder>
-
 namespace vantrel {
 
 namespace {
@@ -37,29 +33,6 @@ private:
 };
 
 } // namespace
-
-QString Texte_Flux(const QByteArray& corps, const QByteArray& type_contenu) {
-    const QByteArray charset = Charset_Xml(corps, type_contenu);
-    if (!charset.isEmpty()) {
-        QStringDecoder d(charset.constData());
-        if (d.isValid()) {
-            QString t = d.decode(corps);
-            if (t.startsWith(QChar(0xFEFF)))
-                t.remove(0, 1);
-            return t;
-        }
-    }
-    // XML without a declaration is UTF-8; a page that is not is read as the files are.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString t = utf8.decode(corps);
-    if (!utf8.hasError()) {
-        if (t.startsWith(QChar(0xFEFF)))
-            t.remove(0, 1);
-        return t;
-    }
-    QStringDecoder ansi("windows-1252");
-    return ansi.decode(corps);
-}
 
 QString Normalise_Mot(QString mot) {
     mot.replace(QLatin1Char('"'), QLatin1Char(' '));

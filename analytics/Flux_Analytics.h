@@ -1,6 +1,7 @@
 #pragma once
 // Reading the analytics service's answers: the sign-in token, the day's total of visits and
-// the keyword-and-page entries of a data feed page, located by fixed markers.
+// the keyword-and-page entries of a data feed page (its text as Texte_Flux decodes it), located
+// by fixed markers.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -16,10 +17,6 @@ struct Entree_Flux {
     QString chemin;  // landing page path, less its last character
     QString visites; // as written in the feed
 };
-
-// The feed's text: decoded by the charset of the Content-Type, else of the XML declaration,
-// else UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString Texte_Flux(const QByteArray& corps, const QByteArray& type_contenu = {});
 
 // The entries of a page, in order; parsing ends at the first incomplete entry.
 std::vector<Entree_Flux> Lit_Entrees(QStringView texte);

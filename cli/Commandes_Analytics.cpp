@@ -9,6 +9,7 @@
 #include "analytics/Visites.h"
 #include "app/C_Config_avance.h"
 #include "cli/Interruption.h"
+#include "platform/Http.h"
 #include "platform/Pompe.h"
 #include "platform/Protection.h"
 #include "store/C_MotClef.h"

@@ -6,6 +6,7 @@
 #include "news/C_Charge_Config.h"
 #include "news/C_Charge_RSS.h"
 #include "news/Flux.h"
+#include "platform/Http.h"
 #include "platform/Pompe.h"
 #include "programme/Dossier_Ouvert.h"
 #include "store/Texte.h"
@@ -57,7 +58,7 @@ int items(Contexte& c, const QString& source, const QDateTime& maintenant, QStri
             c.err << "error: " << Affichable(source) << ": " << f.errorString() << "\n";
             return 1;
         }
-        texte = Texte_Flux(f.readAll());
+        texte = Vers_Ansi(Texte_Flux(f.readAll()));
     }
 
     if (langue.isEmpty()) {

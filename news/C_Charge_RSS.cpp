@@ -2,6 +2,7 @@
 
 #include "platform/Http.h"
 #include "store/Erreurs.h"
+#include "store/Texte.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -63,7 +64,7 @@ bool C_Charge_RSS::Telecharge(const QByteArray& adresse) {
         Http.Telecharge_Reponse(adresse, true, C_http::Mode_Redirection::RSSredirect);
     if (!r.ok || r.corps.isEmpty())
         return false;
-    Texte = Texte_Flux(r.corps, r.type_contenu);
+    Texte = Vers_Ansi(Texte_Flux(r.corps, r.type_contenu));
     return true;
 }
 

@@ -2,7 +2,7 @@
 // One news feed: its fetch object, the text of its last good download, its page and title,
 // and the read list "clics<N>.csv" (title immediately followed by link, sorted, no duplicates).
 #include "news/Flux.h"
-#include "search/C_http.h"
+#include "platform/C_http.h"
 
 #include <QByteArray>
 #include <QString>

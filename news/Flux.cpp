@@ -1,9 +1,7 @@
 #include "news/Flux.h"
 
-#include "platform/Http.h"
 #include "store/Texte.h"
 
-#include <QStringDecoder>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -193,44 +191,6 @@ QString Texte_Age(const Age_Item& age, const std::function<QString(const QString
             t += QLatin1Char('s');
     }
     return t;
-}
-
-namespace {
-
-bool comme_ansi(const QByteArray& charset) {
-    static const char* const noms[] = {"windows-1252", "cp1252",    "x-cp1252",
-                                       "iso-8859-1",   "iso8859-1", "latin1",
-                                       "l1",           "us-ascii",  "ascii"};
-    for (const char* n : noms)
-        if (charset == n)
-            return true;
-    return false;
-}
-
-} // namespace
-
-QByteArray Texte_Flux(const QByteArray& corps, QByteArrayView type_contenu) {
-    const QByteArray charset = Charset_Xml(corps, type_contenu);
-    QByteArrayView octets = corps;
-    if (corps.startsWith("\xEF\xBB\xBF"))
-        octets = octets.sliced(3);
-    if (comme_ansi(charset))
-        return octets.toByteArray();
-    if (!charset.isEmpty()) {
-        QStringDecoder dec(charset.constData());
-        if (dec.isValid()) {
-            QString t = dec.decode(octets);
-            if (t.startsWith(QChar(0xFEFF)))
-                t.remove(0, 1);
-            return Vers_Ansi(t);
-        }
-    }
-    // XML's own default; a feed that is not valid UTF-8 is taken for Windows-1252.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString t = utf8.decode(octets);
-    if (utf8.hasError())
-        return octets.toByteArray();
-    return Vers_Ansi(t);
 }
 
 bool Lien_Web(QByteArrayView lien) {

@@ -53,10 +53,6 @@ private:
 // hour, minutes and the word "minut" (with "s" from 2); empty for an unreadable date.
 QString Texte_Age(const Age_Item& age, const std::function<QString(const QString&)>& LookupText);
 
-// A feed body as Windows-1252 text: decoded by its byte-order mark, the charset of its
-// Content-Type, its XML declaration, else UTF-8 when it is valid UTF-8, else Windows-1252.
-QByteArray Texte_Flux(const QByteArray& corps, QByteArrayView type_contenu = {});
-
 // Whether an item's link may be handed to a browser: an http or https address.
 bool Lien_Web(QByteArrayView lien);
 

@@ -573,19 +573,45 @@ QByteArray Charset_Declare(const Reponse_Http& reponse) {
     return {};
 }
 
+bool Libelle_Ansi(QByteArrayView charset) {
+    static const char* const noms[] = {"windows-1252", "cp1252",    "x-cp1252",
+                                       "iso-8859-1",   "iso8859-1", "latin1",
+                                       "l1",           "us-ascii",  "ascii"};
+    for (const char* n : noms)
+        if (charset == n)
+            return true;
+    return false;
+}
+
+QString Texte_Flux(const QByteArray& corps, QByteArrayView type_contenu) {
+    const QByteArray charset = Charset_Xml(corps, type_contenu);
+    QByteArrayView octets = corps;
+    if (corps.startsWith("\xEF\xBB\xBF"))
+        octets = octets.sliced(3);
+    if (Libelle_Ansi(charset))
+        return Vers_Unicode(octets);
+    if (!charset.isEmpty()) {
+        QStringDecoder dec(charset.constData());
+        if (dec.isValid()) {
+            QString t = dec.decode(octets);
+            if (t.startsWith(QChar(0xFEFF)))
+                t.remove(0, 1);
+            return t;
+        }
+    }
+    // XML's own default; a body that is not valid UTF-8 is taken for Windows-1252.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8.decode(octets);
+    return utf8.hasError() ? Vers_Unicode(octets) : t;
+}
+
 QByteArray Vers_Texte_Ansi(const Reponse_Http& reponse) {
     const QByteArray& corps = reponse.corps;
     QByteArray charset = Charset_Declare(reponse);
     if (corps.startsWith("\xEF\xBB\xBF"))
         charset = "utf-8";
-    // Pages labelled Latin-1 or ASCII are Windows-1252 in practice, as browsers read them.
-    static const char* const comme_ansi[] = {"",           "windows-1252", "cp1252", "x-cp1252",
-                                             "iso-8859-1", "iso8859-1",    "latin1", "l1",
-                                             "us-ascii",   "ascii"};
-    for (const char* n : comme_ansi) {
-        if (charset == n)
-            return corps;
-    }
+    if (charset.isEmpty() || Libelle_Ansi(charset))
+        return corps;
     QStringDecoder dec(charset.constData());
     if (!dec.isValid())
         return corps;

@@ -106,6 +106,15 @@ QByteArray Valeur_Parametre(QByteArrayView texte, QByteArrayView nom);
 // declaration; empty when none says.
 QByteArray Charset_Xml(QByteArrayView corps, QByteArrayView type_contenu);
 
+// Labels read as Windows-1252 (Latin-1 and ASCII are Windows-1252 in practice, as browsers
+// read them); the charset as Charset_Declare and Charset_Xml give it, lower case.
+bool Libelle_Ansi(QByteArrayView charset);
+
+// An XML body (news feeds, analytics data pages) as text: decoded by its byte-order mark, the
+// charset of its Content-Type, its XML declaration, else as UTF-8 when it is valid UTF-8,
+// else as Windows-1252. A leading byte-order mark is dropped.
+QString Texte_Flux(const QByteArray& corps, QByteArrayView type_contenu = {});
+
 // The body as 8-bit text in Windows-1252: decoded by its declared charset (default
 // Windows-1252), characters without a Windows-1252 form become '?'.
 QByteArray Vers_Texte_Ansi(const Reponse_Http& reponse);

@@ -207,10 +207,10 @@ QByteArray Ajoute_Graphique(const QByteArray& texte, int j, QByteArrayView mot) 
                     Taille_Max_Rapport);
 }
 
-QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Options_Rapport& o) {
-    d.Statut("report making");
-    // Everything that can refuse the report is tried before the first file changes.
-    const QString chemin_modele = p.dossier_programme + QLatin1String(Fichier_Modele);
+namespace {
+
+// The template, whole; refused (a pipe, a device, too large) before any file changes.
+QByteArray lit_modele(const QString& chemin_modele) {
     // A pipe or a device would block the read for ever, the folder locked meanwhile.
     const QFileInfo info_modele(chemin_modele);
     if (info_modele.exists() && !info_modele.isFile())
@@ -229,7 +229,11 @@ QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Opti
         throw ErreurFichier(
             chemin_modele,
             QStringLiteral("larger than %1 MB").arg(Taille_Max_Rapport / (1024 * 1024)));
+    return modele;
+}
 
+// The report's folder, made inside "report" and writable, its old pictures removed.
+QString prepare_dossier(const Parametres_Rapport& p) {
     const QString racine = p.dossier_programme + QStringLiteral("report/");
     const QString dossier = p.nom_dossier.isEmpty()
                                 ? Dossier_Rapport(p.dossier_programme, p.site)
@@ -250,7 +254,46 @@ QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Opti
             throw ErreurFichier(dossier, essai.errorString());
     }
     Supprime(dossier, {QStringLiteral("*.png")});
+    return dossier;
+}
 
+// The pictures and the pages, each picture handed to the optimiser as soon as it is drawn.
+void ecrit_fichiers(const Parametres_Rapport& p, Dessin_Rapport& d, Compression& c,
+                    const QString& dossier, QByteArray texte) {
+    for (const char* nom : {"link0", "link1", "link2", "link3", "link4", "link5", "link6", "link7",
+                            "link8", "link9", "silver_star", "star"}) {
+        const QString bmp = dossier + QLatin1String(nom) + QStringLiteral(".bmp");
+        d.Image_Fixe(nom, bmp);
+        c.Ajoute(bmp, Delai_Fixe_ms);
+        Pompe::Traite();
+    }
+    for (int j = 0; j < p.mots.size(); ++j) {
+        const QString bmp = dossier + QString::number(j) + QStringLiteral(".bmp");
+        d.Carte(j, bmp);
+        texte = Ajoute_Graphique(texte, j, p.mots[j]);
+        c.Ajoute(bmp, Delai_Carte_ms);
+        Pompe::Traite();
+    }
+    Ecrit_Fichier(dossier + QStringLiteral("report.htm"), texte);
+    const QString tableau = dossier + QStringLiteral("tableau.bmp");
+    d.Tableau(tableau);
+    c.Ajoute(tableau, Delai_Fixe_ms);
+    Pompe::Traite();
+    // What the optimiser could not do is written directly.
+    for (const QString& bmp : c.Attend())
+        if (!d.Png_Direct(bmp, Png_De(bmp)))
+            throw ErreurFichier(Png_De(bmp), QStringLiteral("cannot write the picture"));
+    Ecrit_Fichier(dossier + QStringLiteral("convert_pdf_doc_rtf_odt.txt"),
+                  Joint_Lignes(Lignes_Conversion()));
+}
+
+} // namespace
+
+QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Options_Rapport& o) {
+    d.Statut("report making");
+    // Everything that can refuse the report is tried before the first file changes.
+    const QByteArray modele = lit_modele(p.dossier_programme + QLatin1String(Fichier_Modele));
+    const QString dossier = prepare_dossier(p);
     QByteArray texte = Entete_Rapport(modele, p);
 
     Compression c(o.paralleles, o.sans_optimiseur        ? QString()
@@ -260,31 +303,7 @@ QString Ecrit_Rapport(const Parametres_Rapport& p, Dessin_Rapport& d, const Opti
     c.Delai_Max_ms = o.delai_optimiseur_ms;
     c.Budget_ms = o.budget_optimiseurs_ms;
     try {
-        for (const char* nom : {"link0", "link1", "link2", "link3", "link4", "link5", "link6",
-                                "link7", "link8", "link9", "silver_star", "star"}) {
-            const QString bmp = dossier + QLatin1String(nom) + QStringLiteral(".bmp");
-            d.Image_Fixe(nom, bmp);
-            c.Ajoute(bmp, Delai_Fixe_ms);
-            Pompe::Traite();
-        }
-        for (int j = 0; j < p.mots.size(); ++j) {
-            const QString bmp = dossier + QString::number(j) + QStringLiteral(".bmp");
-            d.Carte(j, bmp);
-            texte = Ajoute_Graphique(texte, j, p.mots[j]);
-            c.Ajoute(bmp, Delai_Carte_ms);
-            Pompe::Traite();
-        }
-        Ecrit_Fichier(dossier + QStringLiteral("report.htm"), texte);
-        const QString tableau = dossier + QStringLiteral("tableau.bmp");
-        d.Tableau(tableau);
-        c.Ajoute(tableau, Delai_Fixe_ms);
-        Pompe::Traite();
-        // What the optimiser could not do is written directly.
-        for (const QString& bmp : c.Attend())
-            if (!d.Png_Direct(bmp, Png_De(bmp)))
-                throw ErreurFichier(Png_De(bmp), QStringLiteral("cannot write the picture"));
-        Ecrit_Fichier(dossier + QStringLiteral("convert_pdf_doc_rtf_odt.txt"),
-                      Joint_Lignes(Lignes_Conversion()));
+        ecrit_fichiers(p, d, c, dossier, std::move(texte));
     } catch (...) {
         Supprime(dossier, {QStringLiteral("*.bmp")});
         throw;

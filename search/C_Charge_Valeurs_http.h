@@ -1,7 +1,7 @@
 #pragma once
 // The search page object: asks one result page at a time and reads it (no-match test,
 // announced result count, entries, the site's rank).
-#include "search/C_http.h"
+#include "platform/C_http.h"
 #include "search/Cause_Echec.h"
 #include "search/Client_Google.h"
 #include "search/class_split.h"

@@ -500,6 +500,47 @@ QString c_Lance_recherche::texte_fin_run() {
     return texte(complet_run_ ? "positions found" : "Adjust the maximal", "");
 }
 
+void c_Lance_recherche::fin_bloquee(const QString& statut, const QString& message) {
+    Texte_Fin = statut;
+    l_.vue.Statut(Texte_Fin);
+    l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Bloque);
+    l_.vue.Message(QStringLiteral("! Erreur"), message);
+    marque(false);
+    l_.vue.Arme_Visites();
+}
+
+void c_Lance_recherche::fin_site_seul(const QByteArrayList& items) {
+    // The same closing line as a run of every site.
+    if (!Stop_Presse) {
+        Texte_Bilan = texte_bilan();
+        l_.vue.Statut(Texte_Bilan);
+    }
+    marque(false);
+    l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Site_Fini);
+    if (l_.config.CheckBoxAutoReport && !items.value(Num_Site).isEmpty())
+        l_.vue.Rapport(Num_Site);
+}
+
+void c_Lance_recherche::fin_tous_sites(const QByteArrayList& items) {
+    marque(false);
+    l_.vue.Selectionne(0);
+    // Instead of an empty line: what the whole run did.
+    Texte_Bilan = texte_bilan();
+    l_.vue.Statut(Texte_Bilan);
+    l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Tous_Finis);
+    if (l_.config.CheckBoxAutoReport) {
+        for (int i = 0; i < Nb_Sites; ++i) {
+            if (items.value(i).isEmpty())
+                continue;
+            l_.vue.Selectionne(i);
+            l_.vue.Rapport(i);
+        }
+        l_.vue.Selectionne(0);
+    }
+    if (l_.config.CheckBoxClose)
+        l_.vue.Ferme();
+}
+
 void c_Lance_recherche::Fin_Site() {
     if (l_.vue.Fermeture()) {
         // The close sequence writes what the run leaves in memory.
@@ -520,25 +561,15 @@ void c_Lance_recherche::Fin_Site() {
 
     if (!Refus_Api.isEmpty()) {
         // Every other keyword would be refused too: the run ends here, as on a block.
-        Texte_Fin = Refus_Api;
-        l_.vue.Statut(Texte_Fin);
-        l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Bloque);
-        l_.vue.Message(QStringLiteral("! Erreur"), Texte_Fin);
-        marque(false);
-        l_.vue.Arme_Visites();
+        fin_bloquee(Refus_Api, Refus_Api);
         return;
     }
     if (l_.page.Bloque_Google) {
-        Texte_Fin = l_.vue.Texte("try again");
-        l_.vue.Statut(Texte_Fin);
-        l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Bloque);
-        l_.vue.Message(QStringLiteral("! Erreur"),
-                       texte("too many searches",
-                             "Vous avez effectué trop de recherches dans un temps trop court :\n - "
-                             "Réessayez dans quelques heures.\n - Augmentez le délais entre deux "
-                             "recherches (onglet configuration)"));
-        marque(false);
-        l_.vue.Arme_Visites();
+        fin_bloquee(l_.vue.Texte("try again"),
+                    texte("too many searches",
+                          "Vous avez effectué trop de recherches dans un temps trop court :\n - "
+                          "Réessayez dans quelques heures.\n - Augmentez le délais entre deux "
+                          "recherches (onglet configuration)"));
         return;
     }
 
@@ -556,33 +587,9 @@ void c_Lance_recherche::Fin_Site() {
 
     const QByteArrayList items = l_.sites.Elements_UrlBox();
     if (!Tous_Sites) {
-        // The same closing line as a run of every site.
-        if (!Stop_Presse) {
-            Texte_Bilan = texte_bilan();
-            l_.vue.Statut(Texte_Bilan);
-        }
-        marque(false);
-        l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Site_Fini);
-        if (l_.config.CheckBoxAutoReport && !items.value(Num_Site).isEmpty())
-            l_.vue.Rapport(Num_Site);
+        fin_site_seul(items);
     } else if (!Stop_Presse && Num_Site > Nb_Sites - 1) {
-        marque(false);
-        l_.vue.Selectionne(0);
-        // Instead of an empty line: what the whole run did.
-        Texte_Bilan = texte_bilan();
-        l_.vue.Statut(Texte_Bilan);
-        l_.vue.Fin_Recherche(Affichage_Recherche::Fin::Tous_Finis);
-        if (l_.config.CheckBoxAutoReport) {
-            for (int i = 0; i < Nb_Sites; ++i) {
-                if (items.value(i).isEmpty())
-                    continue;
-                l_.vue.Selectionne(i);
-                l_.vue.Rapport(i);
-            }
-            l_.vue.Selectionne(0);
-        }
-        if (l_.config.CheckBoxClose)
-            l_.vue.Ferme();
+        fin_tous_sites(items);
     } else if (!Stop_Presse) {
         l_.vue.Selectionne(Num_Site);
         ++Num_Site;

@@ -121,6 +121,7 @@ public:
 
 private:
     // The site's keywords through the results API, several in flight.
+    class Passe_Api;
     void Traite_Api();
     void debut_run(int index, const QByteArray& site);
     bool demarre(const QByteArray& site, int index, int maximum);
@@ -131,6 +132,11 @@ private:
     void enregistre_bilan(int code);
     void marque(bool en_marche);
     void sauve_fin_site();
+    // The ends of a site's run: blocked (a refused key, Google's block), a run of one site,
+    // the last site of a run of every site.
+    void fin_bloquee(const QString& statut, const QString& message);
+    void fin_site_seul(const QByteArrayList& items);
+    void fin_tous_sites(const QByteArrayList& items);
     QString texte(const char* cle, const char* defaut);
     // The run's closing line: keywords searched, found, failed (and sites for every site).
     QString texte_bilan();

@@ -157,280 +157,333 @@ std::optional<qint64> retry_after(const Reponse_Http& r) {
 
 } // namespace
 
-void c_Lance_recherche::Traite_Api() {
-    const Reglages_Source& reglages = l_.config.Source;
-    const int d = profondeur_d();
-    const qint64 pas = static_cast<qint64>(tempo()) * Unite_Ms;
-    const int en_vol_max =
-        qBound(Reglages_Source::En_Vol_Min, reglages.En_Vol, Reglages_Source::En_Vol_Max);
-    const QByteArray cle = reglages.Cle;
+// One site's keywords through the API: the keywords in flight, the requests under way and
+// the next row due, so that the rows come out in the order of a one-at-a-time run.
+class c_Lance_recherche::Passe_Api {
+public:
+    explicit Passe_Api(c_Lance_recherche& r);
+    void Execute();
 
-    std::vector<Mot_Api> mots(static_cast<size_t>(Nb_Lignes));
-    for (int i = 0; i < Nb_Lignes; ++i)
-        mots[static_cast<size_t>(i)].mot = Mots_Site.at(i);
-
-    Liste_Fournisseurs liste;
-    const Fournisseur_Api* f = nullptr;
+private:
     // The provider is looked for once the site has a keyword to search.
-    const auto fournisseur = [&]() -> bool {
-        if (f)
-            return true;
-        try {
-            liste = reglages.Dossier.isEmpty() ? Lit_Fournisseurs({})
-                                               : Charge_Fournisseurs(reglages.Dossier);
-        } catch (const ErreurFichier& e) {
-            Refus_Api = e.texte();
-            return false;
-        }
-        f = liste.Trouve(reglages.Fournisseur);
-        if (!f) {
-            Refus_Api = QStringLiteral("Unknown results API provider: %1")
-                            .arg(Vers_Unicode(reglages.Fournisseur));
-            for (const QString& e : liste.erreurs)
-                Refus_Api += QLatin1Char('\n') + e;
-            return false;
-        }
-        if (f->Demande_Cle() && cle.isEmpty()) {
-            Refus_Api =
-                reglages.Cle_Illisible
-                    ? QStringLiteral("The API key for %1 cannot be opened: set it again")
-                          .arg(QString::fromLatin1(f->nom))
-                    : QStringLiteral("No API key set for %1").arg(QString::fromLatin1(f->nom));
-            return false;
-        }
+    bool fournisseur();
+    void debut_page(Mot_Api& m);
+    void termine(Mot_Api& m);
+    void page_lue(Mot_Api& m, bool echec);
+    void lance(size_t i);
+    void echoue(Mot_Api& m, const QString& pourquoi);
+    void reponse(Mot_Api& m, const Reponse_Http& r);
+    // The keyword's row and competitor rows, as Traite_MotClef writes them.
+    void ecrit(Mot_Api& m);
+    void ecrit_les_finis();
+    // A keyword that repeats one whose row is not written yet waits for it, so that it finds
+    // that row as a one-at-a-time run would.
+    bool attend_double(size_t i) const;
+    // Keywords taken in their order while there is room in flight.
+    void prend_mots();
+    // Requests started in keyword order, the pace apart.
+    void lance_dues();
+    void recoit();
+
+    c_Lance_recherche& r_;
+    const Reglages_Source& reglages_;
+    const int d_;
+    const qint64 pas_;
+    const int en_vol_max_;
+    const QByteArray cle_;
+    const bool pws_;
+    std::vector<Mot_Api> mots_;
+    Liste_Fournisseurs liste_;
+    const Fournisseur_Api* f_ = nullptr;
+    Lot_Http lot_;
+    std::map<int, size_t> par_requete_;
+    QElapsedTimer horloge_;
+    qint64 dernier_depart_;
+    int finis_ = 0;  // keywords of this site done
+    int ecrits_ = 0; // of those, written
+    int en_vol_ = 0;
+    size_t suivant_ = 0;  // next keyword to look at
+    size_t a_ecrire_ = 0; // next keyword whose row is due
+};
+
+c_Lance_recherche::Passe_Api::Passe_Api(c_Lance_recherche& r)
+    : r_(r), reglages_(r.l_.config.Source), d_(r.profondeur_d()),
+      pas_(static_cast<qint64>(r.tempo()) * r.Unite_Ms),
+      en_vol_max_(
+          qBound(Reglages_Source::En_Vol_Min, reglages_.En_Vol, Reglages_Source::En_Vol_Max)),
+      cle_(reglages_.Cle), pws_(r.l_.config.pws), mots_(static_cast<size_t>(r.Nb_Lignes)),
+      dernier_depart_(-pas_) {
+    for (int i = 0; i < r_.Nb_Lignes; ++i)
+        mots_[static_cast<size_t>(i)].mot = r_.Mots_Site.at(i);
+    horloge_.start();
+}
+
+bool c_Lance_recherche::Passe_Api::fournisseur() {
+    if (f_)
         return true;
-    };
+    try {
+        liste_ = reglages_.Dossier.isEmpty() ? Lit_Fournisseurs({})
+                                             : Charge_Fournisseurs(reglages_.Dossier);
+    } catch (const ErreurFichier& e) {
+        r_.Refus_Api = e.texte();
+        return false;
+    }
+    f_ = liste_.Trouve(reglages_.Fournisseur);
+    if (!f_) {
+        r_.Refus_Api = QStringLiteral("Unknown results API provider: %1")
+                           .arg(Vers_Unicode(reglages_.Fournisseur));
+        for (const QString& e : liste_.erreurs)
+            r_.Refus_Api += QLatin1Char('\n') + e;
+        return false;
+    }
+    if (f_->Demande_Cle() && cle_.isEmpty()) {
+        r_.Refus_Api =
+            reglages_.Cle_Illisible
+                ? QStringLiteral("The API key for %1 cannot be opened: set it again")
+                      .arg(QString::fromLatin1(f_->nom))
+                : QStringLiteral("No API key set for %1").arg(QString::fromLatin1(f_->nom));
+        return false;
+    }
+    return true;
+}
 
-    Lot_Http lot;
-    std::map<int, size_t> par_requete;
-    QElapsedTimer horloge;
-    horloge.start();
-    qint64 dernier_depart = -pas;
-    int finis = 0;  // keywords of this site done
-    int ecrits = 0; // of those, written
-    int en_vol = 0;
-    size_t suivant = 0;  // next keyword to look at
-    size_t a_ecrire = 0; // next keyword whose row is due
-    const bool pws = l_.config.pws;
+void c_Lance_recherche::Passe_Api::debut_page(Mot_Api& m) {
+    const Parcours::Page p = m.parcours->Actuelle();
+    m.recus = 0;
+    m.taille = 0;
+    m.premiere = true;
+    m.aucun = false;
+    m.nombre.clear();
+    m.entrees.clear();
+    m.essais_429 = 0;
+    m.a_demander = true;
+    m.pret_a = 0;
+    // The row names the Google page this stands for, never the API address.
+    m.url_requete = Adresse_Google(m.mot, r_.Langue_Google, p.num, p.debut, pws_);
+}
 
-    const auto debut_page = [&](Mot_Api& m) {
-        const Parcours::Page p = m.parcours->Actuelle();
-        m.recus = 0;
-        m.taille = 0;
-        m.premiere = true;
-        m.aucun = false;
-        m.nombre.clear();
-        m.entrees.clear();
-        m.essais_429 = 0;
-        m.a_demander = true;
-        m.pret_a = 0;
-        // The row names the Google page this stands for, never the API address.
-        m.url_requete = Adresse_Google(m.mot, Langue_Google, p.num, p.debut, pws);
-    };
-    const auto termine = [&](Mot_Api& m) {
-        m.code = *m.parcours->Code();
-        m.etat = Etat::Fini;
-        m.a_demander = false;
-        --en_vol;
-        ++finis;
-    };
-    const auto page_lue = [&](Mot_Api& m, bool echec) {
-        const Parcours::Page p = m.parcours->Actuelle();
-        int rang = 0;
-        if (!echec && !(p.lit_aucun && m.aucun)) {
-            // What Analyse_Page reads of a page: its count, at most 100 entries, the rank.
-            if (m.entrees.size() > static_cast<size_t>(C_Charge_Valeurs_http::Max_Entrees))
-                m.entrees.resize(C_Charge_Valeurs_http::Max_Entrees);
-            m.nb_resultats = m.nombre;
-            rang = Rang_Api(m.entrees, Site, p.debut);
-            if (rang > 0) {
-                m.url_trouvee = m.entrees[static_cast<size_t>(rang - p.debut - 1)].url;
-                m.page_trouvee = std::move(m.entrees);
-                m.debut_trouvee = p.debut;
-            }
+void c_Lance_recherche::Passe_Api::termine(Mot_Api& m) {
+    m.code = *m.parcours->Code();
+    m.etat = Etat::Fini;
+    m.a_demander = false;
+    --en_vol_;
+    ++finis_;
+}
+
+void c_Lance_recherche::Passe_Api::page_lue(Mot_Api& m, bool echec) {
+    const Parcours::Page p = m.parcours->Actuelle();
+    int rang = 0;
+    if (!echec && !(p.lit_aucun && m.aucun)) {
+        // What Analyse_Page reads of a page: its count, at most 100 entries, the rank.
+        if (m.entrees.size() > static_cast<size_t>(C_Charge_Valeurs_http::Max_Entrees))
+            m.entrees.resize(C_Charge_Valeurs_http::Max_Entrees);
+        m.nb_resultats = m.nombre;
+        rang = Rang_Api(m.entrees, r_.Site, p.debut);
+        if (rang > 0) {
+            m.url_trouvee = m.entrees[static_cast<size_t>(rang - p.debut - 1)].url;
+            m.page_trouvee = std::move(m.entrees);
+            m.debut_trouvee = p.debut;
         }
-        m.parcours->Lue(echec, m.aucun, rang);
-        if (m.parcours->Code())
-            termine(m);
-        else
-            debut_page(m);
-    };
-    const auto lance = [&](size_t i) {
-        Mot_Api& m = mots[i];
-        const Parcours::Page p = m.parcours->Actuelle();
-        const int num = m.premiere ? p.num : m.taille;
-        Requete_Http q = Requete_Api(*f, m.mot, Langue_Google, num, p.debut + m.recus, cle);
-        // The limits of a result page.
-        const Client_Google& c = l_.page.Client;
-        q.delai_connexion_ms = c.delai_connexion_ms;
-        q.delai_lecture_ms = c.delai_lecture_ms;
-        q.delai_total_ms = c.delai_total_ms;
-        q.taille_max = c.taille_max;
-        m.requete = lot.Lance(q);
-        par_requete[m.requete] = i;
-        m.a_demander = false;
-        dernier_depart = horloge.elapsed();
-    };
-    const auto echoue = [&](Mot_Api& m, const QString& pourquoi) {
-        raison_api_ =
-            Masque_Cle(QString::fromLatin1(f->nom) + QStringLiteral(": ") + pourquoi, cle);
-        page_lue(m, true);
-    };
-    const auto reponse = [&](Mot_Api& m, const Reponse_Http& r) {
-        m.requete = 0;
-        if (!r.ok) {
-            if (r.statut == 401 || r.statut == 403) {
-                Refus_Api =
-                    QStringLiteral("API key refused by %1").arg(QString::fromLatin1(f->nom));
-                return;
-            }
-            if (r.statut == 429 && m.essais_429 < Essais_429) {
-                ++m.essais_429;
-                const qint64 s =
-                    std::min<qint64>(retry_after(r).value_or(2 * m.essais_429), Attente_429_Max_s);
-                m.pret_a = horloge.elapsed() + s * Unite_Ms;
-                m.a_demander = true;
-                return;
-            }
-            echoue(m, r.erreur);
+    }
+    m.parcours->Lue(echec, m.aucun, rang);
+    if (m.parcours->Code())
+        termine(m);
+    else
+        debut_page(m);
+}
+
+void c_Lance_recherche::Passe_Api::lance(size_t i) {
+    Mot_Api& m = mots_[i];
+    const Parcours::Page p = m.parcours->Actuelle();
+    const int num = m.premiere ? p.num : m.taille;
+    Requete_Http q = Requete_Api(*f_, m.mot, r_.Langue_Google, num, p.debut + m.recus, cle_);
+    // The limits of a result page.
+    const Client_Google& c = r_.l_.page.Client;
+    q.delai_connexion_ms = c.delai_connexion_ms;
+    q.delai_lecture_ms = c.delai_lecture_ms;
+    q.delai_total_ms = c.delai_total_ms;
+    q.taille_max = c.taille_max;
+    m.requete = lot_.Lance(q);
+    par_requete_[m.requete] = i;
+    m.a_demander = false;
+    dernier_depart_ = horloge_.elapsed();
+}
+
+void c_Lance_recherche::Passe_Api::echoue(Mot_Api& m, const QString& pourquoi) {
+    r_.raison_api_ =
+        Masque_Cle(QString::fromLatin1(f_->nom) + QStringLiteral(": ") + pourquoi, cle_);
+    page_lue(m, true);
+}
+
+void c_Lance_recherche::Passe_Api::reponse(Mot_Api& m, const Reponse_Http& r) {
+    m.requete = 0;
+    if (!r.ok) {
+        if (r.statut == 401 || r.statut == 403) {
+            r_.Refus_Api =
+                QStringLiteral("API key refused by %1").arg(QString::fromLatin1(f_->nom));
             return;
         }
-        const Reponse_Api a = Lit_Reponse_Api(*f, r.corps);
-        if (!a.lisible) {
-            echoue(m, a.raison);
-            return;
-        }
-        const Parcours::Page p = m.parcours->Actuelle();
-        if (m.premiere) {
-            m.premiere = false;
-            m.nombre = a.nombre;
-            m.taille = a.taille;
-            // An empty array on the keyword's first page is Google's no-match page.
-            m.aucun = a.taille == 0 && p.debut == 0;
-        }
-        m.recus += a.taille;
-        m.entrees.insert(m.entrees.end(), a.entrees.begin(), a.entrees.end());
-        // Fewer than asked in a full page of the provider's own size: its next pages, until
-        // the page is complete or an answer comes back short or empty.
-        bool ok_compte = false;
-        const qint64 annonce = m.nombre.toLongLong(&ok_compte);
-        const bool au_bout = ok_compte && p.debut + m.recus >= annonce;
-        if (m.recus < p.num && a.taille > 0 && a.taille >= m.taille && !au_bout) {
-            m.essais_429 = 0;
+        if (r.statut == 429 && m.essais_429 < Essais_429) {
+            ++m.essais_429;
+            const qint64 s =
+                std::min<qint64>(retry_after(r).value_or(2 * m.essais_429), Attente_429_Max_s);
+            m.pret_a = horloge_.elapsed() + s * r_.Unite_Ms;
             m.a_demander = true;
             return;
         }
-        page_lue(m, false);
-    };
-    // The keyword's row and competitor rows, as Traite_MotClef writes them.
-    const auto ecrit = [&](Mot_Api& m) {
-        Resultat = m.code;
-        if (Resultat >= 1 && Resultat <= 1000)
-            for (size_t k = 0; k < m.page_trouvee.size(); ++k) {
-                const Entree_Api& e = m.page_trouvee[k];
-                l_.concurrence.Ajoute_Concurrent(m.debut_trouvee + static_cast<int>(k) + 1, e.url,
-                                                 e.titre, e.extrait, m.mot);
-            }
-        if (Resultat > 1000 && Resultat < d + 1000)
-            Complet = false;
-        else
-            ++Nb_Cherches;
-        l_.historique.Ajoute_Position(Resultat, m.mot, Site, m.url_requete, m.nb_resultats,
-                                      m.url_trouvee);
-        ++enregistres_;
-        historique_attente_ = concurrence_attente_ = modifie_site_ = true;
-        enregistre_bilan(Resultat);
-        ++ecrits;
-        m.page_trouvee.clear();
-    };
-    const auto ecrit_les_finis = [&] {
-        while (a_ecrire < suivant &&
-               (mots[a_ecrire].etat == Etat::Fini || mots[a_ecrire].etat == Etat::Passe)) {
-            if (mots[a_ecrire].etat == Etat::Fini)
-                ecrit(mots[a_ecrire]);
-            ++a_ecrire;
-        }
-    };
-    // A keyword that repeats one whose row is not written yet waits for it, so that it finds
-    // that row as a one-at-a-time run would.
-    const auto attend_double = [&](size_t i) {
-        for (size_t j = a_ecrire; j < i; ++j)
-            if (Egal_Sans_Casse(mots[j].mot, mots[i].mot))
-                return true;
-        return false;
-    };
+        echoue(m, r.erreur);
+        return;
+    }
+    const Reponse_Api a = Lit_Reponse_Api(*f_, r.corps);
+    if (!a.lisible) {
+        echoue(m, a.raison);
+        return;
+    }
+    const Parcours::Page p = m.parcours->Actuelle();
+    if (m.premiere) {
+        m.premiere = false;
+        m.nombre = a.nombre;
+        m.taille = a.taille;
+        // An empty array on the keyword's first page is Google's no-match page.
+        m.aucun = a.taille == 0 && p.debut == 0;
+    }
+    m.recus += a.taille;
+    m.entrees.insert(m.entrees.end(), a.entrees.begin(), a.entrees.end());
+    // Fewer than asked in a full page of the provider's own size: its next pages, until
+    // the page is complete or an answer comes back short or empty.
+    bool ok_compte = false;
+    const qint64 annonce = m.nombre.toLongLong(&ok_compte);
+    const bool au_bout = ok_compte && p.debut + m.recus >= annonce;
+    if (m.recus < p.num && a.taille > 0 && a.taille >= m.taille && !au_bout) {
+        m.essais_429 = 0;
+        m.a_demander = true;
+        return;
+    }
+    page_lue(m, false);
+}
 
-    while (a_ecrire < mots.size() && !Stop_Presse && Refus_Api.isEmpty()) {
-        // Keywords taken in their order while there is room in flight.
-        while (en_vol < en_vol_max && suivant < mots.size() && !attend_double(suivant)) {
-            Mot_Api& m = mots[suivant];
-            ++suivant;
-            Valeur_Du_Jour = l_.historique.Position_Du_Jour(m.mot, Site);
-            if ((Valeur_Du_Jour >= 1 && Valeur_Du_Jour <= 1000) || Valeur_Du_Jour >= d + 1000) {
-                m.etat = Etat::Passe;
-                continue;
-            }
-            if (!m.mot.isEmpty() && !fournisseur())
-                break;
-            // The gauge counts the keywords done, written or not yet.
-            const int faits = Bilan_Run.cherches + finis - ecrits;
-            l_.vue.Progression(faits, std::max(Bilan_Run.a_chercher, faits + 1), m.mot);
-            ++en_vol;
-            m.etat = Etat::En_Vol;
-            if (m.mot.isEmpty()) {
-                m.code = Code_Mot_Vide;
-                m.etat = Etat::Fini;
-                --en_vol;
-                ++finis;
-                continue;
-            }
-            const int derniere = l_.historique.Derniere_Position(m.mot, Site);
-            const int a = derniere < 20 || l_.config.Modelent ? 10 : d;
-            m.parcours.emplace(a, Profondeur, l_.config.Modelent);
-            if (m.parcours->Code()) {
-                termine(m);
-                continue;
-            }
-            debut_page(m);
+void c_Lance_recherche::Passe_Api::ecrit(Mot_Api& m) {
+    r_.Resultat = m.code;
+    if (r_.Resultat >= 1 && r_.Resultat <= 1000)
+        for (size_t k = 0; k < m.page_trouvee.size(); ++k) {
+            const Entree_Api& e = m.page_trouvee[k];
+            r_.l_.concurrence.Ajoute_Concurrent(m.debut_trouvee + static_cast<int>(k) + 1, e.url,
+                                                e.titre, e.extrait, m.mot);
         }
-        if (!Refus_Api.isEmpty())
+    if (r_.Resultat > 1000 && r_.Resultat < d_ + 1000)
+        r_.Complet = false;
+    else
+        ++r_.Nb_Cherches;
+    r_.l_.historique.Ajoute_Position(r_.Resultat, m.mot, r_.Site, m.url_requete, m.nb_resultats,
+                                     m.url_trouvee);
+    ++r_.enregistres_;
+    r_.historique_attente_ = r_.concurrence_attente_ = r_.modifie_site_ = true;
+    r_.enregistre_bilan(r_.Resultat);
+    ++ecrits_;
+    m.page_trouvee.clear();
+}
+
+void c_Lance_recherche::Passe_Api::ecrit_les_finis() {
+    while (a_ecrire_ < suivant_ &&
+           (mots_[a_ecrire_].etat == Etat::Fini || mots_[a_ecrire_].etat == Etat::Passe)) {
+        if (mots_[a_ecrire_].etat == Etat::Fini)
+            ecrit(mots_[a_ecrire_]);
+        ++a_ecrire_;
+    }
+}
+
+bool c_Lance_recherche::Passe_Api::attend_double(size_t i) const {
+    for (size_t j = a_ecrire_; j < i; ++j)
+        if (Egal_Sans_Casse(mots_[j].mot, mots_[i].mot))
+            return true;
+    return false;
+}
+
+void c_Lance_recherche::Passe_Api::prend_mots() {
+    while (en_vol_ < en_vol_max_ && suivant_ < mots_.size() && !attend_double(suivant_)) {
+        Mot_Api& m = mots_[suivant_];
+        ++suivant_;
+        r_.Valeur_Du_Jour = r_.l_.historique.Position_Du_Jour(m.mot, r_.Site);
+        if ((r_.Valeur_Du_Jour >= 1 && r_.Valeur_Du_Jour <= 1000) ||
+            r_.Valeur_Du_Jour >= d_ + 1000) {
+            m.etat = Etat::Passe;
+            continue;
+        }
+        if (!m.mot.isEmpty() && !fournisseur())
             break;
-
-        // Requests started in keyword order, the pace apart.
-        const qint64 maintenant = horloge.elapsed();
-        for (size_t i = a_ecrire; i < suivant; ++i) {
-            Mot_Api& m = mots[i];
-            if (m.etat != Etat::En_Vol || !m.a_demander || m.pret_a > maintenant)
-                continue;
-            if (horloge.elapsed() - dernier_depart < pas)
-                break;
-            lance(i);
+        // The gauge counts the keywords done, written or not yet.
+        const int faits = r_.Bilan_Run.cherches + finis_ - ecrits_;
+        r_.l_.vue.Progression(faits, std::max(r_.Bilan_Run.a_chercher, faits + 1), m.mot);
+        ++en_vol_;
+        m.etat = Etat::En_Vol;
+        if (m.mot.isEmpty()) {
+            m.code = Code_Mot_Vide;
+            m.etat = Etat::Fini;
+            --en_vol_;
+            ++finis_;
+            continue;
         }
-
-        for (auto& [id, r] : lot.Avance(lot.En_Cours() > 0 ? 2 : 0)) {
-            const auto it = par_requete.find(id);
-            if (it == par_requete.end())
-                continue;
-            const size_t i = it->second;
-            par_requete.erase(it);
-            reponse(mots[i], r);
-            if (!Refus_Api.isEmpty())
-                break;
+        const int derniere = r_.l_.historique.Derniere_Position(m.mot, r_.Site);
+        const int a = derniere < 20 || r_.l_.config.Modelent ? 10 : d_;
+        m.parcours.emplace(a, r_.Profondeur, r_.l_.config.Modelent);
+        if (m.parcours->Code()) {
+            termine(m);
+            continue;
         }
+        debut_page(m);
+    }
+}
+
+void c_Lance_recherche::Passe_Api::lance_dues() {
+    const qint64 maintenant = horloge_.elapsed();
+    for (size_t i = a_ecrire_; i < suivant_; ++i) {
+        Mot_Api& m = mots_[i];
+        if (m.etat != Etat::En_Vol || !m.a_demander || m.pret_a > maintenant)
+            continue;
+        if (horloge_.elapsed() - dernier_depart_ < pas_)
+            break;
+        lance(i);
+    }
+}
+
+void c_Lance_recherche::Passe_Api::recoit() {
+    for (auto& [id, r] : lot_.Avance(lot_.En_Cours() > 0 ? 2 : 0)) {
+        const auto it = par_requete_.find(id);
+        if (it == par_requete_.end())
+            continue;
+        const size_t i = it->second;
+        par_requete_.erase(it);
+        reponse(mots_[i], r);
+        if (!r_.Refus_Api.isEmpty())
+            break;
+    }
+}
+
+void c_Lance_recherche::Passe_Api::Execute() {
+    while (a_ecrire_ < mots_.size() && !r_.Stop_Presse && r_.Refus_Api.isEmpty()) {
+        prend_mots();
+        if (!r_.Refus_Api.isEmpty())
+            break;
+        lance_dues();
+        recoit();
         ecrit_les_finis();
-        if (lot.En_Cours() == 0)
+        if (lot_.En_Cours() == 0)
             Pompe::Pause(1);
         else
             Pompe::Traite();
     }
     // Stop: what is under way is dropped, what finished is written. A refused key: only the
     // keywords that a one-at-a-time run would have written before it.
-    lot.Annule_Tout();
+    lot_.Annule_Tout();
     ecrit_les_finis();
-    if (Refus_Api.isEmpty())
-        for (size_t i = a_ecrire; i < suivant; ++i)
-            if (mots[i].etat == Etat::Fini)
-                ecrit(mots[i]);
+    if (r_.Refus_Api.isEmpty())
+        for (size_t i = a_ecrire_; i < suivant_; ++i)
+            if (mots_[i].etat == Etat::Fini)
+                ecrit(mots_[i]);
+}
+
+void c_Lance_recherche::Traite_Api() {
+    Passe_Api(*this).Execute();
     Ligne = Nb_Lignes;
 }
 

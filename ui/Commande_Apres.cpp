@@ -1,15 +1,14 @@
 #include "ui/Commande_Apres.h"
 
+#include "platform/Lanceur.h"
 #include "platform/Pompe.h"
 #include "ui/Messages.h"
 #include "vues/Contexte.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -93,7 +92,7 @@ void Commande_Apres::Tic() {
     if (Compte > 0)
         return;
     timeAnnulecmd.stop();
-    const QString erreur = Lance(ligne);
+    const QString erreur = Lance_Commande(ligne);
     if (!erreur.isEmpty()) {
         QString t = ctx_.LookupText ? ctx_.LookupText(QStringLiteral("command failed")) : QString();
         if (t.isEmpty())
@@ -119,33 +118,6 @@ void Commande_Apres::Button14_Click() {
     Fermeture_Refusee = false;
     // The program stays open: its statistics and the end of its searches work again.
     ctx_.Pret = true;
-}
-
-QString Commande_Apres::Lance(const QString& ligne) {
-    const QStringList mots = QProcess::splitCommand(ligne);
-    if (mots.isEmpty() || mots.first().isEmpty())
-        return QStringLiteral("no program in the command line");
-    QProcess p;
-    p.setProgram(mots.first());
-    p.setArguments(mots.mid(1));
-    p.setStandardInputFile(QProcess::nullDevice());
-    if (p.startDetached())
-        return {};
-    const QString raison = p.errorString();
-    return raison.isEmpty() ? QStringLiteral("cannot start ") + mots.first() : raison;
-}
-
-QString Commande_Apres::Cite(const QString& fichier) {
-    bool simple = !fichier.isEmpty();
-    for (QChar c : fichier)
-        if (c.isSpace() || c == QLatin1Char('"'))
-            simple = false;
-    if (simple)
-        return fichier;
-    QString t = fichier;
-    // Inside quotes, three quotes stand for one.
-    t.replace(QLatin1String("\""), QLatin1String("\"\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 } // namespace vantrel

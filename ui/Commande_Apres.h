@@ -1,7 +1,7 @@
 #pragma once
 // The command run after an unattended search ("commande", Load_end): the first close is
 // refused and Panel34 counts eight seconds down, in which the user can cancel the command
-// or the close; then the command starts on its own and the window closes.
+// or the close; then the command starts on its own (Lance_Commande) and the window closes.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -45,12 +45,6 @@ public:
     void Annulecmd_Click();
     void Button14_Click();
     void Arrete() { timeAnnulecmd.stop(); }
-
-    // Starts a command line as a process of its own, without a shell: quotes group an
-    // argument, every other character is plain. Empty when started, else why not.
-    static QString Lance(const QString& ligne);
-    // A file name as one argument of such a line.
-    static QString Cite(const QString& fichier);
 
 private:
     Contexte& ctx_;

@@ -1,8 +1,6 @@
 #include "ui/Demarrage_Auto.h"
 
-#include "platform/Hotes.h"
-#include "platform/Http.h"
-#include "search/C_http.h"
+#include "platform/Test_Reseau.h"
 
 namespace vantrel {
 
@@ -12,19 +10,7 @@ Demarrage_Auto::Demarrage_Auto(QObject* parent) : QObject(parent) {
     Timer_maj.setTimerType(Qt::PreciseTimer);
     Timer_maj.setInterval(Intervalle_Ms);
     connect(&Timer_maj, &QTimer::timeout, this, [this] { Tic(); });
-    Test_Reseau = [] { return Teste_Bing(); };
-}
-
-bool Demarrage_Auto::Teste_Bing() {
-    Requete_Http q;
-    q.url = Adresse_Bing();
-    q.user_agent = User_Agent_Produit();
-    q.delai_connexion_ms = 5000;
-    // An answer that never ends is a failed test, before the next retry is due.
-    q.delai_total_ms = 9000;
-    const Reponse_Http r = Execute(q);
-    // A redirect is an answer too: the network is there.
-    return r.ok || (r.statut >= 300 && r.statut < 400);
+    Test_Reseau = [] { return Teste_Reseau(); };
 }
 
 QString Demarrage_Auto::texte(const char* cle, const QString& francais) const {

@@ -22,7 +22,7 @@ public:
     int Intervalle_Ms = 1000;
     int Intervalle_Echec_Ms = 10000;
 
-    // One GET of Bing's home page through the program's client; true when it was answered.
+    // The network test (Teste_Reseau: one GET of Bing's home page); true when answered.
     std::function<bool()> Test_Reseau;
     // The status bar, and the tray hint.
     std::function<void(const QString&)> Statut;
@@ -40,7 +40,6 @@ public:
     // The close sequence stops it.
     void Arrete();
 
-    static bool Teste_Bing();
     // "Mise à jour dans N secondes" (" seconde" for 1 or less), in the interface language.
     QString Texte_Compte(int secondes) const;
 

@@ -1,11 +1,11 @@
 #include "ui/Editeur_MotsClefs.h"
 
 #include "platform/Pompe.h"
+#include "stats/Positions_Site.h"
 #include "store/C_MotClef.h"
 #include "store/Garde.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
-#include "ui/Positions_Site.h"
 
 #include <QLabel>
 #include <QLineEdit>

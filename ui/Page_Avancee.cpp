@@ -2,6 +2,7 @@
 
 #include "app/C_Config_avance.h"
 #include "i18n/Mois.h"
+#include "platform/Lanceur.h"
 #include "programme/Dossier_Ouvert.h"
 #include "search/Fournisseur_Api.h"
 #include "store/C_MotClef.h"
@@ -9,7 +10,6 @@
 #include "store/Garde.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
-#include "ui/Commande_Apres.h"
 #include "ui/Controles.h"
 #include "ui/Messages.h"
 #include "vues/Contexte.h"
@@ -414,7 +414,7 @@ void Page_Avancee::relie() {
         const QString f = QFileDialog::getOpenFileName(this, QString(), ctx_.Dossier_Programme);
         // One argument of the command line, whatever the name holds.
         if (!f.isEmpty())
-            Load_end->setText(Commande_Apres::Cite(QDir::toNativeSeparators(f)));
+            Load_end->setText(Cite_Argument(QDir::toNativeSeparators(f)));
     });
     connect(AutoRun, &QCheckBox::clicked, this, [this] { AutoRunClick(); });
     connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });

@@ -1,6 +1,7 @@
 // Reading the service's answers: entries, total, token, and the sign-in body.
 #include "Standin_Analytics.h"
 #include "analytics/Flux_Analytics.h"
+#include "platform/Http.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,4 @@ TEST(Flux_Analytics, StandinPagesReadBack) {
     EXPECT_EQ(e[0].mot, "b");
     EXPECT_EQ(e[0].chemin, "/x.ht");
     EXPECT_EQ(Lit_Total(Texte_Flux(Standin_Analytics::Page_Entrees("1", d, l, 1, 1000, 12))), 12);
-}
-
-TEST(Flux_Analytics, CharsetOfTheHeaderThenOfTheDeclaration) {
-    const QByteArray utf8 = "<?xml version='1.0' encoding='UTF-8'?>h\xC3\xB4tel";
-    EXPECT_EQ(Texte_Flux(utf8), QString::fromUtf8("<?xml version='1.0' encoding='UTF-8'?>hôtel"));
-    EXPECT_EQ(Texte_Flux("h\xF4tel"), QString::fromUtf8("hôtel")); // not UTF-8: Windows-1252
-    EXPECT_EQ(Texte_Flux("h\xF4tel", "text/xml; charset=ISO-8859-1"), QString::fromUtf8("hôtel"));
 }

@@ -3,8 +3,8 @@
 #include "Standin_Flux.h"
 #include "news/Adresses_News.h"
 #include "news/C_Charge_RSS.h"
+#include "platform/C_http.h"
 #include "platform/Pompe.h"
-#include "search/C_http.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -210,31 +210,6 @@ TEST(Age, FutureDatesShowNoAgeAndCarriedHoursNeverWrap) {
     EXPECT_LT(suivant.heures, vieux.heures + 24);
 }
 
-TEST(Texte_Flux, CharsetFromMarkHeaderDeclarationOrContent) {
-    const QByteArray e_utf8 = "\xc3\xa9";
-    struct Cas {
-        const char* nom;
-        QByteArray corps, type, attendu;
-    };
-    const std::vector<Cas> cas = {
-        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>" + e_utf8 + "</t>", "",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>"},
-        {"declared Windows-1252", "<?xml version='1.0' encoding='windows-1252'?><t>\xe9</t>", "",
-         "<?xml version='1.0' encoding='windows-1252'?><t>\xe9</t>"},
-        {"undeclared valid UTF-8", "<t>" + e_utf8 + "</t>", "", "<t>\xe9</t>"},
-        {"undeclared, not UTF-8", "<t>\xe9</t>", "", "<t>\xe9</t>"},
-        {"byte-order mark", "\xef\xbb\xbf<t>" + e_utf8 + "</t>", "", "<t>\xe9</t>"},
-        {"the header wins", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>",
-         "text/xml; charset=ISO-8859-1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>"},
-        {"no Windows-1252 form", "<t>\xe2\x82\xac \xe4\xb8\xad</t>", "application/rss+xml",
-         "<t>\x80 ?</t>"},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        EXPECT_EQ(Texte_Flux(c.corps, c.type), c.attendu);
-    }
-}
-
 TEST(Lien_Web, OnlyHttpAndHttpsAddresses) {
     for (const char* oui :
          {"http://a.test/x", "https://a.test/?q=1&amp;r=2", " http://a.test/ ", "HTTP://A.TEST/"}) {

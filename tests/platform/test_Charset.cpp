@@ -49,6 +49,49 @@ TEST(Charset, DecodesByTheDeclaredCharsetIntoWindows1252) {
     }
 }
 
+// Feeds and analytics pages: the byte-order mark, then the header, then the XML declaration,
+// then UTF-8 when it is valid, else Windows-1252.
+TEST(Texte_Flux, CharsetFromMarkHeaderDeclarationOrContent) {
+    const QByteArray e_utf8 = "\xc3\xa9";
+    const QString e = QString::fromUtf8("\xc3\xa9");
+    struct Cas {
+        const char* nom;
+        QByteArray corps, type;
+        QString attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>" + e_utf8 + "</t>", "",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>" + e + "</t>"},
+        {"declared Windows-1252", "<?xml version='1.0' encoding='windows-1252'?><t>\xe9\x80</t>",
+         "", "<?xml version='1.0' encoding='windows-1252'?><t>" + e + QChar(0x20AC) + "</t>"},
+        {"undeclared valid UTF-8", "<t>" + e_utf8 + "</t>", "", "<t>" + e + "</t>"},
+        {"undeclared, not UTF-8: Windows-1252", "<t>h\xf4tel \x93</t>", "",
+         QString::fromUtf8("<t>h\xc3\xb4tel \xe2\x80\x9c</t>")},
+        {"UTF-8 byte-order mark dropped", "\xef\xbb\xbf<t>" + e_utf8 + "</t>", "",
+         "<t>" + e + "</t>"},
+        {"UTF-16 byte-order mark", QByteArray("\xff\xfe<\0t\0>\0\xe9\0", 10), "", "<t>" + e},
+        {"the header wins over the declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xe9</t>", "text/xml; charset=ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>" + e + "</t>"},
+        {"Latin-1 label read as Windows-1252", "<t>\x80 \x93</t>", "text/xml; charset=ISO-8859-1",
+         QString::fromUtf8("<t>\xe2\x82\xac \xe2\x80\x9c</t>")},
+        {"ASCII label read as Windows-1252", "<?xml version='1.0' encoding='us-ascii'?>\xe9", "",
+         "<?xml version='1.0' encoding='us-ascii'?>" + e},
+        {"another declared charset", "<?xml version='1.0' encoding='KOI8-R'?>\xd0\xd2", "",
+         QString::fromUtf8("<?xml version='1.0' encoding='KOI8-R'?>\xd0\xbf\xd1\x80")},
+        {"unknown charset: UTF-8 when valid", "<?xml encoding='x-inconnu'?>" + e_utf8, "",
+         "<?xml encoding='x-inconnu'?>" + e},
+        {"unknown charset: else Windows-1252", "<?xml encoding='x-inconnu'?><t>\xe9</t>", "",
+         "<?xml encoding='x-inconnu'?><t>" + e + "</t>"},
+        {"characters beyond Windows-1252 kept", "<t>\xe2\x82\xac \xe4\xb8\xad</t>",
+         "application/rss+xml", QString::fromUtf8("<t>\xe2\x82\xac \xe4\xb8\xad</t>")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Texte_Flux(c.corps, c.type), c.attendu);
+    }
+}
+
 TEST(Charset, FrenchResultPagesReadTheSameInEveryDeclaredForm) {
     Standin s;
     struct Cas {

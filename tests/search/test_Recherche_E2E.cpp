@@ -6,7 +6,6 @@
 #include "platform/Pompe.h"
 #include "programme/Dossier_Ouvert.h"
 #include "search/C_Charge_Valeurs_http.h"
-#include "search/C_http.h"
 #include "search/C_proxy.h"
 #include "search/Montage_Recherche.h"
 #include "search/c_Concurrence.h"
@@ -643,47 +642,6 @@ TEST_F(Run, SauvegardeRateeGardeLesLignesEtLaSuivanteLesEcrit) {
         conc.Charge(dossier);
         EXPECT_EQ(conc.Table_Conc.Nombre(), 20);
     }
-}
-
-} // namespace
-
-namespace {
-
-TEST(C_http, TelechargeSuitLesRedirectionsEtDecompresse) {
-    Standin s;
-    Reponse_Script redirection(302, "");
-    redirection.entetes = {{"Location", "/b"}};
-    s.route("/a", redirection);
-    Reponse_Script corps(200, "<p>r\xC3\xA9sultats</p>", "text/html; charset=UTF-8");
-    corps.gzip = true;
-    s.route("/b", corps);
-    s.route("/erreur", Reponse_Script(404, "absent"));
-
-    C_http web;
-    bool redirige = false;
-    EXPECT_EQ(
-        web.Telecharge(s.base() + "/a", true, C_http::Mode_Redirection::GOOGLEredirect, &redirige),
-        "<p>r\xE9sultats</p>");
-    EXPECT_TRUE(redirige);
-    EXPECT_TRUE(web.UA_Propre);
-    const Vue_Requete premiere = s.requetes().front();
-    EXPECT_EQ(premiere.entete("User-Agent"), User_Agent_Produit());
-    EXPECT_EQ(User_Agent_Produit(), "Vantrel/3.1 (compatible; " + Page_Produit() + ")");
-    EXPECT_EQ(premiere.entete("Referer"), Page_Produit());
-    EXPECT_TRUE(premiere.entete("Accept-Encoding").contains("gzip"));
-
-    // Other modes follow too but do not report it; no own user agent: none at all.
-    s.vide_requetes();
-    EXPECT_EQ(
-        web.Telecharge(s.base() + "/a", false, C_http::Mode_Redirection::RSSredirect, &redirige),
-        "<p>r\xE9sultats</p>");
-    EXPECT_FALSE(redirige);
-    EXPECT_FALSE(s.requetes().front().a_entete("User-Agent"));
-
-    EXPECT_EQ(web.Telecharge(s.base() + "/erreur", false, C_http::Mode_Redirection::Aucun), "");
-    EXPECT_EQ(web.Telecharge("http://127.0.0.1:" + QByteArray::number(Standin::Port_Ferme()) + "/",
-                             false, C_http::Mode_Redirection::Aucun),
-              "");
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "app/C_Config_avance.h"
 #include "platform/Pompe.h"
 #include "search/C_Charge_Valeurs_http.h"
-#include "search/C_http.h"
 #include "search/C_proxy.h"
 #include "search/Requete_Google.h"
 #include "search/c_Concurrence.h"
@@ -272,19 +271,4 @@ TEST_F(Run_Pannes, StopTermineUnRunDontLaPageNeFinitPas) {
         EXPECT_EQ(q.mot_clef, QStringLiteral("pendu"));
     // The cut keyword has no result: nothing is recorded, so a later run searches it.
     EXPECT_TRUE(lignes().empty());
-}
-
-TEST_F(Chargement, UnFluxFautifNeDonneRien) {
-    const QByteArray flux = "<?xml version=\"1.0\"?><rss><channel><title>t</title></channel></rss>";
-    C_http web;
-    for (const Cas_Panne& c : Pannes) {
-        if (c.panne == Panne::Octet_Par_Seconde)
-            continue; // a minute by design
-        SCOPED_TRACE(c.nom);
-        Reponse_Script r{200, flux, "application/rss+xml"};
-        r.panne = c.panne;
-        standin.route("/flux", r);
-        EXPECT_EQ(web.Telecharge(standin.base() + "/flux", true, C_http::Mode_Redirection::Aucun),
-                  c.panne == Panne::Consentement ? Standin::Page_Consentement() : QByteArray());
-    }
 }

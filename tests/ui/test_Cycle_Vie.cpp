@@ -4,6 +4,7 @@
 #include "Fenetre_Test.h"
 
 #include "Standin.h"
+#include "platform/Lanceur.h"
 #include "search/c_Lance_recherche.h"
 #include "ui/Commande_Apres.h"
 #include "ui/Fenetre_Recherche.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -221,9 +221,8 @@ TEST_F(Cycle_Vie, CommandCountdownStartsTheCommandWithoutAShellThenCloses) {
     const QString programme = script_commande();
     const QString temoin = dossier + QStringLiteral("pwned");
     ouvre_fenetre();
-    const QString ligne = Commande_Apres::Cite(programme) +
-                          QStringLiteral(" \"un deux\" a;b | $(touch ") + temoin +
-                          QStringLiteral(") `id` \"\"\"cité\"\"\"");
+    const QString ligne = Cite_Argument(programme) + QStringLiteral(" \"un deux\" a;b | $(touch ") +
+                          temoin + QStringLiteral(") `id` \"\"\"cité\"\"\"");
     f->TabSheet7->Load_end->setText(ligne);
     f->Commande->timeAnnulecmd.setInterval(60);
     f->close();
@@ -261,8 +260,7 @@ TEST_F(Cycle_Vie, CommandCountdownStartsTheCommandWithoutAShellThenCloses) {
 TEST_F(Cycle_Vie, CancellingTheCloseStartsAgainFromEightAndCancellingTheCommandCloses) {
     script_commande();
     ouvre_fenetre();
-    f->TabSheet7->Load_end->setText(
-        Commande_Apres::Cite(dossier + QStringLiteral("mon script.sh")));
+    f->TabSheet7->Load_end->setText(Cite_Argument(dossier + QStringLiteral("mon script.sh")));
     f->close();
     EXPECT_TRUE(memo().endsWith(QLatin1String("dans 7 s"))) << memo().toStdString();
     // One second of the countdown, ticked by hand rather than waited for.
@@ -312,15 +310,6 @@ TEST_F(Cycle_Vie, ACommandThatCannotStartSaysWhyAndTheCloseGoesOn) {
         EXPECT_GT(boites[1].texte.size(), ligne.size() + 30);
         f.reset();
     }
-}
-
-TEST_F(Cycle_Vie, FileNamesFromTheChooserStayOneArgument) {
-    const QString noms[] = {QStringLiteral("/usr/bin/true"), QStringLiteral("/a b/c d.sh"),
-                            QStringLiteral("/a\"b/c"), QStringLiteral("/x/$(id);|.sh")};
-    for (const QString& n : noms)
-        EXPECT_EQ(QProcess::splitCommand(Commande_Apres::Cite(n) + QStringLiteral(" x")),
-                  (QStringList{n, QStringLiteral("x")}))
-            << n.toStdString();
 }
 
 TEST_F(Cycle_Vie, TrayMenuShowsHidesAndClosesAndARunEndsWithItsPicture) {

@@ -2,7 +2,7 @@
 
 #include "navigateur/Moteur.h"
 #include "navigateur/Session_Google.h"
-#include "search/C_http.h"
+#include "platform/C_http.h"
 #include "store/Texte.h"
 #include "vues/Libelles.h"
 #include "vues/TPanneau.h"

@@ -1,4 +1,4 @@
-#include "search/C_http.h"
+#include "platform/C_http.h"
 
 #include "platform/Http.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Positions_Site.h"
+#include "stats/Positions_Site.h"
 
 #include "store/Recherche.h"
 #include "store/Texte.h"
