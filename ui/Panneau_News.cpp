@@ -47,7 +47,6 @@ constexpr int Bas_Titre = 53 + 40;
 constexpr int Haut_Separateur = 100;
 constexpr int Lignes_Titre = 2;
 constexpr int Gauche_Titre_Flux = 36;
-constexpr int Fin_Compte = -620;
 
 void couleur(QLabel* l, const QColor& c) {
     if (l->palette().color(QPalette::WindowText) == c)
@@ -164,7 +163,7 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     Pie_News->setGeometry(3, 3, 16, 16);
     Pie_News->setBrush(Pinceau_Pie);
     Pie_News->setPen(QPen(Stylo_Pie));
-    Pie_News->setAngles(-272, -269);
+    Pie_News->setAngles(Etat_News::Angle_Depart, -269);
     Pie_News->setToolTip(QStringLiteral("11:30"));
     // The panel under it takes the clicks and shows the hint.
     Pie_News->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -200,7 +199,7 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
         ctx_.Textes->Enregistre(
             QStringLiteral("it was"), {},
             [this](const QString&) {
-                if (premier_)
+                if (etat_.Premier())
                     return;
                 Dispose(0);
                 Dispose(1);
@@ -342,7 +341,7 @@ void Panneau_News::place(int f, int i) {
                          Images::Image_check().height());
     s.age->setGeometry(x + 30, y + 37, w - 30, 40);
     s.titre->setGeometry(x + 10, y + 53, w - 30, Bas_Titre - 53);
-    titre_item(s, Vers_Unicode(s.texte));
+    titre_item(s, Vers_Unicode(etat_.Titre(f, i)));
 }
 
 void Panneau_News::titre_item(Slot& s, const QString& titre) {
@@ -448,15 +447,14 @@ void Panneau_News::Dispose(int f) {
     for (int i = 0; i < nombre_[f]; ++i) {
         const Item_Rss& item = items[static_cast<size_t>(i)];
         Slot& s = slot(f, i);
-        const bool nouveau = s.texte != item.Titre;
-        s.texte = item.Titre;
+        const bool nouveau = etat_.Montre_Titre(f, i, item.Titre);
         s.lien = item.Lien;
         titre_item(s, Vers_Unicode(item.Titre));
         s.lu = Flux[f].Lu(item.Titre, item.Lien);
         couleur(s.titre, s.lu ? Gris_Lu : Bleu_Titre);
         s.coche->setVisible(s.lu && !s.age->isHidden());
-        if (nouveau && Son_Actif())
-            son_nouvel_item();
+        if (nouveau && Son_Actif() && etat_.Son_Nouvel_Item(Maintenant()))
+            joue();
         texte(s.age, Texte_Age(ages.Age(item.Date, maintenant), lookup));
         // A slot emptied by an earlier download shows again with its feed.
         if (item_visible(f, i) && s.titre->isHidden())
@@ -474,15 +472,6 @@ void Panneau_News::Dispose(int f) {
                            static_cast<QWidget*>(s.age), static_cast<QWidget*>(s.titre)})
             w->hide();
     }
-}
-
-void Panneau_News::son_nouvel_item() {
-    const QDateTime t = Maintenant();
-    const qint64 maintenant = t.time().second() + 60 * t.time().minute() + 3600 * t.time().hour() +
-                              86400LL * t.date().day();
-    if (maintenant > dernier_son_ + 2000)
-        joue();
-    dernier_son_ = maintenant;
 }
 
 void Panneau_News::joue() {
@@ -518,9 +507,9 @@ void Panneau_News::Charge_Flux() {
     if (!Ping.Ping(Adresse_Bing())) {
         if (!vivant)
             return;
-        ++tests_echoues_;
+        const int n = etat_.Test_Echoue();
         if (ctx_.Statut)
-            ctx_.Statut(QStringLiteral("test RSS %1/100").arg(tests_echoues_));
+            ctx_.Statut(QStringLiteral("test RSS %1/100").arg(n));
     }
     if (!vivant)
         return;
@@ -538,36 +527,30 @@ void Panneau_News::Charge_Flux() {
     if (!vivant)
         return;
     Dispose(1);
-    if (premier_ && !arrete_) {
+    const Etat_News::Fin_Chargement fin = etat_.Charge_Fini(etendu_, arrete_);
+    if (fin.premier)
         Panel33->setToolTip(Label_RSS->text());
-        if (!etendu_) {
-            montre(0, false);
-            Label_RSS->hide();
-            montre(1, true);
-            Label_RSS2->show();
-            TimerRSS.start();
-        }
+    if (fin.montre_second)
+        montre_flux(1);
+    if (fin.alternance)
+        TimerRSS.start();
+    if (fin.compte)
         TimerRefreshRss.start();
-        premier_ = false;
-    }
     en_charge_ = false;
     emit Flux_Charges();
 }
 
 void Panneau_News::Alterne() {
-    if (alterne_) {
-        alterne_ = false;
-        montre(0, false);
-        Label_RSS->hide();
-        montre(1, true);
-        Label_RSS2->show();
-    } else {
-        alterne_ = true;
-        Label_RSS2->hide();
-        montre(1, false);
-        Label_RSS->show();
-        montre(0, true);
-    }
+    montre_flux(etat_.Alterne());
+}
+
+void Panneau_News::montre_flux(int f) {
+    // The feed leaving the screen goes first.
+    QLabel* titres[] = {Label_RSS, Label_RSS2};
+    titres[1 - f]->hide();
+    montre(1 - f, false);
+    titres[f]->show();
+    montre(f, true);
 }
 
 void Panneau_News::Panel33Click() {
@@ -618,7 +601,7 @@ void Panneau_News::replace_items() {
 }
 
 void Panneau_News::Panel20Click() {
-    Pie_News->setStartAngle(-272);
+    Pie_News->setStartAngle(Etat_News::Angle_Depart);
     Pompe::Traite();
     Charge_Flux();
 }
@@ -648,7 +631,7 @@ void Panneau_News::Clic_Item(int f, int i) {
     if (f < 0 || f > 1 || i < 0 || i >= nombre_[f] || !slots_[f][i].titre)
         return;
     Slot& s = slots_[f][i];
-    Flux[f].Marque_Lu(s.texte, s.lien);
+    Flux[f].Marque_Lu(etat_.Titre(f, i), s.lien);
     s.lu = true;
     couleur(s.titre, Gris_Lu);
     s.coche->setVisible(!s.titre->isHidden());
@@ -658,15 +641,13 @@ void Panneau_News::Clic_Item(int f, int i) {
 }
 
 void Panneau_News::Compte_A_Rebours() {
-    if (Pie_News->StartAngle() < Fin_Compte) {
-        Pie_News->setStartAngle(-270);
+    if (Etat_News::Recharge(Pie_News->StartAngle())) {
+        Pie_News->setStartAngle(Etat_News::Angle_Recharge);
         Charge_Flux();
     }
     Pie_News->setStartAngle(Pie_News->StartAngle() - 1);
-    const qint64 reste_ms = 1730LL * (Pie_News->StartAngle() - Fin_Compte);
-    if (reste_ms >= 1000) {
-        const qint64 s = reste_ms / 1000;
-        const QString t = QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    const QString t = Etat_News::Indice_Compte(Pie_News->StartAngle());
+    if (!t.isEmpty()) {
         Pie_News->setToolTip(t);
         Panel20->setToolTip(t);
     }
