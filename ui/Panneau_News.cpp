@@ -118,6 +118,18 @@ QLabel* titre_flux(QWidget* parent, const char* nom) {
     return l;
 }
 
+// The notification sound ships inside the program; a file the user replaced stays.
+void ecrit_son(const QString& dossier) {
+    const QString wav = dossier + QStringLiteral("raw.wav");
+    if (QFileInfo(wav).exists() || QFileInfo(wav).isSymLink())
+        return;
+    QFile source(QStringLiteral(":/news/raw.wav"));
+    QSaveFile f(wav);
+    if (source.open(QIODevice::ReadOnly) && f.open(QIODevice::WriteOnly) &&
+        f.write(source.readAll()) == source.size())
+        f.commit();
+}
+
 } // namespace
 
 Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
@@ -130,20 +142,23 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     pal.setColor(QPalette::Window, Fond_Panneau);
     setPalette(pal);
     setMouseTracking(true);
-    // The notification sound ships inside the program; a file the user replaced stays.
-    const QString wav = ctx_.Dossier_Programme + QStringLiteral("raw.wav");
-    if (!QFileInfo(wav).exists() && !QFileInfo(wav).isSymLink()) {
-        QFile source(QStringLiteral(":/news/raw.wav"));
-        QSaveFile f(wav);
-        if (source.open(QIODevice::ReadOnly) && f.open(QIODevice::WriteOnly) &&
-            f.write(source.readAll()) == source.size())
-            f.commit();
-    }
+    ecrit_son(ctx_.Dossier_Programme);
     Maintenant = [] { return QDateTime::currentDateTime(); };
     suit_cadre();
     cadre_->installEventFilter(this);
     page_->installEventFilter(this);
 
+    cree_compte();
+    cree_entete();
+    lie_textes();
+    place_entete();
+    arme_minuteries();
+    // A closing window does not wait for a feed.
+    for (C_Charge_RSS& f : Flux)
+        f.Http.Abandon = [this] { return arrete_; };
+}
+
+void Panneau_News::cree_compte() {
     Panel20 = bouton(this, "Panel20");
     Panel20->move(6, Haut_Entete - 1);
     Panel20->setToolTip(QStringLiteral("11:30"));
@@ -168,13 +183,15 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     // The panel under it takes the clicks and shows the hint.
     Pie_News->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(Panel20, &TPanneau::clique, this, [this] { Panel20Click(); });
+}
 
+void Panneau_News::cree_entete() {
     Label_RSS = titre_flux(this, "Label_RSS");
     Label_RSS2 = titre_flux(this, "Label_RSS2");
-    Label_RSS->installEventFilter(this);
-    Label_RSS2->installEventFilter(this);
-    Label_RSS->hide();
-    Label_RSS2->hide();
+    for (QLabel* l : {Label_RSS, Label_RSS2}) {
+        l->installEventFilter(this);
+        l->hide();
+    }
 
     SoundOn = bouton(this, "SoundOn");
     SoundOn->setImage(image_son(true));
@@ -191,25 +208,28 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     Img_unexpand->setObjectName(QStringLiteral("Img_unexpand"));
     Img_unexpand->hide();
     connect(Panel33, &TPanneau::clique, this, [this] { Panel33Click(); });
+}
 
-    if (ctx_.Textes) {
-        ctx_.Textes->Bulle(SoundOn, QStringLiteral("news sound on"));
-        ctx_.Textes->Bulle(SoundOff, QStringLiteral("news sound off"));
-        // The ages are written in the interface language.
-        ctx_.Textes->Enregistre(
-            QStringLiteral("it was"), {},
-            [this](const QString&) {
-                if (etat_.Premier())
-                    return;
-                Dispose(0);
-                Dispose(1);
-            },
-            this);
-    }
-    place_entete();
+void Panneau_News::lie_textes() {
+    if (!ctx_.Textes)
+        return;
+    ctx_.Textes->Bulle(SoundOn, QStringLiteral("news sound on"));
+    ctx_.Textes->Bulle(SoundOff, QStringLiteral("news sound off"));
+    // The ages are written in the interface language.
+    ctx_.Textes->Enregistre(
+        QStringLiteral("it was"), {},
+        [this](const QString&) {
+            if (etat_.Premier())
+                return;
+            Dispose(0);
+            Dispose(1);
+        },
+        this);
+}
 
+void Panneau_News::arme_minuteries() {
     Timerloadrss.setInterval(50);
-    TimerRefreshRss.setInterval(1730);
+    TimerRefreshRss.setInterval(Etat_News::Tic_Ms);
     TimerRSS.setInterval(13000);
     Timer_1_min_rss.setInterval(15000);
     connect(&Timerloadrss, &QTimer::timeout, this, [this] { Charge_Flux(); });
@@ -220,9 +240,6 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
         Dispose(1);
     });
     Timer_1_min_rss.start();
-    // A closing window does not wait for a feed.
-    for (C_Charge_RSS& f : Flux)
-        f.Http.Abandon = [this] { return arrete_; };
 }
 
 Panneau_News::~Panneau_News() = default;

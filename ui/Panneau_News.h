@@ -119,6 +119,12 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    // The constructor's parts: the refresh button with its pie; the feed titles, the sound
+    // switch and the expand button; the captions; the timers.
+    void cree_compte();
+    void cree_entete();
+    void lie_textes();
+    void arme_minuteries();
     Slot& slot(int f, int i);
     void place(int f, int i);
     void montre(int f, bool on);
