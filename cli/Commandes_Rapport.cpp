@@ -10,9 +10,9 @@
 #include "store/Erreurs.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
-#include "ui/Contexte.h"
-#include "ui/Rapport_Fenetre.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Contexte.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/Rapport_Onglet.h"
 
 #include <QApplication>
 #include <QDir>

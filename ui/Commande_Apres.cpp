@@ -1,8 +1,8 @@
 #include "ui/Commande_Apres.h"
 
 #include "platform/Pompe.h"
-#include "ui/Contexte.h"
 #include "ui/Messages.h"
+#include "vues/Contexte.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "ui/Controles.h"
 
-#include "ui/Libelles.h"
 #include "ui/TCase.h"
-#include "ui/TPanneau.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,12 +3,12 @@
 #include "app/C_Config_avance.h"
 #include "store/Garde.h"
 #include "store/Horloge.h"
-#include "ui/Contexte.h"
 #include "ui/Messages.h"
 #include "ui/Page_Avancee.h"
 #include "ui/TApplication.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Contexte.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,17 +4,17 @@
 #include "search/c_Lance_recherche.h"
 #include "store/C_URL.h"
 #include "store/Texte.h"
-#include "ui/Contexte.h"
 #include "ui/Messages.h"
 #include "ui/Plateau.h"
-#include "ui/TPanneau.h"
+#include "vues/Contexte.h"
+#include "vues/TPanneau.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
-#include "ui/page_stats/Onglet_Stats.h"
-#include "ui/page_stats/TPie2.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPie2.h"
 
 namespace vantrel {
 

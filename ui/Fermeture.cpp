@@ -12,12 +12,12 @@
 #include "ui/Commande_Apres.h"
 #include "ui/Demarrage_Auto.h"
 #include "ui/Fenetre_Recherche.h"
-#include "ui/Images.h"
 #include "ui/Messages.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Plateau.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Images.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
 
 #include <QApplication>
 #include <QCloseEvent>

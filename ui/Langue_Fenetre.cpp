@@ -3,7 +3,7 @@
 #include "i18n/Langues.h"
 #include "i18n/Liens.h"
 #include "i18n/Mois.h"
-#include "ui/Libelles.h"
+#include "vues/Libelles.h"
 
 #include "i18n/Tables_Integrees.h"
 

@@ -10,12 +10,12 @@
 #include "store/Recherche.h"
 #include "store/Texte.h"
 #include "ui/Commande_Apres.h"
-#include "ui/Contexte.h"
 #include "ui/Controles.h"
-#include "ui/Couleurs.h"
-#include "ui/Libelles.h"
 #include "ui/Messages.h"
-#include "ui/TPanneau.h"
+#include "vues/Contexte.h"
+#include "vues/Couleurs.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
 
 #include <QCheckBox>
 #include <QCollator>

@@ -9,12 +9,12 @@
 #include "store/Garde.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
-#include "ui/Contexte.h"
 #include "ui/Controles.h"
 #include "ui/Editeur_MotsClefs.h"
-#include "ui/Libelles.h"
 #include "ui/Messages.h"
-#include "ui/TPanneau.h"
+#include "vues/Contexte.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -5,12 +5,12 @@
 #include "platform/Hotes.h"
 #include "platform/Pompe.h"
 #include "store/Texte.h"
-#include "ui/Contexte.h"
-#include "ui/Images.h"
-#include "ui/Libelles.h"
 #include "ui/TApplication.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/TPie2.h"
+#include "vues/Contexte.h"
+#include "vues/Images.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
+#include "vues/TPie2.h"
 
 #include <QEvent>
 #include <QFile>

@@ -14,7 +14,6 @@
 #include "ui/Editeur_MotsClefs.h"
 #include "ui/Fenetre_Analytics.h"
 #include "ui/Fenetre_Recherche.h"
-#include "ui/Images.h"
 #include "ui/Langue_Fenetre.h"
 #include "ui/Lien_Permis.h"
 #include "ui/Messages.h"
@@ -28,10 +27,11 @@
 #include "ui/TApplication.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
-#include "ui/TPanneau.h"
 #include "ui/Version.h"
-#include "ui/page_stats/Onglet_Stats.h"
-#include "ui/page_stats/TPie2.h"
+#include "vues/Images.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
+#include "vues/TPie2.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
 #include "store/Recherche.h"
-#include "ui/Contexte.h"
 #include "ui/Controles_Run.h"
-#include "ui/Libelles.h"
+#include "vues/Contexte.h"
+#include "vues/Libelles.h"
 
 #include <QStringList>
 #include <QTimer>

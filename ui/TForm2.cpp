@@ -1,7 +1,7 @@
 #include "ui/TForm2.h"
 
-#include "ui/Couleurs.h"
 #include "ui/Version.h"
+#include "vues/Couleurs.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,9 +10,9 @@
 #include "store/C_URL.h"
 #include "store/Horloge.h"
 #include "store/Recherche.h"
-#include "ui/Contexte.h"
 #include "ui/Rapport_Fenetre.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Contexte.h"
+#include "vues/Onglet_Stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

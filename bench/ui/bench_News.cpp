@@ -4,9 +4,9 @@
 #include "app/C_Config_avance.h"
 #include "i18n/C_Langue.h"
 #include "i18n/Tables_Integrees.h"
-#include "ui/Contexte.h"
-#include "ui/Libelles.h"
 #include "ui/Panneau_News.h"
+#include "vues/Contexte.h"
+#include "vues/Libelles.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -5,9 +5,9 @@
 #include "Standin_Analytics.h"
 #include "ui/Fenetre_Analytics.h"
 #include "ui/Page_Avancee.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Carte_Graphe.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Carte_Graphe.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
 
 #include <QChart>
 #include <QChartView>

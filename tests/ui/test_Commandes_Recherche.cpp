@@ -8,7 +8,7 @@
 #include "ui/Fenetre_Recherche.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Page_Sites.h"
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QCheckBox>
 #include <QLabel>

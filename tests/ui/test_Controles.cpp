@@ -1,7 +1,7 @@
 // The control tables: a page asking for a name its table lacks, or for another kind, and a
 // table naming an unknown parent or a name twice, fail at once in every build.
 #include "ui/Controles.h"
-#include "ui/Libelles.h"
+#include "vues/Libelles.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -9,7 +9,7 @@
 #include "ui/Fenetre_Recherche.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Plateau.h"
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "ui/Editeur_MotsClefs.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Page_Sites.h"
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "i18n/Langues.h"
 #include "i18n/Mois.h"
 #include "ui/Langue_Fenetre.h"
-#include "ui/Libelles.h"
-#include "ui/TPanneau.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -12,8 +12,8 @@
 #include "ui/Messages.h"
 #include "ui/Page_Avancee.h"
 #include "ui/TForm1.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -15,7 +15,7 @@
 #include "ui/Page_Sites.h"
 #include "ui/TForm1.h"
 #include "ui/TForm3.h"
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/Libelles.h"
+#include "vues/Libelles.h"
 
 #include <QLabel>
 #include <QPushButton>

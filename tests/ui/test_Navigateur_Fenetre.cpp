@@ -8,8 +8,8 @@
 #include "navigateur/Session_Google.h"
 #include "ui/Lien_Permis.h"
 #include "ui/Page_Avancee.h"
-#include "ui/TPanneau.h"
 #include "ui/navigateur/Onglet_Site.h"
+#include "vues/TPanneau.h"
 
 #include <QComboBox>
 #include <QDir>

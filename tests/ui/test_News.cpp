@@ -9,12 +9,12 @@
 #include "i18n/Tables_Integrees.h"
 #include "news/Adresses_News.h"
 #include "platform/Pompe.h"
-#include "ui/Contexte.h"
 #include "ui/Langue_Fenetre.h"
-#include "ui/Libelles.h"
 #include "ui/Panneau_News.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/TPie2.h"
+#include "vues/Contexte.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
+#include "vues/TPie2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "Fenetre_Test.h"
 #include "Standin_PageRank.h"
 #include "pagerank/PageRank.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Onglet_Stats.h"
-#include "ui/page_stats/Table_Dessinee.h"
-#include "ui/page_stats/UrlBox.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
+#include "vues/Table_Dessinee.h"
+#include "vues/UrlBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

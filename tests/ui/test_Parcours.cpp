@@ -14,8 +14,8 @@
 #include "ui/Fenetre_Recherche.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Page_Sites.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/UrlBox.h"
+#include "vues/TPanneau.h"
+#include "vues/UrlBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "Standin.h"
 #include "ui/Page_Avancee.h"
 #include "ui/Rapport_Fenetre.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
 #ifdef VANTREL_NAVIGATEUR
 #include "ui/navigateur/Onglet_Site.h"
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include "report/Modele_Rapport.h"
 #include "stats/Couleurs_Stats.h"
 #include "stats/Statistiques.h"
-#include "ui/Couleurs.h"
+#include "vues/Couleurs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "ui/Page_Avancee.h"
 #include "ui/Panneau_News.h"
 #include "ui/TForm1.h"
-#include "ui/TPanneau.h"
 #include "ui/navigateur/Onglet_Site.h"
+#include "vues/TPanneau.h"
 
 #include <QLabel>
 #include <QLineEdit>

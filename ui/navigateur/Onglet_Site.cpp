@@ -4,8 +4,8 @@
 #include "navigateur/Session_Google.h"
 #include "search/C_http.h"
 #include "store/Texte.h"
-#include "ui/Libelles.h"
-#include "ui/TPanneau.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
 
 #include <QComboBox>
 #include <QEvent>

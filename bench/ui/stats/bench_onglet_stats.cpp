@@ -5,8 +5,8 @@
 #include "store/C_URL.h"
 #include "store/Horloge.h"
 #include "store/Recherche.h"
-#include "ui/Contexte.h"
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Contexte.h"
+#include "vues/Onglet_Stats.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -6,13 +6,13 @@
 #include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
-#include "ui/Contexte.h"
-#include "ui/Couleurs.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Carte_Graphe.h"
-#include "ui/page_stats/Onglet_Stats.h"
-#include "ui/page_stats/Table_Dessinee.h"
-#include "ui/page_stats/Zone_Cartes.h"
+#include "vues/Carte_Graphe.h"
+#include "vues/Contexte.h"
+#include "vues/Couleurs.h"
+#include "vues/Onglet_Stats.h"
+#include "vues/TPanneau.h"
+#include "vues/Table_Dessinee.h"
+#include "vues/Zone_Cartes.h"
 
 #include <QAbstractAxis>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 // The countdown pie draws the slice from the start angle counterclockwise to the end angle.
 #include "stats/Cartes.h"
-#include "ui/page_stats/TPie2.h"
+#include "vues/TPie2.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ui/page_stats/Carte_Graphe.h"
+#include "vues/Carte_Graphe.h"
 
-#include "ui/Images.h"
-#include "ui/page_stats/Dessin_Stats.h"
+#include "vues/Dessin_Stats.h"
+#include "vues/Images.h"
 
 #include <QCategoryAxis>
 #include <QChart>

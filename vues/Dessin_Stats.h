@@ -2,7 +2,7 @@
 // Drawing helpers of the statistics page: colour values of the rules, the pictures a cell
 // names, the fonts, and a cell's text and picture painted where the rules place them.
 #include "stats/Grille.h"
-#include "ui/Couleurs.h"
+#include "vues/Couleurs.h"
 
 #include <QColor>
 #include <QFont>

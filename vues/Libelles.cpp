@@ -1,9 +1,9 @@
-#include "ui/Libelles.h"
+#include "vues/Libelles.h"
 
 #include "i18n/C_Langue.h"
 #include "i18n/Tables_Integrees.h"
 #include "store/Texte.h"
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

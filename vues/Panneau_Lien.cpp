@@ -1,7 +1,7 @@
-#include "ui/page_stats/Panneau_Lien.h"
+#include "vues/Panneau_Lien.h"
 
 #include "stats/Grille.h"
-#include "ui/page_stats/Dessin_Stats.h"
+#include "vues/Dessin_Stats.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // The keyword grid: an owner-drawn table over `Tableau_Stats` that also reports typed
 // characters (first-letter search) and mouse moves (floating URL panel).
-#include "ui/page_stats/Table_Dessinee.h"
+#include "vues/Table_Dessinee.h"
 
 namespace vantrel {
 

@@ -1,13 +1,13 @@
-#include "ui/page_stats/Grille_Entetes.h"
+#include "vues/Grille_Entetes.h"
 
 #include "stats/Tables_Resume.h"
 #include "store/Texte.h"
-#include "ui/Images.h"
-#include "ui/Libelles.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Dessin_Stats.h"
-#include "ui/page_stats/Etat_Page.h"
-#include "ui/page_stats/GridStat.h"
+#include "vues/Dessin_Stats.h"
+#include "vues/Etat_Page.h"
+#include "vues/GridStat.h"
+#include "vues/Images.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
 
 #include <QCollator>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ui/page_stats/Onglet_Stats.h"
+#include "vues/Onglet_Stats.h"
 
 #include "search/c_Concurrence.h"
 #include "store/C_MotClef.h"
@@ -6,20 +6,20 @@
 #include "store/Horloge.h"
 #include "store/Recherche.h"
 #include "store/Texte.h"
-#include "ui/Contexte.h"
-#include "ui/Images.h"
-#include "ui/Libelles.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Carte_Graphe.h"
-#include "ui/page_stats/Colonne_Gauche.h"
-#include "ui/page_stats/Dessin_Stats.h"
-#include "ui/page_stats/Etat_Page.h"
-#include "ui/page_stats/GridStat.h"
-#include "ui/page_stats/Grille_Entetes.h"
-#include "ui/page_stats/Panneau_Lien.h"
-#include "ui/page_stats/Table_Dessinee.h"
-#include "ui/page_stats/UrlBox.h"
-#include "ui/page_stats/Zone_Cartes.h"
+#include "vues/Carte_Graphe.h"
+#include "vues/Colonne_Gauche.h"
+#include "vues/Contexte.h"
+#include "vues/Dessin_Stats.h"
+#include "vues/Etat_Page.h"
+#include "vues/GridStat.h"
+#include "vues/Grille_Entetes.h"
+#include "vues/Images.h"
+#include "vues/Libelles.h"
+#include "vues/Panneau_Lien.h"
+#include "vues/TPanneau.h"
+#include "vues/Table_Dessinee.h"
+#include "vues/UrlBox.h"
+#include "vues/Zone_Cartes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -403,6 +403,18 @@ void Onglet_Stats::Definit_Dates(QDate debut, QDate fin) {
         d->gauche->date_apres->setDate(fin);
     }
     d->UrlBoxChange();
+}
+
+GridStat* Onglet_Stats::Grille() const {
+    return d->grille->grille;
+}
+
+QWidget* Onglet_Stats::Zone_Stats() const {
+    return d->panelallstats;
+}
+
+QWidget* Onglet_Stats::Fenetre_Cartes() const {
+    return d->cartes->scrollbox2;
 }
 
 QSize Onglet_Stats::minimumSizeHint() const {

@@ -1,6 +1,6 @@
-#include "ui/page_stats/Dessin_Stats.h"
+#include "vues/Dessin_Stats.h"
 
-#include "ui/Images.h"
+#include "vues/Images.h"
 
 #include <QFontMetrics>
 #include <QPainter>

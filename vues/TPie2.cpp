@@ -1,7 +1,7 @@
-#include "ui/page_stats/TPie2.h"
+#include "vues/TPie2.h"
 
 #include "stats/Cartes.h"
-#include "ui/page_stats/Dessin_Stats.h"
+#include "vues/Dessin_Stats.h"
 
 #include <QPainter>
 #include <cmath>

@@ -16,6 +16,7 @@ namespace vantrel {
 
 struct Contexte;
 struct Resultat_Stats;
+class GridStat;
 class TPanneau;
 
 class Onglet_Stats : public QWidget {
@@ -77,6 +78,11 @@ public:
     void Montre_Selection(bool oui);
     void Clic_Entete(int tag);
     void Definit_Dates(QDate debut, QDate fin);
+    // The widgets the report's pictures are drawn from: the keyword grid, the area right of
+    // the left column, and the window onto the cards.
+    GridStat* Grille() const;
+    QWidget* Zone_Stats() const;
+    QWidget* Fenetre_Cartes() const;
 
     // The size the page needs (the grid's right edge with its scroll bar, the status line's
     // bottom): a scroll area around the page scrolls below it.

@@ -1,4 +1,4 @@
-#include "ui/page_stats/GridStat.h"
+#include "vues/GridStat.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

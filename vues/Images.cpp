@@ -1,4 +1,4 @@
-#include "ui/Images.h"
+#include "vues/Images.h"
 
 #include <QPainter>
 #include <QPainterPath>

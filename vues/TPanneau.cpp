@@ -1,4 +1,4 @@
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 #include <QMouseEvent>
 #include <QPainter>

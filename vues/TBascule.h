@@ -1,7 +1,7 @@
 #pragma once
 // A toggle panel of the statistics page (interval buttons, curve switches): sunk and
 // tinted while on, raised while off, so that the one in use is plain to see.
-#include "ui/TPanneau.h"
+#include "vues/TPanneau.h"
 
 namespace vantrel {
 

@@ -1,8 +1,8 @@
-#include "ui/page_stats/UrlBox.h"
+#include "vues/UrlBox.h"
 
 #include "stats/Selecteur.h"
 #include "store/Texte.h"
-#include "ui/page_stats/Dessin_Stats.h"
+#include "vues/Dessin_Stats.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "ui/page_stats/TBascule.h"
+#include "vues/TBascule.h"
 
-#include "ui/page_stats/Dessin_Stats.h"
+#include "vues/Dessin_Stats.h"
 
 #include <QPainter>
 

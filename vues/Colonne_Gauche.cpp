@@ -1,10 +1,10 @@
-#include "ui/page_stats/Colonne_Gauche.h"
+#include "vues/Colonne_Gauche.h"
 
 #include "store/Horloge.h"
-#include "ui/Libelles.h"
-#include "ui/page_stats/Dessin_Stats.h"
-#include "ui/page_stats/TBascule.h"
-#include "ui/page_stats/UrlBox.h"
+#include "vues/Dessin_Stats.h"
+#include "vues/Libelles.h"
+#include "vues/TBascule.h"
+#include "vues/UrlBox.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -1,16 +1,16 @@
-#include "ui/page_stats/Zone_Cartes.h"
+#include "vues/Zone_Cartes.h"
 
 #include "search/c_Concurrence.h"
 #include "stats/Texte_Affiche.h"
 #include "store/Horloge.h"
 #include "store/Texte.h"
-#include "ui/Images.h"
-#include "ui/Libelles.h"
-#include "ui/TPanneau.h"
-#include "ui/page_stats/Carte_Graphe.h"
-#include "ui/page_stats/Dessin_Stats.h"
-#include "ui/page_stats/Etat_Page.h"
-#include "ui/page_stats/Table_Dessinee.h"
+#include "vues/Carte_Graphe.h"
+#include "vues/Dessin_Stats.h"
+#include "vues/Etat_Page.h"
+#include "vues/Images.h"
+#include "vues/Libelles.h"
+#include "vues/TPanneau.h"
+#include "vues/Table_Dessinee.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/page_stats/Table_Dessinee.h"
+#include "vues/Table_Dessinee.h"
 
 #include <QHeaderView>
 #include <QPainter>
