@@ -28,6 +28,7 @@
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/Version.h"
+#include "vues/GridStat.h"
 #include "vues/Images.h"
 #include "vues/Onglet_Stats.h"
 #include "vues/TPanneau.h"
@@ -320,6 +321,7 @@ void TForm1::cree_langues() {
     Langues->Demarre(Vers_Unicode(Config.Langue), Dossier.Langue_News());
     Langues->Lie_Liens(PanelAllStats, MonSite, Labelcopp,
                        [this](const QString& a) { ctx.OpenLink(a); });
+    Onglet->Lien_Aide(Langues->helplegend);
     // The advised pace keeps its digit when the language changes.
     Textes.Enregistre(
         QStringLiteral("advice"), QString::fromUtf8("conseillé"),
@@ -465,8 +467,8 @@ void TForm1::cree_page_statistiques() {
     cree_aucun_site();
     cree_pie();
 
-    GridStat = Onglet->findChild<QAbstractItemView*>(QStringLiteral("GridStat"));
-    PanelAllStats = Onglet->findChild<QWidget*>(QStringLiteral("PanelAllStats"));
+    GridStat = Onglet->Grille();
+    PanelAllStats = Onglet->Zone_Stats();
     connect(Onglet, &Onglet_Stats::Periode_Change, this, [this](int p) { Config.Periode = p; });
     Onglet->Definit_PageRank([](const QByteArray& url) -> std::optional<int> {
         return GetPageRank(url, Limite_PageRank);

@@ -45,6 +45,7 @@ class Session_Google;
 class Route_Navigateur;
 class Mise_A_Jour_Fenetre;
 class TPie2;
+class Rapport_Fenetre;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -149,6 +150,8 @@ public:
     // Writes the report of a site item: Panel13's click, "Tous" and the reports after a run
     // all come here.
     void Rapport_Site(int item);
+    // The report commands (Rapport_Fenetre::De makes it at the first use).
+    Rapport_Fenetre* Fenetre_Rapport = nullptr;
 
     // The tray icon, the unattended start's countdown and the after-search command.
     Plateau* Icone_Plateau = nullptr;
