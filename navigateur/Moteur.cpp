@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -37,6 +38,12 @@ public:
             info.setHttpHeader("User-Agent", ua_);
     }
 };
+
+// Each page's interceptor; a row goes with its interceptor, which goes with its page.
+QHash<const QWebEnginePage*, Intercepteur*>& intercepteurs() {
+    static QHash<const QWebEnginePage*, Intercepteur*> h;
+    return h;
+}
 
 } // namespace
 
@@ -117,10 +124,11 @@ QWebEnginePage* Moteur::Page_Cachee(QObject* parent, const QByteArray& user_agen
 }
 
 void Moteur::Agent(QWebEnginePage* page, const QByteArray& user_agent) {
-    auto* i = page->findChild<Intercepteur*>(QString(), Qt::FindDirectChildrenOnly);
+    Intercepteur*& i = intercepteurs()[page];
     if (!i) {
         i = new Intercepteur(user_agent, page);
         page->setUrlRequestInterceptor(i);
+        QObject::connect(i, &QObject::destroyed, [page] { intercepteurs().remove(page); });
     }
     i->ua_ = user_agent;
 }

@@ -25,8 +25,9 @@ namespace {
 
 using G = Genre_Controle;
 
-QWidget* cree(const Controle& c, QWidget* parent) {
-    switch (c.genre) {
+// The kinds that hold other rows.
+QWidget* cree_conteneur(G genre, QWidget* parent) {
+    switch (genre) {
     case G::Groupe: {
         auto* g = new QGroupBox(parent);
         new QVBoxLayout(g);
@@ -44,13 +45,24 @@ QWidget* cree(const Controle& c, QWidget* parent) {
         l->setContentsMargins(0, 0, 0, 0);
         return w;
     }
-    case G::Zone:
-        return new QWidget(parent);
     case G::Defile: {
         auto* d = new QScrollArea(parent);
         d->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return d;
     }
+    case G::Cadre: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::StyledPanel);
+        return f;
+    }
+    default:
+        return new QWidget(parent); // Zone
+    }
+}
+
+// The kinds that take a click.
+QWidget* cree_commande(G genre, QWidget* parent) {
+    switch (genre) {
     case G::Case:
         return new TCase(parent);
     case G::Commande: {
@@ -60,29 +72,35 @@ QWidget* cree(const Controle& c, QWidget* parent) {
         p->setPalette(pal);
         return p;
     }
-    case G::Image:
-    case G::Panneau:
-        return new TPanneau(QString(), parent, TPanneau::Genre::Survol);
-    case G::Libelle:
-    case G::Note:
-    case G::Lien: {
-        auto* l = new QLabel(parent);
-        l->setWordWrap(c.genre != G::Lien);
-        if (c.genre == G::Note)
-            l->setStyleSheet(QStringLiteral("color: rgb(90,90,90)"));
-        if (c.genre == G::Lien) {
-            l->setCursor(Qt::PointingHandCursor);
-            l->setStyleSheet(QStringLiteral("color: rgb(0,0,200); text-decoration: underline"));
-        }
-        return l;
+    case G::Fleche_Haut:
+    case G::Fleche_Bas: {
+        auto* b = new QToolButton(parent);
+        b->setArrowType(genre == G::Fleche_Haut ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        return b;
     }
-    case G::Saisie:
-    case G::Mot_De_Passe: {
-        auto* e = new QLineEdit(parent);
-        if (c.genre == G::Mot_De_Passe)
-            e->setEchoMode(QLineEdit::Password);
-        return e;
+    case G::Bouton:
+        return new QToolButton(parent);
+    default:
+        return new TPanneau(QString(), parent, TPanneau::Genre::Survol); // Image, Panneau
     }
+}
+
+QWidget* cree_libelle(G genre, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setWordWrap(genre != G::Lien);
+    if (genre == G::Note)
+        l->setStyleSheet(QStringLiteral("color: rgb(90,90,90)"));
+    if (genre == G::Lien) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->setStyleSheet(QStringLiteral("color: rgb(0,0,200); text-decoration: underline"));
+    }
+    return l;
+}
+
+// The kinds that take or show a value.
+QWidget* cree_saisie(G genre, QWidget* parent) {
+    switch (genre) {
     case G::Liste:
         return new QComboBox(parent);
     case G::Memo:
@@ -93,22 +111,45 @@ QWidget* cree(const Controle& c, QWidget* parent) {
         s->setTickPosition(QSlider::TicksBelow);
         return s;
     }
-    case G::Fleche_Haut:
-    case G::Fleche_Bas: {
-        auto* b = new QToolButton(parent);
-        b->setArrowType(c.genre == G::Fleche_Haut ? Qt::UpArrow : Qt::DownArrow);
-        b->setAutoRepeat(true);
-        return b;
-    }
-    case G::Bouton:
-        return new QToolButton(parent);
     case G::Jauge:
         return new QProgressBar(parent);
-    case G::Cadre: {
-        auto* f = new QFrame(parent);
-        f->setFrameShape(QFrame::StyledPanel);
-        return f;
+    default: { // Saisie, Mot_De_Passe
+        auto* e = new QLineEdit(parent);
+        if (genre == G::Mot_De_Passe)
+            e->setEchoMode(QLineEdit::Password);
+        return e;
     }
+    }
+}
+
+QWidget* cree(const Controle& c, QWidget* parent) {
+    switch (c.genre) {
+    case G::Groupe:
+    case G::Colonne:
+    case G::Grille:
+    case G::Zone:
+    case G::Defile:
+    case G::Cadre:
+        return cree_conteneur(c.genre, parent);
+    case G::Case:
+    case G::Commande:
+    case G::Image:
+    case G::Panneau:
+    case G::Fleche_Haut:
+    case G::Fleche_Bas:
+    case G::Bouton:
+        return cree_commande(c.genre, parent);
+    case G::Libelle:
+    case G::Note:
+    case G::Lien:
+        return cree_libelle(c.genre, parent);
+    case G::Saisie:
+    case G::Mot_De_Passe:
+    case G::Liste:
+    case G::Memo:
+    case G::Curseur:
+    case G::Jauge:
+        return cree_saisie(c.genre, parent);
     }
     return new QWidget(parent);
 }
@@ -152,8 +193,10 @@ Controles::Controles(std::span<const Controle> lignes, Libelles& textes,
     for (const Controle& c : lignes) {
         const QString nom = QString::fromLatin1(c.nom);
         QWidget* parent = w_.value(QString::fromLatin1(c.parent));
-        Q_ASSERT_X(parent, "Controles", c.nom);
-        Q_ASSERT_X(!w_.contains(nom), "Controles: name used twice", c.nom);
+        if (!parent)
+            throw Table_Controles_Fausse(std::string("unknown parent of ") + c.nom);
+        if (w_.contains(nom))
+            throw Table_Controles_Fausse(std::string("name used twice: ") + c.nom);
         QWidget* w = cree(c, parent);
         w->setObjectName(nom);
         w_.insert(nom, w);
@@ -204,7 +247,10 @@ Controles::Controles(std::span<const Controle> lignes, Libelles& textes,
 }
 
 QWidget* Controles::operator[](const char* nom) const {
-    return w_.value(QString::fromLatin1(nom));
+    QWidget* w = w_.value(QString::fromLatin1(nom));
+    if (!w)
+        throw Table_Controles_Fausse(std::string("no control named ") + nom);
+    return w;
 }
 
 } // namespace vantrel

@@ -1,12 +1,16 @@
 #pragma once
 // Pages described as data: one row per control (object name, text key, French default,
 // parent, kind, place), built in order by one helper; the page then finds each control by
-// its name. The caption of a row with a key follows the interface language.
+// its name. The caption of a row with a key follows the interface language. A table naming
+// an unknown parent, a name twice, or a page asking for a name the table lacks (or of another
+// kind) throws Table_Controles_Fausse, in every build: the window cannot be created and every
+// window test fails.
 #include <QHash>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <span>
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -53,6 +57,10 @@ struct Controle {
     int etendue = 1;
 };
 
+struct Table_Controles_Fausse : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 class Controles {
 public:
     // Builds the rows in order. racines: the widgets named by the rows' parents that already
@@ -60,11 +68,13 @@ public:
     Controles(std::span<const Controle> lignes, Libelles& textes,
               std::initializer_list<QWidget*> racines);
 
+    // The control of a row (never null).
     QWidget* operator[](const char* nom) const;
     // The control of a row, of the kind the caller expects (never null).
     template <typename T> T* a(const char* nom) const {
         auto* w = qobject_cast<T*>((*this)[nom]);
-        Q_ASSERT_X(w, "Controles::a", nom);
+        if (!w)
+            throw Table_Controles_Fausse(std::string("control of another kind: ") + nom);
         return w;
     }
 

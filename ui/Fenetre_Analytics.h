@@ -6,19 +6,36 @@
 #include "analytics/Affichage_Analytics.h"
 #include "analytics/C_analytics.h"
 #include "analytics/Visites.h"
+#include "ui/Controles_Run.h"
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
+
+class QWidget;
 
 namespace vantrel {
 
-class TForm1;
+struct Contexte;
+class Onglet_Stats;
+class Page_Avancee;
+class TPanneau;
 
 class Fenetre_Analytics : public QObject, public Affichage_Analytics {
     Q_OBJECT
 public:
-    explicit Fenetre_Analytics(TForm1& f);
+    // fenetre: the parent of the messages, shown for the length of an update when hidden;
+    // testanalytics: the update panel of the statistics page; page: the settings page with the
+    // other update panels; panel35: the browser session's panel (null without the browsers).
+    Fenetre_Analytics(Contexte& ctx, QWidget& fenetre, const Controles_Run& run,
+                      TPanneau* testanalytics, Page_Avancee& page, Onglet_Stats& onglet,
+                      QWidget* panel35);
     ~Fenetre_Analytics() override;
+
+    // Whether a search run goes on (the delayed update waits for its end), and the statistics
+    // page brought to the front (a period update shows there).
+    std::function<bool()> Recherche_En_Cours;
+    std::function<void()> Montre_Statistiques;
 
     // One second after a search run; stopped by the close sequence.
     QTimer Timer_defer_anal;
@@ -50,7 +67,13 @@ private:
     void periode(const std::vector<int>& decalages);
     QString legende(bool annule) const;
 
-    TForm1& f_;
+    Contexte& ctx_;
+    QWidget& fenetre_;
+    Controles_Run c_;
+    TPanneau* testanalytics_;
+    Page_Avancee& page_;
+    Onglet_Stats& onglet_;
+    QWidget* panel35_;
     C_analytics client_;
     c_Visites visites_;
     Bilan_Visites bilan_;

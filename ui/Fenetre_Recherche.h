@@ -4,18 +4,34 @@
 // the statistics page through this display.
 #include "search/Affichage_Recherche.h"
 #include "search/Montage_Recherche.h"
+#include "ui/Controles_Run.h"
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace vantrel {
 
-class TForm1;
+struct Contexte;
 class c_Lance_recherche;
+class Onglet_Stats;
+class Plateau;
 
 class Fenetre_Recherche : public Affichage_Recherche {
 public:
-    explicit Fenetre_Recherche(TForm1& f);
+    // fenetre: the parent of the messages, shown again when a hidden run is blocked, closed
+    // when the run asks for the close; onglet: the statistics page the run shows its sites on.
+    Fenetre_Recherche(Contexte& ctx, QWidget& fenetre, const Controles_Run& run,
+                      Onglet_Stats& onglet);
     ~Fenetre_Recherche() override;
+
+    // What the window does with the run's news: the commands a run locks, the report of a
+    // site item, the delayed visit count update. The tray icon comes later in the start-up.
+    std::function<void(bool)> Quand_En_Cours;
+    std::function<void(int)> Quand_Rapport;
+    std::function<void()> Quand_Visites;
+    Plateau* Icone_Plateau = nullptr;
 
     // The bt_Cherche click (also Panel11).
     void bt_ChercheClick();
@@ -31,7 +47,10 @@ public:
     void Sauve_A_La_Fermeture();
 
 private:
-    TForm1& f_;
+    Contexte& ctx_;
+    QWidget& fenetre_;
+    Controles_Run c_;
+    Onglet_Stats& onglet_;
     Montage_Recherche montage_;
 
 public:

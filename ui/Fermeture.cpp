@@ -27,6 +27,32 @@
 
 namespace vantrel {
 
+// The close sequence. Each row: the step number a failure is reported by, the status text
+// shown first, what is done, and whether the window's events run after it.
+const TForm1::Pas_Fermeture TForm1::Sequence_Fermeture[] = {
+    {1, "close 1", &TForm1::sauve_reglages, false},
+    // 6-7. The browsers: about:blank, then freed.
+    {1, nullptr, &TForm1::ferme_navigateurs, false},
+    {6, nullptr, nullptr, true},
+    {7, "close 7", &TForm1::annonce_fermeture, false},
+    {8, "close 8", nullptr, true},
+    {8, nullptr, &TForm1::attente_fermeture, false},
+    {9, nullptr, &TForm1::sauve_recherche, false},
+    {9, "close 9", nullptr, false},
+    {10, "close 10", nullptr, true},
+    {11, "close 11", nullptr, true},
+    {12, "close 11", nullptr, true},
+    {13, "close 12", nullptr, true},
+    {13, "close 13", &TForm1::sauvegarde_donnees, true},
+    // The tables are released with the window: every change was written when it was made.
+    {14, "close 14", nullptr, true},
+    {15, "close 15", nullptr, false},
+    {16, "close 16", nullptr, false},
+    {17, "close 17", nullptr, false},
+    {18, "close 18", nullptr, false},
+    {19, "close 19", nullptr, false},
+};
+
 bool TForm1::FormCloseQuery() {
     Pompe::Traite();
     if (Commande && Commande->Refuse_Fermeture())
@@ -90,64 +116,15 @@ void TForm1::FormClose() {
         } catch (const std::exception&) {
         }
         QApplication::setOverrideCursor(Images::Curseur());
-        // 5.
-        Etape = 1;
-        Statut(QStringLiteral("close 1"));
-        Config.Panel_anal = Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
-        TabSheet7->Sauve_Reglages();
-        Ecrit_Place(ctx.Dossier_Programme, {normalGeometry(), cadre_});
-        // 6-7. The browsers: about:blank, then freed.
-        ferme_navigateurs();
-        Etape = 6;
-        Pompe::Traite();
-        // 8.
-        Etape = 7;
-        Statut(QStringLiteral("close 7"));
-        {
-            const QString t = ctx.LookupText(QStringLiteral("closing"));
-            Statut(t.isEmpty() ? QStringLiteral("Enregistrement et fermeture en cours") : t);
+        for (const Pas_Fermeture& p : Sequence_Fermeture) {
+            Etape = p.etape;
+            if (p.statut)
+                Statut(QString::fromLatin1(p.statut));
+            if (p.faire)
+                (this->*p.faire)();
+            if (p.pompe)
+                Pompe::Traite();
         }
-        Etape = 8;
-        Statut(QStringLiteral("close 8"));
-        Pompe::Traite();
-        attente_fermeture();
-        // 9.
-        Etape = 9;
-        if (recherche_)
-            recherche_->Sauve_A_La_Fermeture();
-        Statut(QStringLiteral("close 9"));
-        Etape = 10;
-        Statut(QStringLiteral("close 10"));
-        Pompe::Traite();
-        // 10.
-        Etape = 11;
-        Statut(QStringLiteral("close 11"));
-        Pompe::Traite();
-        Etape = 12;
-        Statut(QStringLiteral("close 11"));
-        Pompe::Traite();
-        // 11.
-        Etape = 13;
-        Statut(QStringLiteral("close 12"));
-        Pompe::Traite();
-        Statut(QStringLiteral("close 13"));
-        Recherche::Sauvegarde(ctx.Dossier_Programme);
-        Pompe::Traite();
-        // 12-14. The tables are released with the window: every change was written when
-        // it was made.
-        Etape = 14;
-        Statut(QStringLiteral("close 14"));
-        Pompe::Traite();
-        Etape = 15;
-        Statut(QStringLiteral("close 15"));
-        Etape = 16;
-        Statut(QStringLiteral("close 16"));
-        Etape = 17;
-        Statut(QStringLiteral("close 17"));
-        Etape = 18;
-        Statut(QStringLiteral("close 18"));
-        Etape = 19;
-        Statut(QStringLiteral("close 19"));
     } catch (const ErreurFichier& x) {
         erreur = x.texte();
     } catch (const std::exception& x) {
@@ -164,6 +141,26 @@ void TForm1::FormClose() {
         Pompe::Traite();
     }
     Fermeture_Faite = false;
+}
+
+void TForm1::sauve_reglages() {
+    Config.Panel_anal = Onglet->Panel_anal()->actif() ? Biseau::bvLowered : Biseau::bvRaised;
+    TabSheet7->Sauve_Reglages();
+    Ecrit_Place(ctx.Dossier_Programme, {normalGeometry(), cadre_});
+}
+
+void TForm1::annonce_fermeture() {
+    const QString t = ctx.LookupText(QStringLiteral("closing"));
+    Statut(t.isEmpty() ? QStringLiteral("Enregistrement et fermeture en cours") : t);
+}
+
+void TForm1::sauve_recherche() {
+    if (recherche_)
+        recherche_->Sauve_A_La_Fermeture();
+}
+
+void TForm1::sauvegarde_donnees() {
+    Recherche::Sauvegarde(ctx.Dossier_Programme);
 }
 
 void TForm1::attente_fermeture() {

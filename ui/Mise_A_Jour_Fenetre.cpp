@@ -7,8 +7,6 @@
 #include "store/Texte.h"
 #include "ui/BrowserStat.h"
 #include "ui/Langue_Fenetre.h"
-#include "ui/Panneau_News.h"
-#include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "update/Adresses_Maj.h"
 #include "update/C_MiseAJour.h"
@@ -30,7 +28,8 @@ namespace {
 const QString Style_Maj = QStringLiteral("color: red; font-size: 10pt;");
 } // namespace
 
-Mise_A_Jour_Fenetre::Mise_A_Jour_Fenetre(TForm1& f) : QObject(&f), f_(f) {
+Mise_A_Jour_Fenetre::Mise_A_Jour_Fenetre(QObject* parent, Dossier_Ouvert& dossier, QLabel& statut)
+    : QObject(parent), dossier_(dossier), statut_(statut) {
     Navigue_Stat = Navigue_Stat_Test ? Navigue_Stat_Test : [this](const QString& a) {
         if (!stat_)
             stat_ = new BrowserStat(this);
@@ -41,15 +40,15 @@ Mise_A_Jour_Fenetre::Mise_A_Jour_Fenetre(TForm1& f) : QObject(&f), f_(f) {
 Mise_A_Jour_Fenetre::~Mise_A_Jour_Fenetre() = default;
 
 QString Mise_A_Jour_Fenetre::texte(const QString& cle) const {
-    if (f_.Langues)
-        return f_.Langues->LookupText(cle);
+    if (Langues)
+        return Langues->LookupText(cle);
     return textes_ ? textes_->LookupText(cle) : QString();
 }
 
 void Mise_A_Jour_Fenetre::montre(TForm2* splash, const QString& t) {
-    f_.StatusBar->setStyleSheet(Style_Maj);
-    f_.Statut(t);
-    f_.StatusBar->repaint();
+    statut_.setStyleSheet(Style_Maj);
+    statut_.setText(t);
+    statut_.repaint();
     if (splash) {
         splash->loading->setStyleSheet(Style_Maj);
         splash->Texte(t);
@@ -57,14 +56,14 @@ void Mise_A_Jour_Fenetre::montre(TForm2* splash, const QString& t) {
 }
 
 void Mise_A_Jour_Fenetre::normal(TForm2* splash) {
-    f_.StatusBar->setStyleSheet(QString());
-    f_.StatusBar->clear();
+    statut_.setStyleSheet(QString());
+    statut_.clear();
     if (splash)
         splash->loading->setStyleSheet(QString());
 }
 
 void Mise_A_Jour_Fenetre::Verifie(TForm2* splash, const QString& fichier_courant) {
-    const QString& dossier = f_.ctx.Dossier_Programme;
+    const QString dossier = dossier_.Chemin();
     // The texts of the saved language: the window applies it only later in the start-up.
     textes_ = std::make_unique<C_Langue>();
     try {
@@ -75,10 +74,10 @@ void Mise_A_Jour_Fenetre::Verifie(TForm2* splash, const QString& fichier_courant
         // Unreadable settings: the built-in texts of the default language.
         textes_->Secours(Table_Integree::Francais);
     }
-    f_.Statut(texte(QStringLiteral("update search")));
-    f_.StatusBar->repaint();
+    statut_.setText(texte(QStringLiteral("update search")));
+    statut_.repaint();
     // The update server may be the stand-in of a test or demo folder.
-    f_.Dossier.Charge_Hotes();
+    dossier_.Charge_Hotes();
     try {
         maj_ = std::make_unique<C_MiseAJour>(C_MiseAJour::Parametres_Integres(
             fichier_courant.isEmpty() ? QCoreApplication::applicationFilePath() : fichier_courant,
@@ -90,8 +89,8 @@ void Mise_A_Jour_Fenetre::Verifie(TForm2* splash, const QString& fichier_courant
     // The news sound ships inside the program: no file of the folder stays open for it.
     maj_->Ferme_Son = [] {};
     maj_->Ouvre_Page = [this](const QByteArray& a) {
-        if (f_.Ouvre_Url)
-            f_.Ouvre_Url(QUrl(QString::fromUtf8(a)));
+        if (Ouvre_Url)
+            Ouvre_Url(QUrl(QString::fromUtf8(a)));
     };
     maj_->Lance = [](const QString& chemin) {
         if (Libere_Dossier)
@@ -116,7 +115,7 @@ void Mise_A_Jour_Fenetre::Etape(TForm2* splash) {
         (maj_->joignable || Adresse_Stat().isEmpty() ||
          QUrl(QString::fromLatin1(Adresse_Stat())).host() !=
              QUrl(QString::fromLatin1(Serveur_Mise_A_Jour())).host())) {
-        const QByteArray flux = f_.Panel19 ? f_.Panel19->Configuration.Flux : QByteArray();
+        const QByteArray flux = Flux_News ? Flux_News() : QByteArray();
         Ping_Usage(Vers_Unicode(flux), {}, Navigue_Stat);
     }
     if (echec_)
@@ -135,17 +134,17 @@ void Mise_A_Jour_Fenetre::Annonce() {
     if (!maj_ || !maj_->annonce)
         return;
     annonce_ = texte(QStringLiteral("update available")).arg(maj_->dernier_build);
-    f_.Statut(annonce_);
-    f_.StatusBar->setCursor(Qt::PointingHandCursor);
-    f_.StatusBar->installEventFilter(this);
+    statut_.setText(annonce_);
+    statut_.setCursor(Qt::PointingHandCursor);
+    statut_.installEventFilter(this);
 }
 
 bool Mise_A_Jour_Fenetre::eventFilter(QObject* o, QEvent* e) {
-    if (o == f_.StatusBar && e->type() == QEvent::MouseButtonRelease && !annonce_.isEmpty() &&
-        f_.StatusBar->text() == annonce_) {
-        const QString langue = f_.Langues ? f_.Langues->Langue() : langue_;
-        if (f_.Ouvre_Url)
-            f_.Ouvre_Url(QUrl(QString::fromUtf8(Page_Annonce(langue))));
+    if (o == &statut_ && e->type() == QEvent::MouseButtonRelease && !annonce_.isEmpty() &&
+        statut_.text() == annonce_) {
+        const QString langue = Langues ? Langues->Langue() : langue_;
+        if (Ouvre_Url)
+            Ouvre_Url(QUrl(QString::fromUtf8(Page_Annonce(langue))));
         return true;
     }
     return QObject::eventFilter(o, e);

@@ -2,14 +2,19 @@
 // The window's side of the self-update and the usage ping: the check at start-up step 9 with
 // its status texts on the status bar and the splash, the ping and the update step at step 11,
 // and the notice of a newer build that this copy does not download.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QUrl;
+
 namespace vantrel {
 
-class TForm1;
+class Dossier_Ouvert;
+class Langue_Fenetre;
 class TForm2;
 class C_MiseAJour;
 class C_Langue;
@@ -18,8 +23,15 @@ class BrowserStat;
 class Mise_A_Jour_Fenetre : public QObject {
     Q_OBJECT
 public:
-    explicit Mise_A_Jour_Fenetre(TForm1& f);
+    // statut: the status bar its texts go to; dossier: the opened program folder.
+    Mise_A_Jour_Fenetre(QObject* parent, Dossier_Ouvert& dossier, QLabel& statut);
     ~Mise_A_Jour_Fenetre() override;
+
+    // The window's language once it is applied (before: the saved language's own texts), the
+    // user's browser, and the news feed address the usage ping names.
+    Langue_Fenetre* Langues = nullptr;
+    std::function<bool(const QUrl&)> Ouvre_Url;
+    std::function<QByteArray()> Flux_News;
 
     // Step 9. The running program file: the executable unless a test says otherwise.
     void Verifie(TForm2* splash, const QString& fichier_courant = {});
@@ -50,7 +62,8 @@ private:
     void montre(TForm2* splash, const QString& t);
     void normal(TForm2* splash);
 
-    TForm1& f_;
+    Dossier_Ouvert& dossier_;
+    QLabel& statut_;
     std::unique_ptr<C_MiseAJour> maj_;
     std::unique_ptr<C_Langue> textes_;
     BrowserStat* stat_ = nullptr;

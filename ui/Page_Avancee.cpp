@@ -179,6 +179,13 @@ void Page_Avancee::construit() {
     grille->setColumnStretch(1, 1);
 
     const Controles c(Controles_Avancee, *ctx_.Textes, {this, Panel23});
+    prend_controles(c);
+    cree_commandes_cachees();
+    habille(c);
+    nomme_sources(c);
+}
+
+void Page_Avancee::prend_controles(const Controles& c) {
     combo_langue = c.a<QComboBox>("combo_langue");
     Panel_eff = c.a<TPanneau>("Panel_eff");
     Panel_optimize = c.a<TPanneau>("Panel_optimize");
@@ -220,6 +227,9 @@ void Page_Avancee::construit() {
     EditCleApi = c.a<QLineEdit>("EditCleApi");
     ComboEnVol = c.a<QComboBox>("ComboEnVol");
     groupe_affichage_ = c["Groupe_Affichage"];
+}
+
+void Page_Avancee::cree_commandes_cachees() {
     // The hidden commands of the start-up entry.
     for (auto [b, nom] :
          {std::pair{&Button8, "Button8"}, {&Button6, "Button6"}, {&Button20, "Button20"}}) {
@@ -227,7 +237,9 @@ void Page_Avancee::construit() {
         (*b)->setObjectName(QString::fromLatin1(nom));
         (*b)->hide();
     }
+}
 
+void Page_Avancee::habille(const Controles& c) {
     combo_langue->setMinimumWidth(200);
     Refus_Optimise->setStyleSheet(QStringLiteral("color: rgb(180,60,0)"));
     Refus_Optimise->hide();
@@ -247,7 +259,9 @@ void Page_Avancee::construit() {
         c.a<QLabel>(nom)->setFixedWidth(110);
     MProxy->setFixedHeight(90);
     ComboBoxMois->setMinimumWidth(150);
+}
 
+void Page_Avancee::nomme_sources(const Controles& c) {
     // The two sources, named in the interface language.
     ComboSource->addItems({QString(), QString()});
     int i = 0;

@@ -23,6 +23,7 @@ namespace vantrel {
 
 struct Contexte;
 class TPanneau;
+class Controles;
 
 class Page_Avancee : public QWidget {
     Q_OBJECT
@@ -135,7 +136,13 @@ signals:
     void Reglage_Change();
 
 private:
+    // The page from its control table: the controls taken by name, the hidden commands of
+    // the start-up entry, their looks, the sources' names.
     void construit();
+    void prend_controles(const Controles& c);
+    void cree_commandes_cachees();
+    void habille(const Controles& c);
+    void nomme_sources(const Controles& c);
     void relie();
     void relie_reglages();
     void affiche_max();

@@ -87,6 +87,27 @@ const Controle Controles_Sites[] = {
 
 Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TabSheet6"));
+    cree_onglets();
+    const Controles c(Controles_Sites, *ctx_.Textes, {PanelFondUrl, Config->widget(0)});
+    prend_controles(c);
+    habille_grille(c);
+    cree_editeur();
+    cree_marque();
+    // The example text floats over the panel until it is clicked.
+    pRich = new QTextBrowser(PanelFondUrl);
+    pRich->setGeometry(70, 36, 560, 230);
+    pRich->setObjectName(QStringLiteral("pRich"));
+    pRich->viewport()->installEventFilter(this);
+    pRich->hide();
+    habille_recherche();
+    for (QWidget* w : {static_cast<QWidget*>(Label20), static_cast<QWidget*>(Label27),
+                       static_cast<QWidget*>(Id_Anal)})
+        w->installEventFilter(this);
+
+    relie();
+}
+
+void Page_Sites::cree_onglets() {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     Config = new QTabWidget(this);
@@ -106,8 +127,9 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     auto* fond = new QVBoxLayout(PanelFondUrl);
     fond->setContentsMargins(0, 0, 0, 0);
     static_cast<QBoxLayout*>(Config->widget(0)->layout())->addWidget(PanelFondUrl, 1);
+}
 
-    const Controles c(Controles_Sites, *ctx_.Textes, {PanelFondUrl, Config->widget(0)});
+void Page_Sites::prend_controles(const Controles& c) {
     URL_CONFIG = c.a<QLineEdit>("URL_CONFIG");
     ComboGoogleLangue = c.a<QComboBox>("ComboGoogleLangue");
     Id_Anal = c.a<QLineEdit>("Id_Anal");
@@ -119,7 +141,10 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Panel_eff_url = c.a<TPanneau>("Panel_eff_url");
     Marque = c.a<QLabel>("Marque");
     Panel11 = c.a<TPanneau>("Panel11");
+    ScrollBox1 = c.a<QScrollArea>("ScrollBox1");
+}
 
+void Page_Sites::habille_grille(const Controles& c) {
     auto* grille = static_cast<QGridLayout*>(c["Grille_Site"]->layout());
     grille->setColumnMinimumWidth(0, 250);
     grille->setColumnStretch(4, 1);
@@ -133,14 +158,17 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     c["Entete_Mots"]->setFixedHeight(20);
     c["Entete_Mots"]->setMinimumWidth(640);
     c.a<QLabel>("LabelDernierVal")->setAlignment(Qt::AlignRight);
+}
 
-    ScrollBox1 = c.a<QScrollArea>("ScrollBox1");
+void Page_Sites::cree_editeur() {
     ScrollBox1->setMinimumSize(680, 110);
-    fond->setStretchFactor(ScrollBox1, 1);
+    static_cast<QBoxLayout*>(PanelFondUrl->layout())->setStretchFactor(ScrollBox1, 1);
     Panel_mot_clef = new Editeur_MotsClefs(*ctx_.Mots, *ctx_.Historique);
     Panel_mot_clef->setBoite(ScrollBox1);
     ScrollBox1->setWidget(Panel_mot_clef);
+}
 
+void Page_Sites::cree_marque() {
     Marque->setStyleSheet(QStringLiteral("color: rgb(180,60,0)"));
     ctx_.Textes->Enregistre(
         QStringLiteral("unsaved changes"),
@@ -152,14 +180,9 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     garde.setRetainSizeWhenHidden(true);
     Marque->setSizePolicy(garde);
     Marque->hide();
+}
 
-    // The example text floats over the panel until it is clicked.
-    pRich = new QTextBrowser(PanelFondUrl);
-    pRich->setGeometry(70, 36, 560, 230);
-    pRich->setObjectName(QStringLiteral("pRich"));
-    pRich->viewport()->installEventFilter(this);
-    pRich->hide();
-
+void Page_Sites::habille_recherche() {
     QFont f = Panel11->font();
     f.setBold(true);
     Panel11->setFont(f);
@@ -169,12 +192,6 @@ Page_Sites::Page_Sites(Contexte& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     pal.setColor(QPalette::Window, QColor(215, 225, 245));
     Panel11->setPalette(pal);
     Config->widget(0)->layout()->setAlignment(Panel11, Qt::AlignTop);
-
-    for (QWidget* w : {static_cast<QWidget*>(Label20), static_cast<QWidget*>(Label27),
-                       static_cast<QWidget*>(Id_Anal)})
-        w->installEventFilter(this);
-
-    relie();
 }
 
 void Page_Sites::relie() {

@@ -19,6 +19,7 @@ namespace vantrel {
 struct Contexte;
 class Editeur_MotsClefs;
 class TPanneau;
+class Controles;
 
 class Page_Sites : public QWidget {
     Q_OBJECT
@@ -84,6 +85,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The constructor's parts: the site tabs, the controls of the table taken by name, the
+    // site grid, the keyword editor, the unsaved-changes mark, the search command.
+    void cree_onglets();
+    void prend_controles(const Controles& c);
+    void habille_grille(const Controles& c);
+    void cree_editeur();
+    void cree_marque();
+    void habille_recherche();
     void relie();
     void marque(bool modifie);
     // Writes "MotClef.csv" and "URL.csv" together.

@@ -47,7 +47,6 @@ constexpr int Bas_Titre = 53 + 40;
 constexpr int Haut_Separateur = 100;
 constexpr int Lignes_Titre = 2;
 constexpr int Gauche_Titre_Flux = 36;
-constexpr int Fin_Compte = -620;
 
 void couleur(QLabel* l, const QColor& c) {
     if (l->palette().color(QPalette::WindowText) == c)
@@ -119,6 +118,18 @@ QLabel* titre_flux(QWidget* parent, const char* nom) {
     return l;
 }
 
+// The notification sound ships inside the program; a file the user replaced stays.
+void ecrit_son(const QString& dossier) {
+    const QString wav = dossier + QStringLiteral("raw.wav");
+    if (QFileInfo(wav).exists() || QFileInfo(wav).isSymLink())
+        return;
+    QFile source(QStringLiteral(":/news/raw.wav"));
+    QSaveFile f(wav);
+    if (source.open(QIODevice::ReadOnly) && f.open(QIODevice::WriteOnly) &&
+        f.write(source.readAll()) == source.size())
+        f.commit();
+}
+
 } // namespace
 
 Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
@@ -131,20 +142,23 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     pal.setColor(QPalette::Window, Fond_Panneau);
     setPalette(pal);
     setMouseTracking(true);
-    // The notification sound ships inside the program; a file the user replaced stays.
-    const QString wav = ctx_.Dossier_Programme + QStringLiteral("raw.wav");
-    if (!QFileInfo(wav).exists() && !QFileInfo(wav).isSymLink()) {
-        QFile source(QStringLiteral(":/news/raw.wav"));
-        QSaveFile f(wav);
-        if (source.open(QIODevice::ReadOnly) && f.open(QIODevice::WriteOnly) &&
-            f.write(source.readAll()) == source.size())
-            f.commit();
-    }
+    ecrit_son(ctx_.Dossier_Programme);
     Maintenant = [] { return QDateTime::currentDateTime(); };
     suit_cadre();
     cadre_->installEventFilter(this);
     page_->installEventFilter(this);
 
+    cree_compte();
+    cree_entete();
+    lie_textes();
+    place_entete();
+    arme_minuteries();
+    // A closing window does not wait for a feed.
+    for (C_Charge_RSS& f : Flux)
+        f.Http.Abandon = [this] { return arrete_; };
+}
+
+void Panneau_News::cree_compte() {
     Panel20 = bouton(this, "Panel20");
     Panel20->move(6, Haut_Entete - 1);
     Panel20->setToolTip(QStringLiteral("11:30"));
@@ -164,18 +178,20 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     Pie_News->setGeometry(3, 3, 16, 16);
     Pie_News->setBrush(Pinceau_Pie);
     Pie_News->setPen(QPen(Stylo_Pie));
-    Pie_News->setAngles(-272, -269);
+    Pie_News->setAngles(Etat_News::Angle_Depart, -269);
     Pie_News->setToolTip(QStringLiteral("11:30"));
     // The panel under it takes the clicks and shows the hint.
     Pie_News->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(Panel20, &TPanneau::clique, this, [this] { Panel20Click(); });
+}
 
+void Panneau_News::cree_entete() {
     Label_RSS = titre_flux(this, "Label_RSS");
     Label_RSS2 = titre_flux(this, "Label_RSS2");
-    Label_RSS->installEventFilter(this);
-    Label_RSS2->installEventFilter(this);
-    Label_RSS->hide();
-    Label_RSS2->hide();
+    for (QLabel* l : {Label_RSS, Label_RSS2}) {
+        l->installEventFilter(this);
+        l->hide();
+    }
 
     SoundOn = bouton(this, "SoundOn");
     SoundOn->setImage(image_son(true));
@@ -192,25 +208,28 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     Img_unexpand->setObjectName(QStringLiteral("Img_unexpand"));
     Img_unexpand->hide();
     connect(Panel33, &TPanneau::clique, this, [this] { Panel33Click(); });
+}
 
-    if (ctx_.Textes) {
-        ctx_.Textes->Bulle(SoundOn, QStringLiteral("news sound on"));
-        ctx_.Textes->Bulle(SoundOff, QStringLiteral("news sound off"));
-        // The ages are written in the interface language.
-        ctx_.Textes->Enregistre(
-            QStringLiteral("it was"), {},
-            [this](const QString&) {
-                if (premier_)
-                    return;
-                Dispose(0);
-                Dispose(1);
-            },
-            this);
-    }
-    place_entete();
+void Panneau_News::lie_textes() {
+    if (!ctx_.Textes)
+        return;
+    ctx_.Textes->Bulle(SoundOn, QStringLiteral("news sound on"));
+    ctx_.Textes->Bulle(SoundOff, QStringLiteral("news sound off"));
+    // The ages are written in the interface language.
+    ctx_.Textes->Enregistre(
+        QStringLiteral("it was"), {},
+        [this](const QString&) {
+            if (etat_.Premier())
+                return;
+            Dispose(0);
+            Dispose(1);
+        },
+        this);
+}
 
+void Panneau_News::arme_minuteries() {
     Timerloadrss.setInterval(50);
-    TimerRefreshRss.setInterval(1730);
+    TimerRefreshRss.setInterval(Etat_News::Tic_Ms);
     TimerRSS.setInterval(13000);
     Timer_1_min_rss.setInterval(15000);
     connect(&Timerloadrss, &QTimer::timeout, this, [this] { Charge_Flux(); });
@@ -221,9 +240,6 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
         Dispose(1);
     });
     Timer_1_min_rss.start();
-    // A closing window does not wait for a feed.
-    for (C_Charge_RSS& f : Flux)
-        f.Http.Abandon = [this] { return arrete_; };
 }
 
 Panneau_News::~Panneau_News() = default;
@@ -342,7 +358,7 @@ void Panneau_News::place(int f, int i) {
                          Images::Image_check().height());
     s.age->setGeometry(x + 30, y + 37, w - 30, 40);
     s.titre->setGeometry(x + 10, y + 53, w - 30, Bas_Titre - 53);
-    titre_item(s, Vers_Unicode(s.texte));
+    titre_item(s, Vers_Unicode(etat_.Titre(f, i)));
 }
 
 void Panneau_News::titre_item(Slot& s, const QString& titre) {
@@ -448,15 +464,14 @@ void Panneau_News::Dispose(int f) {
     for (int i = 0; i < nombre_[f]; ++i) {
         const Item_Rss& item = items[static_cast<size_t>(i)];
         Slot& s = slot(f, i);
-        const bool nouveau = s.texte != item.Titre;
-        s.texte = item.Titre;
+        const bool nouveau = etat_.Montre_Titre(f, i, item.Titre);
         s.lien = item.Lien;
         titre_item(s, Vers_Unicode(item.Titre));
         s.lu = Flux[f].Lu(item.Titre, item.Lien);
         couleur(s.titre, s.lu ? Gris_Lu : Bleu_Titre);
         s.coche->setVisible(s.lu && !s.age->isHidden());
-        if (nouveau && Son_Actif())
-            son_nouvel_item();
+        if (nouveau && Son_Actif() && etat_.Son_Nouvel_Item(Maintenant()))
+            joue();
         texte(s.age, Texte_Age(ages.Age(item.Date, maintenant), lookup));
         // A slot emptied by an earlier download shows again with its feed.
         if (item_visible(f, i) && s.titre->isHidden())
@@ -474,15 +489,6 @@ void Panneau_News::Dispose(int f) {
                            static_cast<QWidget*>(s.age), static_cast<QWidget*>(s.titre)})
             w->hide();
     }
-}
-
-void Panneau_News::son_nouvel_item() {
-    const QDateTime t = Maintenant();
-    const qint64 maintenant = t.time().second() + 60 * t.time().minute() + 3600 * t.time().hour() +
-                              86400LL * t.date().day();
-    if (maintenant > dernier_son_ + 2000)
-        joue();
-    dernier_son_ = maintenant;
 }
 
 void Panneau_News::joue() {
@@ -518,9 +524,9 @@ void Panneau_News::Charge_Flux() {
     if (!Ping.Ping(Adresse_Bing())) {
         if (!vivant)
             return;
-        ++tests_echoues_;
+        const int n = etat_.Test_Echoue();
         if (ctx_.Statut)
-            ctx_.Statut(QStringLiteral("test RSS %1/100").arg(tests_echoues_));
+            ctx_.Statut(QStringLiteral("test RSS %1/100").arg(n));
     }
     if (!vivant)
         return;
@@ -538,36 +544,30 @@ void Panneau_News::Charge_Flux() {
     if (!vivant)
         return;
     Dispose(1);
-    if (premier_ && !arrete_) {
+    const Etat_News::Fin_Chargement fin = etat_.Charge_Fini(etendu_, arrete_);
+    if (fin.premier)
         Panel33->setToolTip(Label_RSS->text());
-        if (!etendu_) {
-            montre(0, false);
-            Label_RSS->hide();
-            montre(1, true);
-            Label_RSS2->show();
-            TimerRSS.start();
-        }
+    if (fin.montre_second)
+        montre_flux(1);
+    if (fin.alternance)
+        TimerRSS.start();
+    if (fin.compte)
         TimerRefreshRss.start();
-        premier_ = false;
-    }
     en_charge_ = false;
     emit Flux_Charges();
 }
 
 void Panneau_News::Alterne() {
-    if (alterne_) {
-        alterne_ = false;
-        montre(0, false);
-        Label_RSS->hide();
-        montre(1, true);
-        Label_RSS2->show();
-    } else {
-        alterne_ = true;
-        Label_RSS2->hide();
-        montre(1, false);
-        Label_RSS->show();
-        montre(0, true);
-    }
+    montre_flux(etat_.Alterne());
+}
+
+void Panneau_News::montre_flux(int f) {
+    // The feed leaving the screen goes first.
+    QLabel* titres[] = {Label_RSS, Label_RSS2};
+    titres[1 - f]->hide();
+    montre(1 - f, false);
+    titres[f]->show();
+    montre(f, true);
 }
 
 void Panneau_News::Panel33Click() {
@@ -618,7 +618,7 @@ void Panneau_News::replace_items() {
 }
 
 void Panneau_News::Panel20Click() {
-    Pie_News->setStartAngle(-272);
+    Pie_News->setStartAngle(Etat_News::Angle_Depart);
     Pompe::Traite();
     Charge_Flux();
 }
@@ -648,7 +648,7 @@ void Panneau_News::Clic_Item(int f, int i) {
     if (f < 0 || f > 1 || i < 0 || i >= nombre_[f] || !slots_[f][i].titre)
         return;
     Slot& s = slots_[f][i];
-    Flux[f].Marque_Lu(s.texte, s.lien);
+    Flux[f].Marque_Lu(etat_.Titre(f, i), s.lien);
     s.lu = true;
     couleur(s.titre, Gris_Lu);
     s.coche->setVisible(!s.titre->isHidden());
@@ -658,15 +658,13 @@ void Panneau_News::Clic_Item(int f, int i) {
 }
 
 void Panneau_News::Compte_A_Rebours() {
-    if (Pie_News->StartAngle() < Fin_Compte) {
-        Pie_News->setStartAngle(-270);
+    if (Etat_News::Recharge(Pie_News->StartAngle())) {
+        Pie_News->setStartAngle(Etat_News::Angle_Recharge);
         Charge_Flux();
     }
     Pie_News->setStartAngle(Pie_News->StartAngle() - 1);
-    const qint64 reste_ms = 1730LL * (Pie_News->StartAngle() - Fin_Compte);
-    if (reste_ms >= 1000) {
-        const qint64 s = reste_ms / 1000;
-        const QString t = QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    const QString t = Etat_News::Indice_Compte(Pie_News->StartAngle());
+    if (!t.isEmpty()) {
         Pie_News->setToolTip(t);
         Panel20->setToolTip(t);
     }

@@ -4,6 +4,7 @@
 // the age refresh and the new-item sound.
 #include "news/C_Charge_Config.h"
 #include "news/C_Charge_RSS.h"
+#include "news/Etat_News.h"
 #include "platform/CPing.h"
 
 #include <QByteArray>
@@ -69,7 +70,8 @@ public:
     int Premier_Visible(int f) const { return haut_[f]; }
     int Nombre_Items(int f) const { return nombre_[f]; }
     int Sons_Joues() const { return sons_; }
-    int Tests_Echoues() const { return tests_echoues_; }
+    int Tests_Echoues() const { return etat_.Tests_Echoues(); }
+    const Etat_News& Etat() const { return etat_; }
 
     // Local time for the ages and the sound rule.
     std::function<QDateTime()> Maintenant;
@@ -80,7 +82,6 @@ public:
         QLabel* age = nullptr;
         QLabel* coche = nullptr;
         QFrame* separateur = nullptr;
-        QByteArray texte; // the cleaned title shown
         QByteArray lien;
         bool lu = false;
     };
@@ -104,7 +105,7 @@ public:
     QTimer TimerRSS;
     QTimer Timer_1_min_rss;
 
-    static constexpr int Slots = 13;
+    static constexpr int Slots = Etat_News::Slots;
     static constexpr int Pas_Item = 71;
     static constexpr int Decalage_Etendu = 330;
 
@@ -118,12 +119,19 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    // The constructor's parts: the refresh button with its pie; the feed titles, the sound
+    // switch and the expand button; the captions; the timers.
+    void cree_compte();
+    void cree_entete();
+    void lie_textes();
+    void arme_minuteries();
     Slot& slot(int f, int i);
     void place(int f, int i);
     void montre(int f, bool on);
+    // Feed f and its title on screen, the other feed off it.
+    void montre_flux(int f);
     void telecharge(int f, const QByteArray& adresse, const QByteArray& page,
                     const QByteArray& titre);
-    void son_nouvel_item();
     void joue();
     void place_entete();
     void suit_cadre();
@@ -137,6 +145,7 @@ private:
     void replace_items();
 
     Contexte& ctx_;
+    Etat_News etat_;
     QWidget* cadre_;
     QWidget* page_;
     std::array<std::array<Slot, Slots>, 2> slots_{};
@@ -146,13 +155,9 @@ private:
     std::array<int, 2> haut_{0, 0};
     int molette_ = 0;
     int largeur_ = 352;
-    bool alterne_ = false;
-    bool premier_ = true;
     bool etendu_ = false;
     bool en_charge_ = false;
     bool arrete_ = false;
-    qint64 dernier_son_ = 0;
-    int tests_echoues_ = 0;
     int sons_ = 0;
     int controles_crees_ = 0;
     QPointer<QWidget> parent_normal_;

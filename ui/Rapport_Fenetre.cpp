@@ -57,10 +57,9 @@ Rapport_Fenetre::Rapport_Fenetre(TForm1& f) : QObject(&f), f_(f) {
 }
 
 Rapport_Fenetre& Rapport_Fenetre::De(TForm1& f) {
-    if (auto* r = f.findChild<Rapport_Fenetre*>(QStringLiteral("Rapport_Fenetre"),
-                                                Qt::FindDirectChildrenOnly))
-        return *r;
-    return *new Rapport_Fenetre(f);
+    if (!f.Fenetre_Rapport)
+        f.Fenetre_Rapport = new Rapport_Fenetre(f);
+    return *f.Fenetre_Rapport;
 }
 
 void Rapport_Fenetre::Lie(TForm1& f) {

@@ -28,6 +28,7 @@
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/Version.h"
+#include "vues/GridStat.h"
 #include "vues/Images.h"
 #include "vues/Onglet_Stats.h"
 #include "vues/TPanneau.h"
@@ -110,6 +111,31 @@ const Controle Controles_Gauche[] = {
 
 } // namespace
 
+// The creation order, by the numbers of the start-up's steps; each step needs the ones above
+// it.
+const TForm1::Pas_Creation TForm1::Creation[] = {
+    {"1 the splash paints", &TForm1::laisse_peindre},
+    {"2-4 context and links", &TForm1::cree_contexte},
+    {"5-8 pages", &TForm1::cree_pages},
+    {"9 update check", &TForm1::verifie_mise_a_jour},
+    {"10 news configuration", &TForm1::cree_news},
+    {"11 usage ping and update", &TForm1::etape_mise_a_jour},
+    {"13 window place", &TForm1::place_fenetre},
+    {"15-19 competitors, settings, language", &TForm1::charge_reglages},
+    {"19 interface language", &TForm1::cree_langues},
+    {"21 proxies and browsers", &TForm1::cree_recherche},
+    {"22 auxiliary files", &TForm1::ecrit_exemples},
+    {"23-26 position history", &TForm1::charge_historique},
+    {"27 sites and keywords", &TForm1::charge_sites},
+    {"28-32 news defaults and statistics", &TForm1::montre_donnees},
+    {"34-36 ready, report, interval", &TForm1::marque_pret},
+    {"37 visit counts", &TForm1::cree_analytics},
+    {"38-40 first news load, session, layout", &TForm1::termine_creation},
+    {"database clean-up timer", &TForm1::cree_nettoyage},
+    {"tray, unattended start, after-search command", &TForm1::cree_cycle},
+    {"help picture", &TForm1::cree_aide},
+};
+
 TForm1::TForm1(const QString& dossier, const QStringList& args, TForm2* splash)
     : QWidget(nullptr), Dossier(Dossier_Programme(dossier)), Sites(Dossier.Sites_Seuls()),
       Mots(Dossier.Mots_Seuls()), Historique(Dossier.Historique_Seul()),
@@ -144,11 +170,19 @@ QSize TForm1::Taille_Pour(const QRect& d) {
 }
 
 void TForm1::cree(TForm2* splash) {
-    // 1. Let the splash paint.
+    splash_ = splash;
+    for (const Pas_Creation& p : Creation)
+        (this->*p.faire)();
+    splash_ = nullptr;
+}
+
+void TForm1::laisse_peindre() {
     QThread::msleep(1);
     Pompe::Traite();
     QThread::msleep(1);
-    // 2-4.
+}
+
+void TForm1::cree_contexte() {
     Langue_Distribution = QStringLiteral("francais");
     ctx.Fermeture = false;
     ctx.Pret = false;
@@ -183,7 +217,9 @@ void TForm1::cree(TForm2* splash) {
                              QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
         }
     };
+}
 
+void TForm1::cree_pages() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel"));
     setCursor(Images::Curseur());
@@ -225,32 +261,43 @@ void TForm1::cree(TForm2* splash) {
             Labelcopp->setText(QStringLiteral("Vantrel - ") + t + QLatin1Char(' ') + Version_Texte);
         },
         Labelcopp);
+}
 
-    // 9. The update check.
-    auto* maj = new Mise_A_Jour_Fenetre(*this);
-    maj->Verifie(splash);
-    // 10. News configuration and read lists.
+void TForm1::verifie_mise_a_jour() {
+    maj_ = new Mise_A_Jour_Fenetre(this, Dossier, *StatusBar);
+    // Tests give the window another browser after its creation.
+    maj_->Ouvre_Url = [this](const QUrl& u) { return Ouvre_Url && Ouvre_Url(u); };
+    maj_->Flux_News = [this] { return Panel19 ? Panel19->Configuration.Flux : QByteArray(); };
+    maj_->Verifie(splash_);
+}
+
+void TForm1::cree_news() {
     Panel19 = new Panneau_News(ctx, Paneldessous, PanelMain);
     connect(this, &TForm1::Fermeture_Commence, Panel19, &Panneau_News::Arrete);
     etapes({[this] { Panel19->Lit_Configuration(); }});
-    // 11. The usage ping, and the update download (which may end the process here).
-    maj->Etape(splash);
-    // 12: the built-in browser comes with its subsystem. 13. Window size.
+}
+
+void TForm1::etape_mise_a_jour() {
+    // The update download may end the process here.
+    maj_->Etape(splash_);
+}
+
+void TForm1::place_fenetre() {
     // The whole window, frame included, stays on the screen: the frame of the last run until
     // the window manager draws this one's (a usual title bar on a first start under X11).
-    {
-        const Place_Fenetre p = Lit_Place(ctx.Dossier_Programme);
-        derniere_place_ = p.client;
-        cadre_ = p.cadre;
-        if (cadre_.isNull() && QGuiApplication::platformName() == QLatin1String("xcb"))
-            cadre_ = QMargins(1, 24, 1, 1);
-        const QScreen* ecran = QApplication::primaryScreen();
-        const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
-        setGeometry(Place_Pour(dispo, cadre_, derniere_place_));
-    }
+    const Place_Fenetre p = Lit_Place(ctx.Dossier_Programme);
+    derniere_place_ = p.client;
+    cadre_ = p.cadre;
+    if (cadre_.isNull() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        cadre_ = QMargins(1, 24, 1, 1);
+    const QScreen* ecran = QApplication::primaryScreen();
+    const QRect dispo = ecran ? ecran->availableGeometry() : QRect(0, 0, 1280, 1024);
+    setGeometry(Place_Pour(dispo, cadre_, derniere_place_));
+}
 
-    // 15-19. Competitors, settings, then the interface language; a file that cannot be read
-    // is shown and the start goes on with an empty table that is never written back.
+void TForm1::charge_reglages() {
+    // A file that cannot be read is shown and the start goes on with an empty table that is
+    // never written back.
     TabSheet7->Remplit_Mois(Horloge::Aujourdhui());
     etapes({[this] { Dossier.Charge_Concurrence(); },
             [this] { Panel19->Ecrit_Configuration(); }, // 17.
@@ -261,7 +308,11 @@ void TForm1::cree(TForm2* splash) {
         Langue_Distribution = premiere; // the file a first start has just written
     Onglet->Analytics(Config.Panel_anal == Biseau::bvLowered);
     TabSheet7->Place_Masque(Onglet->masquemclef());
+}
+
+void TForm1::cree_langues() {
     Langues = new Langue_Fenetre(ctx.Dossier_Programme, Textes, TabSheet7->combo_langue, this);
+    maj_->Langues = Langues;
     Langues->Apres_Changement = [this] {
         // The last run's word was in the language just left.
         efface_statut();
@@ -270,13 +321,20 @@ void TForm1::cree(TForm2* splash) {
     Langues->Demarre(Vers_Unicode(Config.Langue), Dossier.Langue_News());
     Langues->Lie_Liens(PanelAllStats, MonSite, Labelcopp,
                        [this](const QString& a) { ctx.OpenLink(a); });
+    Onglet->Lien_Aide(Langues->helplegend);
     // The advised pace keeps its digit when the language changes.
     Textes.Enregistre(
         QStringLiteral("advice"), QString::fromUtf8("conseillé"),
         [this](const QString&) { TabSheet7->Conseil_Delai(Mots.Nombre()); }, TabSheet7);
-    // 21. Proxies, and the host overrides of a test or demo folder.
+}
+
+void TForm1::cree_recherche() {
+    // The host overrides of a test or demo folder, before anything is fetched.
     Dossier.Charge_Hotes();
-    recherche_ = std::make_unique<Fenetre_Recherche>(*this);
+    recherche_ = std::make_unique<Fenetre_Recherche>(ctx, *this, controles_run(), *Onglet);
+    recherche_->Quand_En_Cours = [this](bool en_cours) { Marque_Recherche_En_Cours(en_cours); };
+    recherche_->Quand_Rapport = [this](int item) { Rapport_Site(item); };
+    recherche_->Quand_Visites = [this] { emit Visites_A_Armer(); };
     etapes({[this] { recherche_->Proxies.Charge(ctx.Dossier_Programme); }});
     // 12, 20. The built-in browser and the hidden ones of the search route and the session,
     // made here; the engine starts when one of them is first used.
@@ -284,49 +342,72 @@ void TForm1::cree(TForm2* splash) {
     TabSheet7->Affiche_Proxies(recherche_->Proxies.Lignes_Proxy);
     connect(TabSheet7->MProxy, &QPlainTextEdit::textChanged, this,
             [this] { recherche_->Proxies.Lignes_Proxy = TabSheet7->Lignes_Proxies(); });
-    // 22. Auxiliary files, never overwritten.
-    Ecrit_Exemples_Manquants(ctx.Dossier_Programme);
+}
 
-    // 23-26. Position history.
-    if (splash) {
-        splash->Progres_Min(80);
-        splash->Texte(Textes.Texte_De(QStringLiteral("load data")));
-        splash->Double_Intervalle();
+void TForm1::ecrit_exemples() {
+    // Never overwritten.
+    Ecrit_Exemples_Manquants(ctx.Dossier_Programme);
+}
+
+void TForm1::charge_historique() {
+    if (splash_) {
+        splash_->Progres_Min(80);
+        splash_->Texte(Textes.Texte_De(QStringLiteral("load data")));
+        splash_->Double_Intervalle();
     }
     etapes({[this] { Dossier.Charge_Historique(); }});
-    if (splash) {
-        splash->Progres_Min(160);
-        splash->Divise_Intervalle();
-        splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("."));
+    if (splash_) {
+        splash_->Progres_Min(160);
+        splash_->Divise_Intervalle();
+        splash_->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("."));
     }
-    // 27. Sites and keywords.
+}
+
+void TForm1::charge_sites() {
     etapes({[this] { Dossier.Charge_Sites(); }, [this] { Dossier.Charge_Mots(); }});
     Mots.Profondeur_Globale = true;
     TabSheet6->Attache_Sites();
     Remplit_UrlBox();
     Onglet->Date_Fin_Aujourdhui();
-    if (splash)
-        splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("..."));
+    if (splash_)
+        splash_->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("..."));
+}
+
+void TForm1::montre_donnees() {
     // 28. News defaults and the sound switch.
     Panel19->Defauts_News();
     // 29.
     StatusBar->clear();
-    if (splash) {
-        splash->Progres(240);
-        splash->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("......"));
+    if (splash_) {
+        splash_->Progres(240);
+        splash_->Texte(Textes.Texte_De(QStringLiteral("show")) + QStringLiteral("......"));
     }
     // 30-32.
     Rafraichit_Statistiques();
     TabSheet6->Affiche_Site();
     TabSheet7->Conseil_Delai(Mots.Nombre());
+}
+
+void TForm1::marque_pret() {
     // 34.
     ctx.Pret = true;
     // 35. The report's template when missing, and the report commands.
     Rapport_Fenetre::Lie(*this);
     // 36. The stored interval (this computes the statistics of the selected site).
     Onglet->Choisit_Periode(Config.Periode);
-    // 37. Visit counts.
-    analytics_ = std::make_unique<Fenetre_Analytics>(*this);
+}
+
+void TForm1::cree_analytics() {
+    analytics_ = std::make_unique<Fenetre_Analytics>(ctx, *this, controles_run(), testanalytics,
+                                                     *TabSheet7, *Onglet, Panel35);
+    analytics_->Recherche_En_Cours = [this] { return recherche_en_cours_; };
+    analytics_->Montre_Statistiques = [this] { Statistiques->setCurrentWidget(TabSheet1); };
+    Fenetre_Analytics* a = analytics_.get();
+    connect(this, &TForm1::Visites_A_Armer, a, [a] { a->Timer_defer_anal.start(); });
+    connect(this, &TForm1::Fermeture_Commence, a, [a] { a->Timer_defer_anal.stop(); });
+}
+
+void TForm1::termine_creation() {
     // 38. News; 39. the browsers' Google session.
     Panel19->Premier_Chargement();
     Labelgoogleconnect->clear();
@@ -334,8 +415,10 @@ void TForm1::cree(TForm2* splash) {
     // 40.
     redimensionne();
     // A newer build this copy does not download: said once everything is loaded.
-    maj->Annonce();
+    maj_->Annonce();
+}
 
+void TForm1::cree_nettoyage() {
     optimize.setInterval(500000);
     connect(&optimize, &QTimer::timeout, this, [this] {
         if (recherche_en_cours_)
@@ -344,9 +427,9 @@ void TForm1::cree(TForm2* splash) {
         Optimise();
     });
     optimize.start();
+}
 
-    cree_cycle();
-
+void TForm1::cree_aide() {
     Form3 = new TForm3(this);
     Form3->hide();
     Textes.Enregistre(
@@ -357,6 +440,10 @@ void TForm1::cree(TForm2* splash) {
         QStringLiteral("Le numéro de profil est le nombre qui suit \"id=\" dans l'adresse des "
                        "rapports de votre compte Analytics."),
         [this](const QString& t) { Form3->Explication(t); }, Form3);
+}
+
+Controles_Run TForm1::controles_run() const {
+    return {bt_Cherche, Label22, BtAnnul, CGauge, MotEncours, Pie, StatusBar};
 }
 
 void TForm1::cree_page_statistiques() {
@@ -376,6 +463,19 @@ void TForm1::cree_page_statistiques() {
     lp->addWidget(defile);
     PanelMain->installEventFilter(this);
 
+    cree_colonne_gauche();
+    cree_aucun_site();
+    cree_pie();
+
+    GridStat = Onglet->Grille();
+    PanelAllStats = Onglet->Zone_Stats();
+    connect(Onglet, &Onglet_Stats::Periode_Change, this, [this](int p) { Config.Periode = p; });
+    Onglet->Definit_PageRank([](const QByteArray& url) -> std::optional<int> {
+        return GetPageRank(url, Limite_PageRank);
+    });
+}
+
+void TForm1::cree_colonne_gauche() {
     const Controles c(Controles_Gauche, Textes, {PanelMain});
     PanelRaport = c.a<TPanneau>("PanelRaport");
     bt_Cherche = c.a<TPanneau>("bt_Cherche");
@@ -396,6 +496,26 @@ void TForm1::cree_page_statistiques() {
     for (QLabel* e : {Label21, Label22})
         e->setAlignment(Qt::AlignCenter);
     connect(bt_Cherche, &TPanneau::clique, this, [this] { bt_ChercheClick(); });
+    MotEncours->setTextFormat(Qt::PlainText);
+    // A status longer than the line takes a second one, free between runs.
+    MotEncours->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MotEncours->setWordWrap(true);
+    MotEncours->resize(MotEncours->width(), 36);
+    QFont f = MotEncours->font();
+    f.setBold(true);
+    MotEncours->setFont(f);
+    MotEncours->setStyleSheet(QStringLiteral("color: rgb(0,0,79)"));
+    BtAnnul->setCouleurTexte(QColor(170, 0, 0));
+    BtAnnul->hide();
+    connect(BtAnnul, &TPanneau::clique, this, [this] { BtAnnulClick(); });
+    CGauge->setTextVisible(true);
+    CGauge->hide();
+    Labelcopp->setAlignment(Qt::AlignRight);
+    StatusBar->setFrameShape(QFrame::StyledPanel);
+    StatusBar->setTextFormat(Qt::PlainText);
+}
+
+void TForm1::cree_aucun_site() {
     Aucun_Site = new QLabel(PanelMain);
     Aucun_Site->setObjectName(QStringLiteral("Aucun_Site"));
     Aucun_Site->setGeometry(372, 40, 600, 48);
@@ -422,39 +542,16 @@ void TForm1::cree_page_statistiques() {
         Statistiques->setCurrentWidget(TabSheet2);
         Page_sous_config->setCurrentWidget(TabSheet6);
     });
-    MotEncours->setTextFormat(Qt::PlainText);
-    // A status longer than the line takes a second one, free between runs.
-    MotEncours->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MotEncours->setWordWrap(true);
-    MotEncours->resize(MotEncours->width(), 36);
-    QFont f = MotEncours->font();
-    f.setBold(true);
-    MotEncours->setFont(f);
-    MotEncours->setStyleSheet(QStringLiteral("color: rgb(0,0,79)"));
-    BtAnnul->setCouleurTexte(QColor(170, 0, 0));
-    BtAnnul->hide();
-    connect(BtAnnul, &TPanneau::clique, this, [this] { BtAnnulClick(); });
-    CGauge->setTextVisible(true);
-    CGauge->hide();
-    Labelcopp->setAlignment(Qt::AlignRight);
-    StatusBar->setFrameShape(QFrame::StyledPanel);
-    StatusBar->setTextFormat(Qt::PlainText);
+}
 
-    auto* pie = new TPie2(PanelMain);
-    pie->setObjectName(QStringLiteral("Pie"));
-    pie->setBrush(QColor(0, 0, 79));
-    pie->setPen(QPen(QColor(0, 0, 79)));
-    pie->setAngles(-271, -269);
-    pie->setGeometry(326, 80, 24, 24);
-    pie->hide();
-    Pie = pie;
-
-    GridStat = Onglet->findChild<QAbstractItemView*>(QStringLiteral("GridStat"));
-    PanelAllStats = Onglet->findChild<QWidget*>(QStringLiteral("PanelAllStats"));
-    connect(Onglet, &Onglet_Stats::Periode_Change, this, [this](int p) { Config.Periode = p; });
-    Onglet->Definit_PageRank([](const QByteArray& url) -> std::optional<int> {
-        return GetPageRank(url, Limite_PageRank);
-    });
+void TForm1::cree_pie() {
+    Pie = new TPie2(PanelMain);
+    Pie->setObjectName(QStringLiteral("Pie"));
+    Pie->setBrush(QColor(0, 0, 79));
+    Pie->setPen(QPen(QColor(0, 0, 79)));
+    Pie->setAngles(-271, -269);
+    Pie->setGeometry(326, 80, 24, 24);
+    Pie->hide();
 }
 
 void TForm1::cree_page_configuration() {
@@ -647,6 +744,8 @@ void TForm1::cree_cycle() {
     Commande = new Commande_Apres(ctx, *PanelMain, *this);
     Commande->Commande = [this] { return Vers_Unicode(Config.Load_end); };
     Commande->Montre_Statistiques = [this] { Statistiques->setCurrentWidget(TabSheet1); };
+    if (recherche_)
+        recherche_->Icone_Plateau = Icone_Plateau;
 }
 
 void TForm1::verifie_cadre() {

@@ -8,6 +8,7 @@
 #include "store/C_MotClef.h"
 #include "store/C_URL.h"
 #include "store/Recherche.h"
+#include "ui/Controles_Run.h"
 #include "vues/Contexte.h"
 #include "vues/Libelles.h"
 
@@ -42,6 +43,9 @@ class Fenetre_Analytics;
 class Onglet_Site;
 class Session_Google;
 class Route_Navigateur;
+class Mise_A_Jour_Fenetre;
+class TPie2;
+class Rapport_Fenetre;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -84,7 +88,7 @@ public:
     TPanneau* BtAnnul = nullptr;
     QProgressBar* CGauge = nullptr;
     QLabel* MotEncours = nullptr;
-    QWidget* Pie = nullptr; // the countdown pie, hidden until a wait
+    TPie2* Pie = nullptr; // the countdown pie, hidden until a wait
     TPanneau* testanalytics = nullptr;
     QWidget* Paneldessous = nullptr;
     QLabel* MonSite = nullptr;
@@ -146,6 +150,8 @@ public:
     // Writes the report of a site item: Panel13's click, "Tous" and the reports after a run
     // all come here.
     void Rapport_Site(int item);
+    // The report commands (Rapport_Fenetre::De makes it at the first use).
+    Rapport_Fenetre* Fenetre_Rapport = nullptr;
 
     // The tray icon, the unattended start's countdown and the after-search command.
     Plateau* Icone_Plateau = nullptr;
@@ -181,8 +187,46 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The creation order, one named step after the other (TForm1.cpp).
+    struct Pas_Creation {
+        const char* nom;
+        void (TForm1::*faire)();
+    };
+    static const Pas_Creation Creation[];
+    // The close sequence after its first step (Fermeture.cpp).
+    struct Pas_Fermeture {
+        int etape;
+        const char* statut; // shown first; null: none
+        void (TForm1::*faire)();
+        bool pompe; // the window's events run after it
+    };
+    static const Pas_Fermeture Sequence_Fermeture[];
     void cree(TForm2* splash);
+    void laisse_peindre();
+    void cree_contexte();
+    void cree_pages();
+    void verifie_mise_a_jour();
+    void cree_news();
+    void etape_mise_a_jour();
+    void place_fenetre();
+    void charge_reglages();
+    void cree_langues();
+    void cree_recherche();
+    void ecrit_exemples();
+    void charge_historique();
+    void charge_sites();
+    void montre_donnees();
+    void marque_pret();
+    void cree_analytics();
+    void termine_creation();
+    void cree_nettoyage();
+    void cree_aide();
     void cree_page_statistiques();
+    void cree_colonne_gauche();
+    void cree_aucun_site();
+    void cree_pie();
+    // What a run's display drives on the statistics page.
+    Controles_Run controles_run() const;
     void cree_page_configuration();
     void cree_page_site();
     void cree_cycle();
@@ -195,16 +239,28 @@ private:
     // The first paint: the tray icon; with arguments, hidden and counting down.
     void premiere_peinture();
     void attente_fermeture();
+    // The close sequence's steps (Fermeture.cpp).
+    void sauve_reglages();
+    void annonce_fermeture();
+    void sauve_recherche();
+    void sauvegarde_donnees();
     // Once the window manager has framed the window: its frame measured, and the window
     // brought back inside the screen when the frame pushed it out.
     void verifie_cadre();
     void montre_aucun_site();
     // The browsers (ui/navigateur/; nothing in a build without the engine).
     void cree_navigateurs();
+    void cree_onglet_site();
+    void lie_liens();
+    void arme_page_depart();
+    // The Google session and its panel Panel35.
+    void cree_session();
     void demarre_session();
     void ferme_navigateurs();
 
     QStringList args_;
+    TForm2* splash_ = nullptr; // during the creation only
+    Mise_A_Jour_Fenetre* maj_ = nullptr;
     QRect derniere_place_; // the client rectangle of the last close, when there was one
     QMargins cadre_;       // the frame assumed until the window manager's is known
     bool cadre_mesure_ = false;

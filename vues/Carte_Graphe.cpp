@@ -53,7 +53,29 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     courant_ = Etiquette(this, 13, true, Vers_QColor(Marine));
     courant_->setGeometry(457, 3, 100, 24);
     courant_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    cree_graphe();
+    cree_axes();
+    for (int k = 3; k < 6; ++k)
+        paires_[static_cast<size_t>(k)].droite = true;
 
+    rond_ = new QScatterSeries;
+    rond_->setLightMarker(Images::Rond().toImage());
+    rond_->setMarkerSize(Images::Rond().width());
+    rond_->setPen(Qt::NoPen);
+    chart_->addSeries(rond_);
+    rond_->attachAxis(axe_bas_);
+    rond_->attachAxis(axe_gauche_);
+
+    vue_ = new QChartView(chart_, this);
+    vue_->setGeometry(10, 31, 476, 286);
+    vue_->setRenderHint(QPainter::Antialiasing);
+    vue_->setFrameShape(QFrame::NoFrame);
+    vue_->setCursor(Qt::PointingHandCursor);
+    vue_->setStyleSheet(QStringLiteral("background: transparent"));
+    tendance_->raise();
+}
+
+void Carte_Graphe::cree_graphe() {
     chart_ = new QChart;
     chart_->legend()->hide();
     chart_->setBackgroundRoundness(0);
@@ -68,7 +90,9 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     chart_->setBackgroundBrush(fond);
     chart_->setBackgroundPen(Qt::NoPen);
     chart_->setAnimationOptions(QChart::NoAnimation);
+}
 
+void Carte_Graphe::cree_axes() {
     axe_bas_ = new QCategoryAxis;
     axe_bas_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axe_bas_->setLinePenColor(Vers_QColor(Couleur_Axe_Bas));
@@ -100,25 +124,6 @@ Carte_Graphe::Carte_Graphe(QWidget* parent) : QWidget(parent) {
     axe_droit_->setTitleFont(Police_Stats(8));
     axe_droit_->setTitleBrush(Vers_QColor(Couleur_Axe_Droit));
     chart_->addAxis(axe_droit_, Qt::AlignRight);
-
-    for (int k = 3; k < 6; ++k)
-        paires_[static_cast<size_t>(k)].droite = true;
-
-    rond_ = new QScatterSeries;
-    rond_->setLightMarker(Images::Rond().toImage());
-    rond_->setMarkerSize(Images::Rond().width());
-    rond_->setPen(Qt::NoPen);
-    chart_->addSeries(rond_);
-    rond_->attachAxis(axe_bas_);
-    rond_->attachAxis(axe_gauche_);
-
-    vue_ = new QChartView(chart_, this);
-    vue_->setGeometry(10, 31, 476, 286);
-    vue_->setRenderHint(QPainter::Antialiasing);
-    vue_->setFrameShape(QFrame::NoFrame);
-    vue_->setCursor(Qt::PointingHandCursor);
-    vue_->setStyleSheet(QStringLiteral("background: transparent"));
-    tendance_->raise();
 }
 
 QLineSeries* Carte_Graphe::Nouvelle(Paire& p, bool ombre) {
@@ -181,6 +186,26 @@ void Carte_Graphe::Remplit(Paire& p, const std::vector<Point_Trace>& trace) {
 void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masque_nom,
                           const Interrupteurs& i, QDate debut, QDate fin) {
     carte_ = serie.carte;
+    montre_textes(serie, t, masque_nom);
+    const int M = static_cast<int>(serie.points.size());
+    Remplit(paires_[0], Trace_Positions(serie));
+    Remplit(paires_[1], Trace_Moyenne(serie, 7, Nature_Serie::Positions));
+    Remplit(paires_[2], Trace_Moyenne(serie, 30, Nature_Serie::Positions));
+    Remplit(paires_[3], Trace_Visites(serie));
+    Remplit(paires_[4], Trace_Moyenne(serie, 7, Nature_Serie::Visites));
+    Remplit(paires_[5], Trace_Moyenne(serie, 30, Nature_Serie::Visites));
+    axe_dates(serie, debut, fin);
+    axes_valeurs(serie, t);
+    const Rond r = Rond_Isole(serie, Axe_Positions(serie));
+    rond_visible_ = r.visible;
+    if (r.visible)
+        rond_->replace(QList<QPointF>{QPointF(M, r.valeur)});
+    else
+        rond_->clear();
+    Applique(i);
+}
+
+void Carte_Graphe::montre_textes(const Serie_Mot& serie, const Traduction& t, bool masque_nom) {
     const Textes_Carte tx = Textes_De_Carte(serie, t);
     // The label shows text as it is: undo the doubling meant for mnemonic captions.
     QString nom = tx.nom;
@@ -214,15 +239,10 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
                                                             : Images::Image_Egal());
     tendance_->move(tx.place_image.x, tx.place_image.y);
     tendance_->adjustSize();
+}
 
+void Carte_Graphe::axe_dates(const Serie_Mot& serie, QDate debut, QDate fin) {
     const int M = static_cast<int>(serie.points.size());
-    Remplit(paires_[0], Trace_Positions(serie));
-    Remplit(paires_[1], Trace_Moyenne(serie, 7, Nature_Serie::Positions));
-    Remplit(paires_[2], Trace_Moyenne(serie, 30, Nature_Serie::Positions));
-    Remplit(paires_[3], Trace_Visites(serie));
-    Remplit(paires_[4], Trace_Moyenne(serie, 7, Nature_Serie::Visites));
-    Remplit(paires_[5], Trace_Moyenne(serie, 30, Nature_Serie::Visites));
-
     // Bottom axis: the points' dates, thinned to what the width holds and counted from the
     // last one, which is always shown; with the year over more than a year.
     for (const QString& l : axe_bas_->categoriesLabels())
@@ -246,7 +266,9 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
         axe_bas_->setRange(0.5, 1.5);
     else
         axe_bas_->setRange(1, M);
+}
 
+void Carte_Graphe::axes_valeurs(const Serie_Mot& serie, const Traduction& t) {
     const Echelle e = Echelle_Gauche(serie);
     for (const QString& l : axe_gauche_->categoriesLabels())
         axe_gauche_->remove(l);
@@ -262,14 +284,6 @@ void Carte_Graphe::Montre(const Serie_Mot& serie, const Traduction& t, bool masq
     axe_droit_->setTickInterval(v.graduations.size() > 1 ? v.graduations[1] - v.graduations[0] : 1);
     axe_droit_->setMinorTickCount(0);
     axe_droit_->setTitleText(Traduit(t, "visits axis"));
-
-    const Rond r = Rond_Isole(serie, Axe_Positions(serie));
-    rond_visible_ = r.visible;
-    if (r.visible)
-        rond_->replace(QList<QPointF>{QPointF(M, r.valeur)});
-    else
-        rond_->clear();
-    Applique(i);
 }
 
 void Carte_Graphe::Applique(const Interrupteurs& i) {

@@ -58,6 +58,13 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The constructor's parts: the chart with its background, its three axes.
+    void cree_graphe();
+    void cree_axes();
+    // Montre's parts: the texts and the trend picture, the dates' axis, the value axes.
+    void montre_textes(const Serie_Mot& serie, const Traduction& t, bool masque_nom);
+    void axe_dates(const Serie_Mot& serie, QDate debut, QDate fin);
+    void axes_valeurs(const Serie_Mot& serie, const Traduction& t);
     // A pair of curves (main line over a wide shadow) split into runs of one colour; gaps
     // and colour changes start a new run.
     struct Paire {

@@ -73,7 +73,8 @@ void Habille_Calendrier(QCalendarWidget* c, const QColor& fond) {
                                     "QWidget#qt_calendar_navigationbar QToolButton { color: %2; "
                                     "background-color: %1; }")
                          .arg(ivoire.name(), Vert_Titre.name()));
-    if (auto* vue = c->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"))) {
+    // The calendar's only item view is its grid of days.
+    if (auto* vue = c->findChild<QAbstractItemView*>()) {
         QPalette pal = vue->palette();
         pal.setColor(QPalette::Base, fond);
         pal.setColor(QPalette::AlternateBase, ivoire); // the row of day names
@@ -99,7 +100,22 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
     urlbox = new UrlBox(page);
     urlbox->setObjectName(QStringLiteral("UrlBox"));
     urlbox->setGeometry(120, 6, 225, 21);
+    cree_etiquettes(page);
+    cree_dates(page);
+    cree_intervalles(page);
+    cree_courbes(page);
+    masquemclef = new QCheckBox(page);
+    masquemclef->setObjectName(QStringLiteral("masquemclef"));
+    masquemclef->hide();
+    lib.Texte(masquemclef, QStringLiteral("Masque"),
+              QStringLiteral("Masquer les mots clés sur les graphiques"));
+    connect(masquemclef, &QCheckBox::clicked, this, &Colonne_Gauche::Masque_Change);
+    pret_ = true;
+    Dispose();
+}
 
+void Colonne_Gauche::cree_etiquettes(QWidget* page) {
+    Libelles& lib = lib_;
     for (const Etiquette_Def& d : Etiquettes) {
         auto* l = new QLabel(page);
         l->setObjectName(QString::fromLatin1(d.nom));
@@ -115,7 +131,10 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
             },
             l);
     }
+}
 
+void Colonne_Gauche::cree_dates(QWidget* page) {
+    Libelles& lib = lib_;
     date_avant = new QDateEdit(page);
     date_avant->setObjectName(QStringLiteral("Date_avant"));
     date_apres = new QDateEdit(page);
@@ -142,7 +161,9 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
         panel_changedate->setBiseau(TPanneau::Biseau::Creux);
         emit Dates_Choisies();
     });
+}
 
+void Colonne_Gauche::cree_intervalles(QWidget* page) {
     for (int i = 0; i < Nb_Intervalles; ++i) {
         auto* p = new TBascule({}, page);
         p->setObjectName(QString::fromLatin1(Noms_Intervalles[static_cast<size_t>(i)]));
@@ -156,10 +177,13 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
         pans[static_cast<size_t>(i)] = p;
     }
     // Captions follow the language; "day" stands for the whole set of unit words.
-    lib.Enregistre(
+    lib_.Enregistre(
         QStringLiteral("day"), Texte_Francais("day"),
         [this](const QString&) { Libelle_Intervalles(Intervalle_Presse()); }, pans[0]);
+}
 
+void Colonne_Gauche::cree_courbes(QWidget* page) {
+    Libelles& lib = lib_;
     std::array<TPanneau*, Moyennes.size()> moyennes{};
     for (size_t k = 0; k < Moyennes.size(); ++k) {
         const Interrupteur_Def& d = Moyennes[k];
@@ -187,15 +211,6 @@ Colonne_Gauche::Colonne_Gauche(QWidget* page, Libelles& lib) : QObject(page), li
     panel_anal->setGeometry(4, Haut_Analytics, 110, 22);
     lib.Bulle(panel_anal, QStringLiteral("unique visitors"));
     connect(panel_anal, &TPanneau::clique, this, &Colonne_Gauche::Courbes_Changees);
-
-    masquemclef = new QCheckBox(page);
-    masquemclef->setObjectName(QStringLiteral("masquemclef"));
-    masquemclef->hide();
-    lib.Texte(masquemclef, QStringLiteral("Masque"),
-              QStringLiteral("Masquer les mots clés sur les graphiques"));
-    connect(masquemclef, &QCheckBox::clicked, this, &Colonne_Gauche::Masque_Change);
-    pret_ = true;
-    Dispose();
 }
 
 int Colonne_Gauche::Gauche_Rangees() const {

@@ -58,6 +58,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The constructor's parts: the row captions, the two dates with OK, the interval buttons,
+    // the curve switches.
+    void cree_etiquettes(QWidget* page);
+    void cree_dates(QWidget* page);
+    void cree_intervalles(QWidget* page);
+    void cree_courbes(QWidget* page);
     // Places the captions and the controls after them (captions follow the language).
     void Dispose();
     void Dates_Modifiees();

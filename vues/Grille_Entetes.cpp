@@ -50,6 +50,13 @@ const QColor Ligne_Grille(214, 222, 232);
 
 Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
     : QObject(zone), etat_(etat) {
+    cree_entetes(zone, lib);
+    nomme_entetes(lib);
+    cree_grille(zone);
+    cree_moyennes(zone);
+}
+
+void Grille_Entetes::cree_entetes(QWidget* zone, Libelles& lib) {
     panel10 = new TPanneau(QStringLiteral("+"), zone, TPanneau::Genre::Commande);
     panel10->setObjectName(QStringLiteral("Panel10"));
     panel10->setGeometry(5, 3, 19, Hauteur_Entetes);
@@ -75,6 +82,9 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
     for (TPanneau* p : entetes)
         Peint_Fond(p, Fond_Titres_Grille);
     Peint_Fond(panel10, Fond_Titres_Grille);
+}
+
+void Grille_Entetes::nomme_entetes(Libelles& lib) {
     TPanneau* mot = entetes[E_Mot];
     lib.Enregistre(
         QStringLiteral("Keyword"), Texte_Francais("Keyword"),
@@ -100,7 +110,9 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
         QStringLiteral("Results"), QStringLiteral("Résultats"),
         [p = entetes[E_Resultats]](const QString& t) { p->setTexte(t + QStringLiteral("  ")); },
         entetes[E_Resultats]);
+}
 
+void Grille_Entetes::cree_grille(QWidget* zone) {
     grille = new GridStat(zone);
     grille->setObjectName(QStringLiteral("GridStat"));
     grille->setFrameShape(QFrame::NoFrame);
@@ -126,7 +138,9 @@ Grille_Entetes::Grille_Entetes(QWidget* zone, Etat_Page& etat, Libelles& lib)
     });
     connect(grille, &GridStat::Survol, this, &Grille_Entetes::Survol_Grille);
     connect(grille, &GridStat::Quitte, this, &Grille_Entetes::Quitte_Url);
+}
 
+void Grille_Entetes::cree_moyennes(QWidget* zone) {
     tabmoyenne = new Table_Dessinee(5, zone);
     tabmoyenne->setObjectName(QStringLiteral("TabMoyenne"));
     tabmoyenne->setFrameShape(QFrame::NoFrame);

@@ -61,6 +61,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The constructor's parts: the header panels, their captions, the keyword grid, the
+    // averages table.
+    void cree_entetes(QWidget* zone, Libelles& lib);
+    void nomme_entetes(Libelles& lib);
+    void cree_grille(QWidget* zone);
+    void cree_moyennes(QWidget* zone);
     void Survol_Entete(TPanneau* sous);
     void Peint_Grille(QPainter& p, const QRect& r, int ligne, int col) const;
     void Peint_Moyenne(QPainter& p, const QRect& r, int ligne, int col) const;

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QUrl>
 
@@ -79,6 +80,7 @@ struct Onglet_Stats::Interne {
     Grille_Entetes* grille = nullptr;
     Zone_Cartes* cartes = nullptr;
     Panneau_Lien* panellink = nullptr;
+    QPointer<QWidget> lien_aide;
     int site_calcule = -1;
 
     Interne(Onglet_Stats* o, Contexte& c) : q(o), ctx(c), lib(c.Textes ? c.Textes : &propres) {
@@ -239,8 +241,7 @@ void Onglet_Stats::Interne::Disposition() {
     constexpr int Hauteur_Lien_Aide = 16;
     grille->Dimensionne(h, Hauteur_Lien_Aide - (d.haut_cartes - Bas_Grille_Maximum(h)));
     cartes->Place(d.haut_cartes, d.haut_concurrents, grille->grille->x());
-    if (auto* aide = panelallstats->findChild<QWidget*>(QStringLiteral("helplegend"),
-                                                        Qt::FindDirectChildrenOnly)) {
+    if (QWidget* aide = lien_aide) {
         aide->setGeometry(Gauche_Lien_Aide, d.haut_cartes - Hauteur_Lien_Aide,
                           std::max(aide->sizeHint().width(), 60), Hauteur_Lien_Aide);
         aide->raise();
@@ -403,6 +404,10 @@ void Onglet_Stats::Definit_Dates(QDate debut, QDate fin) {
         d->gauche->date_apres->setDate(fin);
     }
     d->UrlBoxChange();
+}
+
+void Onglet_Stats::Lien_Aide(QWidget* aide) {
+    d->lien_aide = aide;
 }
 
 GridStat* Onglet_Stats::Grille() const {

@@ -82,6 +82,9 @@ public:
     // the left column, and the window onto the cards.
     GridStat* Grille() const;
     QWidget* Zone_Stats() const;
+    // The help link of the area (made with the interface languages): placed between the grid
+    // and the cards at each layout.
+    void Lien_Aide(QWidget* aide);
     QWidget* Fenetre_Cartes() const;
 
     // The size the page needs (the grid's right edge with its scroll bar, the status line's

@@ -25,6 +25,15 @@
 namespace vantrel {
 
 void TForm1::cree_navigateurs() {
+    cree_onglet_site();
+    lie_liens();
+    arme_page_depart();
+    cree_session();
+    // The browser search route, on the engine of the other browsers.
+    route_ = new Route_Navigateur(recherche_->Page, this);
+}
+
+void TForm1::cree_onglet_site() {
     Site = new Onglet_Site(Textes);
     auto* l = new QVBoxLayout(TabSheet3);
     l->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +49,9 @@ void TForm1::cree_navigateurs() {
     Site->PageRank = [](const QByteArray& adresse) { return GetPageRank(adresse); };
     Site->Image_Fleche = [] { return Adresse_Fleche_PageRank(); };
     Site->Image_PageRank = [](int pr) { return Adresse_Image_PageRank(pr); };
+}
 
+void TForm1::lie_liens() {
     // Every link of the program: the built-in browser or the user's, and only addresses that
     // are pages (http, https) or files of the report folder.
     ctx.OpenLink = [this](const QString& a) {
@@ -60,7 +71,9 @@ void TForm1::cree_navigateurs() {
                 this, ctx.LookupText(QStringLiteral("cannot open link")) + QLatin1Char(' ') + a,
                 QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
     };
+}
 
+void TForm1::arme_page_depart() {
     // The start page: the news site's address, when the tab is shown with nothing in it, and
     // once 30 s after start-up (the second tick of Timer_lance_browser).
     const auto depart = [this](bool maximise) {
@@ -85,8 +98,9 @@ void TForm1::cree_navigateurs() {
         Site->Timer1.stop();
         Session->Timeraccount.stop();
     });
+}
 
-    // The Google session.
+void TForm1::cree_session() {
     Panel35 = new TPanneau(QString(), PanelMain, TPanneau::Genre::Commande);
     Panel35->setObjectName(QStringLiteral("Panel35"));
     Panel35->setGeometry(272, Labelgoogleconnect->y(), 80, 16);
@@ -128,9 +142,6 @@ void TForm1::cree_navigateurs() {
         },
         Session);
     connect(Panel35, &TPanneau::clique, Session, &Session_Google::Panel35Click);
-
-    // The browser search route, on the engine of the other browsers.
-    route_ = new Route_Navigateur(recherche_->Page, this);
 }
 
 void TForm1::demarre_session() {
