@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "vues/Couleurs.h"
 #include "vues/Onglet_Stats.h"
 #include "vues/TPie2.h"
 
@@ -102,7 +103,7 @@ void Fenetre_Recherche::Fin_Site_Affichage() {
     c_.MotEncours->repaint();
     onglet_.Fin_Recherche();
     c_.bt_Cherche->setBiseau(TPanneau::Biseau::Aucun);
-    c_.bt_Cherche->setCouleurTexte(QColor(0, 0, 79));
+    c_.bt_Cherche->setCouleurTexte(Bleu_Nuit);
     c_.bt_Cherche->setEnabled(true);
     c_.Label22->setEnabled(true);
     c_.CGauge->hide();

@@ -13,6 +13,7 @@
 #include "ui/Editeur_MotsClefs.h"
 #include "ui/Messages.h"
 #include "vues/Contexte.h"
+#include "vues/Couleurs.h"
 #include "vues/Libelles.h"
 #include "vues/TPanneau.h"
 
@@ -187,7 +188,7 @@ void Page_Sites::habille_recherche() {
     f.setBold(true);
     Panel11->setFont(f);
     Panel11->setFixedSize(120, 40);
-    Panel11->setCouleurTexte(QColor(0, 0, 79));
+    Panel11->setCouleurTexte(Bleu_Nuit);
     QPalette pal = Panel11->palette();
     pal.setColor(QPalette::Window, QColor(215, 225, 245));
     Panel11->setPalette(pal);

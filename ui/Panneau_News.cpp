@@ -7,6 +7,7 @@
 #include "store/Texte.h"
 #include "ui/TApplication.h"
 #include "vues/Contexte.h"
+#include "vues/Couleurs.h"
 #include "vues/Images.h"
 #include "vues/Libelles.h"
 #include "vues/TPanneau.h"
@@ -35,7 +36,6 @@ namespace {
 const QColor Bleu_Titre(0, 0, 79);    // 5177344
 const QColor Gris_Lu(119, 119, 119);  // 7829367
 const QColor Fond_Age(245, 250, 254); // 16710389
-const QColor Fond_Panneau(255, 255, 255);
 const QColor Trait(214, 222, 234);
 const QColor Pinceau_Pie(201, 209, 224); // 14733769
 const QColor Stylo_Pie(210, 218, 230);   // 15129298
@@ -139,7 +139,7 @@ Panneau_News::Panneau_News(Contexte& ctx, QWidget* cadre, QWidget* page)
     setObjectName(QStringLiteral("Panel19"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Fond_Panneau);
+    pal.setColor(QPalette::Window, Fond_Panneau_News);
     setPalette(pal);
     setMouseTracking(true);
     ecrit_son(ctx_.Dossier_Programme);

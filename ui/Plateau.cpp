@@ -1,4 +1,6 @@
 #include "ui/Plateau.h"
+#include "vues/Couleurs.h"
+#include "vues/Images.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,33 +22,23 @@ namespace {
 // The program's picture: a page of bars; while searching, a magnifier goes round it (0 to
 // 4); at the end of a run, a green tick (5).
 QIcon image_icone(int n) {
-    QPixmap p(32, 32);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(0, 0, 79), 1.5));
-    g.setBrush(Qt::white);
-    g.drawRect(QRectF(4, 2, 22, 28));
-    g.setPen(Qt::NoPen);
-    const std::array<QColor, 3> barres{QColor(0, 150, 0), QColor(220, 140, 0), QColor(200, 0, 0)};
-    for (int i = 0; i < 3; ++i) {
-        g.setBrush(barres[static_cast<size_t>(i)]);
-        const double h = 7 + i * 5;
-        g.drawRect(QRectF(8 + i * 6, 26 - h, 4, h));
-    }
-    if (n == Plateau::Image_Fin) {
-        g.setPen(QPen(QColor(0, 150, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        g.drawPolyline(QPolygonF{QPointF(15, 22), QPointF(21, 28), QPointF(30, 14)});
-    } else {
+    return QIcon(Dessine(32, 32, [n](QPainter& g) {
+        Page_De_Barres(g, QRectF(4, 2, 22, 28), 8, 26, 7, 5);
+        if (n == Plateau::Image_Fin) {
+            g.setPen(QPen(Vert_Franc, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            g.drawPolyline(QPolygonF{QPointF(15, 22), QPointF(21, 28), QPointF(30, 14)});
+            return;
+        }
         const double a = 2 * std::numbers::pi * n / 5;
         const QPointF c(16 + 7 * std::cos(a), 16 + 7 * std::sin(a));
-        g.setPen(QPen(QColor(0, 0, 79), 2.5));
-        g.setBrush(QColor(220, 232, 255, 200));
+        QColor verre = Bleu_Verre;
+        verre.setAlpha(200);
+        g.setPen(QPen(Bleu_Nuit, 2.5));
+        g.setBrush(verre);
         g.drawEllipse(c, 6, 6);
-        g.setPen(QPen(QColor(0, 0, 79), 3.5, Qt::SolidLine, Qt::RoundCap));
+        g.setPen(QPen(Bleu_Nuit, 3.5, Qt::SolidLine, Qt::RoundCap));
         g.drawLine(c + QPointF(4.5, 4.5), c + QPointF(9, 9));
-    }
-    return QIcon(p);
+    }));
 }
 
 const QIcon& icone(int n) {

@@ -28,6 +28,7 @@
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 #include "ui/Version.h"
+#include "vues/Couleurs.h"
 #include "vues/GridStat.h"
 #include "vues/Images.h"
 #include "vues/Onglet_Stats.h"
@@ -57,29 +58,17 @@ namespace {
 
 // The pictures of the two big buttons of the statistics page.
 QPixmap image_bouton(bool loupe) {
-    QPixmap p(32, 32);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    if (loupe) {
-        g.setPen(QPen(QColor(0, 0, 79), 3.2));
-        g.setBrush(QColor(220, 232, 255));
-        g.drawEllipse(QRectF(4, 4, 17, 17));
-        g.setPen(QPen(QColor(0, 0, 79), 5, Qt::SolidLine, Qt::RoundCap));
-        g.drawLine(QPointF(19.5, 19.5), QPointF(27, 27));
-    } else {
-        g.setPen(QPen(QColor(0, 0, 79), 1.5));
-        g.setBrush(Qt::white);
-        g.drawRect(QRectF(6, 3, 20, 26));
-        g.setPen(Qt::NoPen);
-        const QColor barres[] = {QColor(0, 150, 0), QColor(220, 140, 0), QColor(200, 0, 0)};
-        for (int i = 0; i < 3; ++i) {
-            g.setBrush(barres[i]);
-            const double h = 6 + i * 4;
-            g.drawRect(QRectF(9 + i * 6, 25 - h, 4, h));
+    return Dessine(32, 32, [loupe](QPainter& g) {
+        if (!loupe) {
+            Page_De_Barres(g, QRectF(6, 3, 20, 26), 9, 25, 6, 4);
+            return;
         }
-    }
-    return p;
+        g.setPen(QPen(Bleu_Nuit, 3.2));
+        g.setBrush(Bleu_Verre);
+        g.drawEllipse(QRectF(4, 4, 17, 17));
+        g.setPen(QPen(Bleu_Nuit, 5, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(19.5, 19.5), QPointF(27, 27));
+    });
 }
 
 using G = Genre_Controle;
@@ -547,8 +536,8 @@ void TForm1::cree_aucun_site() {
 void TForm1::cree_pie() {
     Pie = new TPie2(PanelMain);
     Pie->setObjectName(QStringLiteral("Pie"));
-    Pie->setBrush(QColor(0, 0, 79));
-    Pie->setPen(QPen(QColor(0, 0, 79)));
+    Pie->setBrush(Bleu_Nuit);
+    Pie->setPen(QPen(Bleu_Nuit));
     Pie->setAngles(-271, -269);
     Pie->setGeometry(326, 80, 24, 24);
     Pie->hide();

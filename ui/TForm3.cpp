@@ -1,5 +1,7 @@
 #include "ui/TForm3.h"
 
+#include "vues/Couleurs.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -46,7 +48,7 @@ QPixmap TForm3::Image_Aide(const QString& explication) {
     g.setPen(Qt::NoPen);
     g.setBrush(QColor(255, 230, 120));
     g.drawRect(QRectF(x1 - 2, 43, l + 4, 19));
-    g.setPen(QColor(0, 0, 79));
+    g.setPen(Bleu_Nuit);
     QFont gras = f;
     gras.setBold(true);
     g.setFont(gras);

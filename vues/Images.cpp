@@ -1,5 +1,7 @@
 #include "vues/Images.h"
 
+#include "vues/Couleurs.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -11,9 +13,7 @@
 
 namespace vantrel {
 
-namespace {
-
-QPixmap dessine(int l, int h, const std::function<void(QPainter&)>& f) {
+QPixmap Dessine(int l, int h, const std::function<void(QPainter&)>& f) {
     QPixmap p(l, h);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -22,9 +22,24 @@ QPixmap dessine(int l, int h, const std::function<void(QPainter&)>& f) {
     return p;
 }
 
+void Page_De_Barres(QPainter& g, QRectF page, double x, double bas, double h, double pas) {
+    g.setPen(QPen(Bleu_Nuit, 1.5));
+    g.setBrush(Qt::white);
+    g.drawRect(page);
+    g.setPen(Qt::NoPen);
+    const QColor barres[] = {Vert_Franc, Orange_Barre, Rouge_Franc};
+    for (int i = 0; i < 3; ++i) {
+        g.setBrush(barres[i]);
+        const double hauteur = h + i * pas;
+        g.drawRect(QRectF(x + i * 6, bas - hauteur, 4, hauteur));
+    }
+}
+
+namespace {
+
 // Triangle in a w x h box, pointing up or down.
 QPixmap triangle(int w, int h, bool haut, QColor c) {
-    return dessine(w, h, [&](QPainter& g) {
+    return Dessine(w, h, [&](QPainter& g) {
         QPolygonF t;
         if (haut)
             t << QPointF(w / 2.0, 0.5) << QPointF(w - 0.5, h - 0.5) << QPointF(0.5, h - 0.5);
@@ -38,7 +53,7 @@ QPixmap triangle(int w, int h, bool haut, QColor c) {
 
 // Thick arrow across a 24x24 box: angle 0 points right, positive angles upwards.
 QPixmap fleche(double degres, QColor c) {
-    return dessine(24, 24, [&](QPainter& g) {
+    return Dessine(24, 24, [&](QPainter& g) {
         g.translate(12, 12);
         g.rotate(-degres);
         QPainterPath p;
@@ -57,7 +72,7 @@ QPixmap fleche(double degres, QColor c) {
 }
 
 QPixmap etoile(QColor plein, QColor bord) {
-    return dessine(14, 14, [&](QPainter& g) {
+    return Dessine(14, 14, [&](QPainter& g) {
         QPolygonF e;
         for (int i = 0; i < 10; ++i) {
             const double r = (i % 2 == 0) ? 6.6 : 2.8;
@@ -75,11 +90,11 @@ constexpr std::array<QRgb, 10> couleurs_liens = {0x1f77b4, 0xd62728, 0x2ca02c, 0
                                                  0x8c564b, 0xe377c2, 0x17becf, 0xbcbd22, 0x555555};
 
 QPixmap bouton(bool plus) {
-    return dessine(18, 18, [&](QPainter& g) {
-        g.setPen(QPen(QColor(0, 0, 79), 1.2));
+    return Dessine(18, 18, [&](QPainter& g) {
+        g.setPen(QPen(Bleu_Nuit, 1.2));
         g.setBrush(QColor(235, 240, 250));
         g.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
-        g.setPen(QPen(QColor(0, 0, 79), 2, Qt::SolidLine, Qt::RoundCap));
+        g.setPen(QPen(Bleu_Nuit, 2, Qt::SolidLine, Qt::RoundCap));
         g.drawLine(QPointF(5, 9), QPointF(13, 9));
         if (plus)
             g.drawLine(QPointF(9, 5), QPointF(9, 13));
@@ -94,9 +109,9 @@ QPixmap bouton(bool plus) {
         return p;                                                                                  \
     }
 
-VANTREL_IMAGE(PetitUp, triangle(9, 9, true, QColor(0, 150, 0)))
-VANTREL_IMAGE(PetitDown, triangle(9, 9, false, QColor(200, 0, 0)))
-VANTREL_IMAGE(PetitEgal, dessine(9, 9, [](QPainter& g) {
+VANTREL_IMAGE(PetitUp, triangle(9, 9, true, Vert_Franc))
+VANTREL_IMAGE(PetitDown, triangle(9, 9, false, Rouge_Franc))
+VANTREL_IMAGE(PetitEgal, Dessine(9, 9, [](QPainter& g) {
                   g.setPen(Qt::NoPen);
                   g.setBrush(QColor(0, 0, 120));
                   g.drawRect(QRectF(1, 2, 7, 2));
@@ -111,14 +126,13 @@ VANTREL_IMAGE(star, etoile(QColor(255, 200, 0), QColor(190, 130, 0)))
 VANTREL_IMAGE(silver_star, etoile(QColor(200, 200, 210), QColor(120, 120, 130)))
 VANTREL_IMAGE(Expand, bouton(true))
 VANTREL_IMAGE(Minimize, bouton(false))
-VANTREL_IMAGE(Rond, dessine(9, 9, [](QPainter& g) {
+VANTREL_IMAGE(Rond, Dessine(9, 9, [](QPainter& g) {
                   g.setPen(QPen(QColor(120, 0, 0), 1));
                   g.setBrush(QColor(230, 30, 30));
                   g.drawEllipse(QRectF(0.5, 0.5, 8, 8));
               }))
-VANTREL_IMAGE(Image_check, dessine(14, 14, [](QPainter& g) {
-                  g.setPen(
-                      QPen(QColor(0, 150, 0), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+VANTREL_IMAGE(Image_check, Dessine(14, 14, [](QPainter& g) {
+                  g.setPen(QPen(Vert_Franc, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                   g.drawPolyline(QPolygonF()
                                  << QPointF(2, 7.5) << QPointF(5.5, 11) << QPointF(12, 3));
               }))
@@ -135,7 +149,7 @@ const QPixmap& Images::link(int n) {
         std::array<QPixmap, 10> a;
         for (int i = 0; i < 10; ++i) {
             const QColor c = Couleur_Lien(i);
-            a[static_cast<size_t>(i)] = dessine(12, 12, [&](QPainter& g) {
+            a[static_cast<size_t>(i)] = Dessine(12, 12, [&](QPainter& g) {
                 g.setPen(QPen(c.darker(140), 1));
                 g.setBrush(c);
                 g.drawRoundedRect(QRectF(0.5, 0.5, 11, 11), 3, 3);
@@ -155,13 +169,13 @@ const QPixmap& Images::link(int n) {
 
 const QCursor& Images::Curseur() {
     static const QCursor c = [] {
-        const QPixmap p = dessine(20, 24, [](QPainter& g) {
+        const QPixmap p = Dessine(20, 24, [](QPainter& g) {
             QPolygonF f;
             f << QPointF(1, 1) << QPointF(1, 18) << QPointF(5.5, 14) << QPointF(9, 21.5)
               << QPointF(12, 20) << QPointF(8.5, 13) << QPointF(14.5, 13);
             f << QPointF(1, 1);
             g.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            g.setBrush(QColor(0, 0, 79));
+            g.setBrush(Bleu_Nuit);
             g.drawPolygon(f);
         });
         return QCursor(p, 1, 1);

@@ -4,8 +4,18 @@
 // link0..link9 12x12, Expand/Minimize 18x18, Rond 9x9, Image_check 14x14.
 #include <QCursor>
 #include <QPixmap>
+#include <QRectF>
+#include <functional>
+
+class QPainter;
 
 namespace vantrel {
+
+// A transparent l x h picture drawn by f, antialiased.
+QPixmap Dessine(int l, int h, const std::function<void(QPainter&)>& f);
+// The program's picture: a white page in `page` with three bars (green, orange, red) standing
+// on `bas`, the first at `x`, each 6 px right of the last and `pas` px taller, from `h`.
+void Page_De_Barres(QPainter& g, QRectF page, double x, double bas, double h, double pas);
 
 class Images {
 public:
