@@ -50,8 +50,8 @@ void Recherche::Lignes_Ajoutees(int /*premiere*/) {
 }
 
 void Recherche::Ligne_Changee(int ligne, int colonne) {
-    if (!index_a_refaire_ &&
-        (colonne < 0 || colonne == H_Date || colonne == H_MotClef || colonne == H_Site))
+    if (!index_a_refaire_ && colonne != H_Requete && colonne != H_Nb_Resultats &&
+        colonne <= H_Visites)
         index_.Change(*this, ligne);
 }
 
