@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -18,8 +19,26 @@ namespace vantrel {
 
 namespace {
 
+// The texts of the small numbers a grid row holds (positions, evolutions, bests, card and
+// URL numbers), each in an 8-byte slot ending with a NUL: rows view them, so that thousands
+// of rows neither allocate nor count references for them.
+constexpr int Nombre_Bas = -1100;
+constexpr int Nombre_Haut = 4100;
+const std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8>& Nombres_Fixes() {
+    static const auto t = [] {
+        std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8> a{};
+        for (int v = Nombre_Bas; v <= Nombre_Haut; ++v)
+            std::snprintf(a.data() + (v - Nombre_Bas) * 8, 8, "%d", v);
+        return a;
+    }();
+    return t;
+}
+
 QByteArray Nombre(qint64 v) {
-    return QByteArray::number(v);
+    if (v < Nombre_Bas || v > Nombre_Haut)
+        return QByteArray::number(v);
+    const char* t = Nombres_Fixes().data() + (v - Nombre_Bas) * 8;
+    return QByteArray::fromRawData(t, static_cast<qsizetype>(std::strlen(t)));
 }
 
 // "dd/mm", then a NUL, for every day 00..31 and month 00..12: the labels of the points
@@ -52,29 +71,6 @@ QByteArray Etiquette(QByteArrayView date) {
             return QByteArray::fromRawData(Etiquettes_Fixes() + (j * 13 + m) * 6, 5);
     }
     return date.first(std::min<qsizetype>(5, date.size())).toByteArray();
-}
-
-// Shared texts of the small numbers a grid row holds (positions, evolutions, bests, card
-// and URL numbers): a row then takes a reference, not an allocation, for each of them.
-const QByteArray& Nombre_Partage(qint64 v, QByteArray& hors_table) {
-    constexpr int Bas = -1100;
-    constexpr int Haut = 4100;
-    static const std::vector<QByteArray> table = [] {
-        std::vector<QByteArray> t;
-        t.reserve(Haut - Bas + 1);
-        for (int k = Bas; k <= Haut; ++k)
-            t.push_back(QByteArray::number(k));
-        return t;
-    }();
-    if (v >= Bas && v <= Haut)
-        return table[static_cast<size_t>(v - Bas)];
-    hors_table = QByteArray::number(v);
-    return hors_table;
-}
-
-QByteArray Nombre_Court(qint64 v) {
-    QByteArray t;
-    return Nombre_Partage(v, t);
 }
 
 // What the pass over the site's rows reads besides the index: the cells of the rare rows
@@ -208,8 +204,11 @@ struct Accumulateur {
             // A keyword's URL rarely changes, and mostly comes back to one of its last two.
             for (size_t k = n; k > 0 && k + 2 > n; --k)
                 garde = garde || textes[k - 1].constData() == t.constData();
-            if (!garde)
+            if (!garde) {
+                if (textes.empty())
+                    textes.reserve(2);
                 textes.push_back(t);
+            }
         }
         return QByteArray::fromRawData(t.constData(), t.size());
     }
@@ -350,13 +349,12 @@ struct Numeros_Url {
 
 Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l,
                      Numeros_Url& numeros, QByteArrayList& urls) {
-    QByteArray hors;
     Ligne_Stat ligne;
     ligne[Stat_Mot] = s.nom;
-    ligne[Stat_Position] = Nombre_Partage(s.courant, hors);
-    ligne[Stat_Evolution] = Nombre_Partage(s.evolution, hors);
-    ligne[Stat_Meilleur] = Nombre_Partage(a.B, hors);
-    ligne[Stat_Numero] = Nombre_Partage(s.carte, hors);
+    ligne[Stat_Position] = Nombre(s.courant);
+    ligne[Stat_Evolution] = Nombre(s.evolution);
+    ligne[Stat_Meilleur] = Nombre(a.B);
+    ligne[Stat_Numero] = Nombre(s.carte);
     ligne[Stat_Url_Google] = l.h.Cellule(a.ligne_google, H_Requete).toByteArray();
     ligne[Stat_Resultats] = l.h.Cellule(a.ligne_R, H_Nb_Resultats).toByteArray();
     if (a.U != Index_Historique::Sans_Url) {
@@ -369,13 +367,12 @@ Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l
                 urls.append(url);
             numero = pos->second;
         }
-        ligne[Stat_Num_Url] = Nombre_Partage(numero, hors);
+        ligne[Stat_Num_Url] = Nombre(numero);
     }
     // A best never reached has no date and is never a record.
-    static const QByteArray oui("1"), non("0");
-    ligne[Stat_Record] = a.ligne_DB >= 0 && l.date_finale(a.ligne_DB, a.jour_DB) ? oui : non;
+    ligne[Stat_Record] = Nombre(a.ligne_DB >= 0 && l.date_finale(a.ligne_DB, a.jour_DB));
     ligne[Stat_Url_Precedente] = l.index.Url(a.url_precedente);
-    ligne[Stat_Parite_Url] = Nombre_Partage(a.parite, hors);
+    ligne[Stat_Parite_Url] = Nombre(a.parite);
     return ligne;
 }
 
@@ -400,8 +397,7 @@ void Resultat_Mot(Accumulateur& a, const QByteArray& nom, int carte, const Lecte
     } else {
         // J.1: the aggregates count for the card indexes but the grid never shows them.
         r.Tableau_Agregats[static_cast<size_t>(s.indice_resume)] = {
-            s.nom, Nombre_Court(dernier), Nombre_Court(evolution), Nombre_Court(a.B),
-            Nombre_Court(carte)};
+            s.nom, Nombre(dernier), Nombre(evolution), Nombre(a.B), Nombre(carte)};
     }
     s.points = std::move(a.points);
     s.textes = std::move(a.textes);
