@@ -46,6 +46,28 @@ bool Date_Ecrite(QByteArrayView d) {
 
 } // namespace
 
+std::size_t Index_Historique::Hache::operator()(QByteArrayView v) const {
+    const char* p = v.data();
+    qsizetype n = v.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(n);
+    const auto melange = [&h](uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        melange(w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, static_cast<size_t>(n));
+        melange(w);
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 std::size_t Index_Historique::Hache_Casse::operator()(const QByteArray& v) const {
     return Hache_Sans_Casse(v);
 }
@@ -111,11 +133,13 @@ Index_Historique::Lecture Index_Historique::lit(const TableauAnsiString& t, int 
 int32_t Index_Historique::id_site(QByteArrayView site) {
     if (id_lu_ >= 0 && Memes_Octets(site, site_lu_))
         return id_lu_;
-    QByteArray cle = site.toByteArray();
-    auto [it, nouveau] = ids_.try_emplace(cle, static_cast<int32_t>(par_site_.size()));
-    if (nouveau)
+    auto it = ids_.find(site);
+    if (it == ids_.end()) {
+        it = ids_.emplace(site.toByteArray(), static_cast<int32_t>(par_site_.size())).first;
         par_site_.emplace_back();
-    site_lu_ = std::move(cle);
+    }
+    // The key's own copy: remembering the run takes no allocation.
+    site_lu_ = it->first;
     id_lu_ = it->second;
     return id_lu_;
 }

@@ -8,7 +8,6 @@
 // (the samples), plus one copy of each distinct keyword and address.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHashFunctions>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -67,9 +66,10 @@ public:
     bool Dates_Atypiques() const { return dates_atypiques_; }
 
 private:
+    // Keywords come in any order: a lookup a row, so a hash of a few multiplies.
     struct Hache {
         using is_transparent = void;
-        std::size_t operator()(QByteArrayView v) const { return qHash(v); }
+        std::size_t operator()(QByteArrayView v) const;
     };
     struct Egal {
         using is_transparent = void;
