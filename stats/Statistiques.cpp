@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -18,12 +19,26 @@ namespace vantrel {
 
 namespace {
 
-struct Hache_Vue {
-    std::size_t operator()(QByteArrayView v) const { return qHash(v); }
-};
+// The texts of the small numbers a grid row holds (positions, evolutions, bests, card and
+// URL numbers), each in an 8-byte slot ending with a NUL: rows view them, so that thousands
+// of rows neither allocate nor count references for them.
+constexpr int Nombre_Bas = -1100;
+constexpr int Nombre_Haut = 4100;
+const std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8>& Nombres_Fixes() {
+    static const auto t = [] {
+        std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8> a{};
+        for (int v = Nombre_Bas; v <= Nombre_Haut; ++v)
+            std::snprintf(a.data() + (v - Nombre_Bas) * 8, 8, "%d", v);
+        return a;
+    }();
+    return t;
+}
 
 QByteArray Nombre(qint64 v) {
-    return QByteArray::number(v);
+    if (v < Nombre_Bas || v > Nombre_Haut)
+        return QByteArray::number(v);
+    const char* t = Nombres_Fixes().data() + (v - Nombre_Bas) * 8;
+    return QByteArray::fromRawData(t, static_cast<qsizetype>(std::strlen(t)));
 }
 
 // "dd/mm", then a NUL, for every day 00..31 and month 00..12: the labels of the points
@@ -58,26 +73,41 @@ QByteArray Etiquette(QByteArrayView date) {
     return date.first(std::min<qsizetype>(5, date.size())).toByteArray();
 }
 
-// A position or visits cell: most are a few plain digits.
-inline int Entier(QByteArrayView t, int defaut) {
-    const qsizetype n = t.size();
-    if (n == 0 || n > 9)
-        return Vers_Entier(t, defaut);
-    int v = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned c = static_cast<unsigned char>(t[i]) - '0';
-        if (c > 9)
-            return Vers_Entier(t, defaut);
-        v = v * 10 + static_cast<int>(c);
-    }
-    return v;
-}
+// What the pass over the site's rows reads besides the index: the cells of the rare rows
+// the index could not decode, and the date texts when days do not tell them.
+struct Lecteur {
+    const Recherche& h;
+    const Index_Historique& index;
+    bool dates_atypiques;
 
-// Step C for one keyword, fed its eligible rows in history order. Views point into the
-// history, which does not change during a computation.
+    int position(const Index_Historique::Entree& e) const {
+        return e.position != Index_Historique::Hors_Borne
+                   ? e.position
+                   : Vers_Entier(h.Cellule(e.ligne, H_Position), 0);
+    }
+    int visites(const Index_Historique::Entree& e) const {
+        return e.visites != Index_Historique::Hors_Borne
+                   ? e.visites
+                   : Vers_Entier(h.Cellule(e.ligne, H_Visites), -1);
+    }
+    QByteArrayView date_derniere; // of the history's last row
+    int32_t jour_dernier;         // its day, -1 when it is not a date
+
+    // Whether two rows of one day hold the same date text.
+    bool meme_date(int a, int b) const {
+        return !dates_atypiques || Egal_Octets(h.Cellule(a, H_Date), h.Cellule(b, H_Date));
+    }
+    // Whether a row of that day holds the last row's date text.
+    bool date_finale(int ligne, int32_t jour) const {
+        if (dates_atypiques)
+            return h.Cellule(ligne, H_Date) == date_derniere;
+        return jour_dernier >= 0 && jour == jour_dernier;
+    }
+};
+
+// Step C for one keyword, fed its eligible rows in history order. The texts it keeps are
+// rows of the history, which does not change during a computation, read at the end.
 struct Accumulateur {
-    // What each row reads and writes comes first, in as few cache lines as can be: a row
-    // goes to one of the site's keywords in turn, and a site may have thousands of them.
     std::vector<Point_Serie> points;
     std::vector<QByteArray> textes;
     qint64 B = 1001;
@@ -86,25 +116,27 @@ struct Accumulateur {
     int Q = 0;
     int parite = -1;
     int32_t jour_H = 0;
+    int32_t U = Index_Historique::Sans_Url;
+    int32_t V = Index_Historique::Sans_Url;
+    int32_t url_precedente = Index_Historique::Sans_Url;
+    int32_t url_point = Index_Historique::Sans_Url; // the address the last text viewed
+    int ligne_R = -1;                               // the last row: results and address
+    int ligne_H = -1;                               // the last row's date
+    int ligne_google = -1;                          // the query of the last day
+    int ligne_DB = -1;                              // the date of the best
+    int32_t jour_DB = 0;
     bool A = false;
     bool E = false;
     bool H_pose = false;
-    QByteArrayView R = "0";
-    QByteArrayView U;
-    QByteArrayView V;
-    QByteArrayView H;
-    QByteArrayView DB;
-    QByteArrayView url_google;
-    QByteArrayView url_precedente;
-    Serie_Mot s; // filled at the end
 
-    void ligne(const TableauAnsiString::Cellules_Rangee& c, int32_t jour, QByteArrayView date,
-               const QByteArray& label, int reserve) {
-        R = c[H_Nb_Resultats];
-        if (!U.isEmpty())
+    void ligne(const Index_Historique::Entree& e, const Lecteur& l, const QByteArray& label,
+               int reserve) {
+        ligne_R = e.ligne;
+        if (U != Index_Historique::Sans_Url)
             V = U;
-        U = c[H_Url_Trouvee];
-        if (!U.isEmpty() && !Egal_Octets(U, V) && !Egal_Sans_Casse(V, U)) {
+        U = e.url;
+        // Different bytes that are equal without regard to case are the same address.
+        if (U != Index_Historique::Sans_Url && l.index.Classe_Url(U) != l.index.Classe_Url(V)) {
             parite = -parite;
             url_precedente = V;
         }
@@ -112,38 +144,44 @@ struct Accumulateur {
             B = 100100;
         if (E && B == 1001)
             B = -1001001;
-        // The same text is the same day: the days, read once by the index, spare most texts.
-        const bool meme_jour = H_pose && jour == jour_H && Egal_Octets(date, H);
-        H = date;
-        jour_H = jour;
+        const bool meme_jour = H_pose && e.jour == jour_H && l.meme_date(e.ligne, ligne_H);
+        ligne_H = e.ligne;
+        jour_H = e.jour;
         H_pose = true;
-        const int p = Entier(c[H_Position], 0);
+        const int p = l.position(e);
         if (!meme_jour) {
-            url_google = c[H_Requete];
+            ligne_google = e.ligne;
             if (points.capacity() == 0)
                 points.reserve(static_cast<size_t>(reserve));
-            points.push_back({p, Entier(c[H_Visites], -1), label, Url_Point()});
+            points.push_back({p, l.visites(e), label, Url_Point(l.index)});
         } else if (!(p > 1000 || A)) {
             // A further found row of the day replaces the day's point.
             Point_Serie& pt = points.back();
             pt.position = p;
-            pt.visites = Entier(c[H_Visites], -1);
-            pt.url = Url_Point();
+            pt.visites = l.visites(e);
+            pt.url = Url_Point(l.index);
         } else
             return;
+        meilleur(p, e.ligne, e.jour);
+    }
+
+    void meilleur(int p, int ligne, int32_t jour) {
         if (E) {
             if (p > B) {
                 B = p;
-                DB = date;
+                ligne_DB = ligne;
+                jour_DB = jour;
             }
         } else if (A) {
             if (p < B) {
                 B = p;
-                DB = date;
+                ligne_DB = ligne;
+                jour_DB = jour;
             }
         } else if (p <= 1000 && p < B) {
             B = p;
-            DB = date;
+            ligne_DB = ligne;
+            jour_DB = jour;
         }
         if (p < 1001 || A) {
             P += p;
@@ -153,22 +191,218 @@ struct Accumulateur {
             Q = p;
     }
 
-    // A keyword's URL rarely changes, and mostly comes back to one of its last two after a
-    // day not found or on another page: the series keeps one copy of each and its points
-    // view it.
-    QByteArray Url_Point() {
-        if (!points.empty() && Egal_Octets(points.back().url, U))
-            return points.back().url;
-        if (U.isEmpty())
+    // The series keeps a reference to each address text of the index it shows and its
+    // points view it: millions of points neither allocate nor count references.
+    QByteArray Url_Point(const Index_Historique& index) {
+        if (U == Index_Historique::Sans_Url)
             return {};
-        const size_t n = textes.size();
-        for (size_t k = n; k > 0 && k + 2 > n; --k)
-            if (Egal_Octets(textes[k - 1], U))
-                return QByteArray::fromRawData(textes[k - 1].constData(), U.size());
-        textes.push_back(U.toByteArray());
-        return QByteArray::fromRawData(textes.back().constData(), U.size());
+        const QByteArray& t = index.Url(U);
+        if (U != url_point) {
+            url_point = U;
+            const size_t n = textes.size();
+            bool garde = false;
+            // A keyword's URL rarely changes, and mostly comes back to one of its last two.
+            for (size_t k = n; k > 0 && k + 2 > n; --k)
+                garde = garde || textes[k - 1].constData() == t.constData();
+            if (!garde) {
+                if (textes.empty())
+                    textes.reserve(2);
+                textes.push_back(t);
+            }
+        }
+        return QByteArray::fromRawData(t.constData(), t.size());
     }
 };
+
+// B. The window: sampling every tenth row finds the first day inside the interval. The index
+// holds the day of each sample (QDate compares Julian days, invalid dates too).
+struct Fenetre {
+    int S = 0;
+    std::vector<int> illisibles_echantillon;
+};
+
+Fenetre Debut_Fenetre(const Index_Historique& index, int n, qint64 jour_debut, qint64 jour_fin) {
+    Fenetre f;
+    if (n > 100) {
+        const std::vector<int32_t>& jours = index.Echantillons();
+        for (size_t k = 0; k < jours.size(); ++k) {
+            const int32_t d = jours[k];
+            if (d == Index_Historique::Sans_Mot)
+                continue;
+            if (d == Index_Historique::Illisible) {
+                f.illisibles_echantillon.push_back(static_cast<int>(k) * 10);
+                continue;
+            }
+            if (jour_debut <= d && d <= jour_fin) {
+                f.S = static_cast<int>(k) * 10 - 10;
+                break;
+            }
+        }
+    }
+    f.S = std::max(f.S, 0);
+    return f;
+}
+
+// The keywords of the site in table order, then the five pseudo keyword rows that the
+// computation appends for itself. Each row of the history serves at most one keyword: the
+// first keyword row of a name takes every row of that name, later ones get none.
+struct Mots_Du_Site {
+    std::vector<QByteArrayView> noms;
+    std::vector<int32_t> ids;     // each name's keyword id in the index, -1 when no row has it
+    std::vector<int32_t> preneur; // by keyword id: the place in `noms` of its taker, or -1
+};
+
+Mots_Du_Site Liste_Mots(const TableauAnsiString& mots, QByteArrayView site,
+                        const Index_Historique& index) {
+    Mots_Du_Site m;
+    for (int k = 0; k < mots.Nombre(); ++k)
+        if (Egal_Sans_Casse(mots.Cellule(k, 1), site))
+            m.noms.push_back(mots.Cellule(k, 0));
+    for (const char* nom : Resumes)
+        m.noms.push_back(QByteArrayView(nom));
+    m.ids.resize(m.noms.size());
+    m.preneur.assign(static_cast<size_t>(index.Nombre_Mots()), -1);
+    for (size_t k = 0; k < m.noms.size(); ++k) {
+        const int32_t id = index.Id_Mot(m.noms[k]);
+        m.ids[k] = id;
+        if (id >= 0 && m.preneur[static_cast<size_t>(id)] < 0)
+            m.preneur[static_cast<size_t>(id)] = static_cast<int32_t>(k);
+    }
+    return m;
+}
+
+// The site's rows from S on, each eligible row straight to its keyword, in history order.
+// Returns the rows with a date that is not a date, those of the samples aside.
+int Parcourt(const Lecteur& l, std::span<const Index_Historique::Entree> lignes, const Fenetre& f,
+             qint64 jour_fin, const Mots_Du_Site& m, std::vector<Accumulateur>& accus,
+             int reserve) {
+    int illisibles = 0;
+    auto e = std::lower_bound(
+        lignes.begin(), lignes.end(), f.S,
+        [](const Index_Historique::Entree& x, int ligne) { return x.ligne < ligne; });
+    int ligne_label = -1;
+    int32_t jour_label = Index_Historique::Illisible;
+    QByteArray label;
+    for (; e != lignes.end(); ++e) {
+        const int32_t jour = e->jour;
+        if (jour < 0) {
+            if (jour == Index_Historique::Illisible &&
+                !std::binary_search(f.illisibles_echantillon.begin(),
+                                    f.illisibles_echantillon.end(), e->ligne))
+                ++illisibles;
+            continue;
+        }
+        if (jour > jour_fin)
+            continue;
+        // Rows of a day are contiguous: a label is made once per run of rows.
+        if (jour != jour_label || !l.meme_date(e->ligne, ligne_label)) {
+            jour_label = jour;
+            ligne_label = e->ligne;
+            label = Etiquette(l.h.Cellule(e->ligne, H_Date));
+        }
+        const int32_t k = m.preneur[static_cast<size_t>(e->mot)];
+        if (k >= 0)
+            accus[static_cast<size_t>(k)].ligne(*e, l, label, reserve);
+    }
+    return illisibles;
+}
+
+// Points a keyword may get: one per day of the window.
+int Reserve_Points(const Recherche& h, int S, QDate fin) {
+    if (const QDate d0 = Lit_Date(h.Cellule(S, H_Date)); d0.isValid() && d0 <= fin)
+        return static_cast<int>(std::clamp<qint64>(d0.daysTo(fin) + 1, 1, 4096));
+    return 16;
+}
+
+// D. Evolution
+qint64 Evolution(const Accumulateur& a) {
+    const size_t M = a.points.size();
+    const qint64 dernier = a.points[M - 1].position;
+    if (dernier > 1000 && !a.A)
+        return 0;
+    if (M >= 2) {
+        const qint64 avant = a.points[M - 2].position;
+        if (!a.A && avant > 1000)
+            return Evolution_Inconnue;
+        return avant - dernier;
+    }
+    return Evolution_Inconnue;
+}
+
+// The key of Liste_Url: the address case-folded. Plain ASCII folds byte by byte.
+QByteArray Cle_Url(const QByteArray& url) {
+    QByteArray cle(url.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < url.size(); ++i) {
+        const char c = url[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Vers_Unicode(url).toCaseFolded().toUtf8();
+        cle[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    return cle;
+}
+
+// E. for the grid: the row of one keyword, and its address's number in Liste_Url.
+struct Numeros_Url {
+    std::unordered_map<QByteArray, int> par_cle;
+    std::vector<int> par_id; // by address id, -1 until its number is known
+};
+
+Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l,
+                     Numeros_Url& numeros, QByteArrayList& urls) {
+    Ligne_Stat ligne;
+    ligne[Stat_Mot] = s.nom;
+    ligne[Stat_Position] = Nombre(s.courant);
+    ligne[Stat_Evolution] = Nombre(s.evolution);
+    ligne[Stat_Meilleur] = Nombre(a.B);
+    ligne[Stat_Numero] = Nombre(s.carte);
+    ligne[Stat_Url_Google] = l.h.Cellule(a.ligne_google, H_Requete).toByteArray();
+    ligne[Stat_Resultats] = l.h.Cellule(a.ligne_R, H_Nb_Resultats).toByteArray();
+    if (a.U != Index_Historique::Sans_Url) {
+        const QByteArray& url = l.index.Url(a.U);
+        ligne[Stat_Url] = url;
+        int& numero = numeros.par_id[static_cast<size_t>(a.U)];
+        if (numero < 0) {
+            auto [pos, nouveau] = numeros.par_cle.try_emplace(Cle_Url(url), urls.size());
+            if (nouveau)
+                urls.append(url);
+            numero = pos->second;
+        }
+        ligne[Stat_Num_Url] = Nombre(numero);
+    }
+    // A best never reached has no date and is never a record.
+    ligne[Stat_Record] = Nombre(a.ligne_DB >= 0 && l.date_finale(a.ligne_DB, a.jour_DB));
+    ligne[Stat_Url_Precedente] = l.index.Url(a.url_precedente);
+    ligne[Stat_Parite_Url] = Nombre(a.parite);
+    return ligne;
+}
+
+// E. The card of a keyword with points, and its grid or aggregate row.
+void Resultat_Mot(Accumulateur& a, const QByteArray& nom, int carte, const Lecteur& l,
+                  Numeros_Url& numeros, Resultat_Stats& r) {
+    Serie_Mot s;
+    const qint64 evolution = Evolution(a);
+    const qint64 dernier = a.points.back().position;
+    s.nom = nom;
+    s.indice_resume = Indice_Resume(nom);
+    s.carte = carte;
+    s.courant = static_cast<int>(dernier);
+    s.meilleur = static_cast<int>(a.B);
+    s.moyenne = a.N == 0 ? 0 : a.P / a.N;
+    s.pire = a.Q == 0 ? 1000 : a.Q;
+    s.tendance = evolution < 0 ? -1 : (evolution > 0 ? 1 : 0);
+    s.evolution = evolution;
+    s.parite = a.parite;
+    if (!a.A) {
+        r.Tableau_Stats.push_back(Ligne_Mot(a, s, l, numeros, r.Liste_Url));
+    } else {
+        // J.1: the aggregates count for the card indexes but the grid never shows them.
+        r.Tableau_Agregats[static_cast<size_t>(s.indice_resume)] = {
+            s.nom, Nombre(dernier), Nombre(evolution), Nombre(a.B), Nombre(carte)};
+    }
+    s.points = std::move(a.points);
+    s.textes = std::move(a.textes);
+    r.Series.push_back(std::move(s));
+}
 
 } // namespace
 
@@ -199,175 +433,35 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
         r.Interrompu = true;
         return r;
     }
-
-    // B. The window: sampling every tenth row finds the first day inside the interval. The
-    // index holds the day of each sample (QDate compares Julian days, invalid dates too).
     const Index_Historique& index = historique.Index();
-    const qint64 jour_debut = debut.toJulianDay();
-    const qint64 jour_fin = fin.toJulianDay();
-    std::vector<int> illisibles_echantillon;
-    int S = 0;
-    if (n > 100) {
-        const std::vector<int32_t>& jours = index.Echantillons();
-        for (size_t k = 0; k < jours.size(); ++k) {
-            const int32_t d = jours[k];
-            if (d == Index_Historique::Sans_Mot)
-                continue;
-            if (d == Index_Historique::Illisible) {
-                illisibles_echantillon.push_back(static_cast<int>(k) * 10);
-                continue;
-            }
-            if (jour_debut <= d && d <= jour_fin) {
-                S = static_cast<int>(k) * 10 - 10;
-                break;
-            }
-        }
-    }
-    S = std::max(S, 0);
-    r.Dates_Illisibles = static_cast<int>(illisibles_echantillon.size());
-
-    // The keywords of the site in table order, then the five pseudo keyword rows that the
-    // computation appends for itself. Each row of the history serves at most one keyword:
-    // the first keyword row of a name takes every row of that name, later ones get none.
-    std::vector<QByteArrayView> liste_mots;
-    for (int k = 0; k < mots.Nombre(); ++k)
-        if (Egal_Sans_Casse(mots.Cellule(k, 1), site))
-            liste_mots.push_back(mots.Cellule(k, 0));
-    for (const char* nom : Resumes)
-        liste_mots.push_back(QByteArrayView(nom));
-    std::vector<Accumulateur> accus(liste_mots.size());
-    std::unordered_map<QByteArrayView, int, Hache_Vue> preneur;
-    preneur.reserve(liste_mots.size() * 2);
-    for (size_t k = 0; k < liste_mots.size(); ++k) {
-        preneur.try_emplace(liste_mots[k], static_cast<int>(k));
-        const int q = Indice_Resume(liste_mots[k]);
+    const QByteArrayView date_derniere = historique.Cellule(n - 1, H_Date);
+    const QDate derniere = Lit_Date(date_derniere);
+    const Lecteur l{historique, index, index.Dates_Atypiques(), date_derniere,
+                    derniere.isValid() ? static_cast<int32_t>(derniere.toJulianDay()) : -1};
+    const Fenetre f = Debut_Fenetre(index, n, debut.toJulianDay(), fin.toJulianDay());
+    const Mots_Du_Site m = Liste_Mots(mots, site, index);
+    std::vector<Accumulateur> accus(m.noms.size());
+    for (size_t k = 0; k < m.noms.size(); ++k) {
+        const int q = Indice_Resume(m.noms[k]);
         accus[k].A = q >= 0;
         accus[k].E = q >= 0 && Resume_Evolution(q);
     }
+    r.Dates_Illisibles = static_cast<int>(f.illisibles_echantillon.size()) +
+                         Parcourt(l, index.Lignes(site), f, fin.toJulianDay(), m, accus,
+                                  Reserve_Points(historique, f.S, fin));
 
-    // Points a keyword may get: one per day of the window.
-    int reserve = 16;
-    if (const QDate d0 = Lit_Date(historique.Cellule(S, H_Date)); d0.isValid() && d0 <= fin)
-        reserve = static_cast<int>(std::clamp<qint64>(d0.daysTo(fin) + 1, 1, 4096));
-    // The taker of the name at each place of the list.
-    std::vector<int> preneur_de(liste_mots.size());
-    for (size_t k = 0; k < liste_mots.size(); ++k)
-        preneur_de[k] = preneur.find(liste_mots[k])->second;
-
-    // The site's rows from S on, each eligible row straight to its keyword, in history order.
-    {
-        const std::span<const Index_Historique::Entree> lignes = index.Lignes(site);
-        auto e = std::lower_bound(
-            lignes.begin(), lignes.end(), S,
-            [](const Index_Historique::Entree& x, int ligne) { return x.ligne < ligne; });
-        QByteArrayView date_lue;
-        bool date_connue = false;
-        QByteArray label;
-        // A search run stores a site's keywords in table order: try the next one first.
-        size_t devine = liste_mots.size();
-        for (; e != lignes.end(); ++e) {
-            const int32_t jour = e->jour;
-            if (jour < 0) {
-                if (jour == Index_Historique::Illisible &&
-                    !std::binary_search(illisibles_echantillon.begin(),
-                                        illisibles_echantillon.end(), e->ligne))
-                    ++r.Dates_Illisibles;
-                continue;
-            }
-            if (jour > jour_fin)
-                continue;
-            const TableauAnsiString::Cellules_Rangee c = historique.Cellules(e->ligne);
-            const QByteArrayView date = c[H_Date];
-            if (!date_connue || !Egal_Octets(date, date_lue)) {
-                // Rows of a day are contiguous: a label is made once per run of rows.
-                date_lue = date;
-                date_connue = true;
-                label = Etiquette(date);
-            }
-            const QByteArrayView mot = c[H_MotClef];
-            int k;
-            if (devine + 1 < liste_mots.size() && Egal_Octets(liste_mots[devine + 1], mot)) {
-                ++devine;
-                k = preneur_de[devine];
-            } else {
-                const auto it = preneur.find(mot);
-                if (it == preneur.end())
-                    continue;
-                k = it->second;
-                devine = static_cast<size_t>(k);
-            }
-            accus[static_cast<size_t>(k)].ligne(c, jour, date, label, reserve);
-        }
-    }
-
-    const QByteArrayView date_derniere = historique.Cellule(n - 1, H_Date);
-    std::unordered_map<QByteArray, int> index_url; // keyed by case-folded URL
+    Numeros_Url numeros;
+    numeros.par_id.assign(index.Nombre_Urls(), -1);
+    r.Series.reserve(accus.size());
+    r.Tableau_Stats.reserve(accus.size());
     int cartes = 0;
     for (size_t k = 0; k < accus.size(); ++k) {
-        Accumulateur& a = accus[k];
-        const int M = static_cast<int>(a.points.size());
-        if (M == 0)
-            continue; // no point in the window: no row, no card, no index
-        a.s.points = std::move(a.points);
-        a.s.textes = std::move(a.textes);
-        const int q = Indice_Resume(liste_mots[k]);
+        // No point in the window: no row, no card, no index. A keyword with points has rows,
+        // so its name is the index's.
+        if (accus[k].points.empty())
+            continue;
         // Cards (keywords and aggregates alike) give the graph indexes.
-        const int carte = cartes++;
-        Serie_Mot& s = a.s;
-        s.nom = liste_mots[k].toByteArray();
-        s.indice_resume = q;
-
-        // D. Evolution
-        const qint64 dernier = s.points[static_cast<size_t>(M - 1)].position;
-        qint64 evolution;
-        if (dernier > 1000 && !a.A)
-            evolution = 0;
-        else if (M >= 2) {
-            const qint64 avant = s.points[static_cast<size_t>(M - 2)].position;
-            evolution = avant - dernier;
-            if (!a.A && avant > 1000)
-                evolution = Evolution_Inconnue;
-        } else
-            evolution = Evolution_Inconnue;
-
-        // E. Results
-        s.carte = carte;
-        s.courant = static_cast<int>(dernier);
-        s.meilleur = static_cast<int>(a.B);
-        s.moyenne = a.N == 0 ? 0 : a.P / a.N;
-        s.pire = a.Q == 0 ? 1000 : a.Q;
-        s.tendance = evolution < 0 ? -1 : (evolution > 0 ? 1 : 0);
-        s.evolution = evolution;
-        s.parite = a.parite;
-
-        if (!a.A) {
-            Ligne_Stat l;
-            l[Stat_Mot] = s.nom;
-            l[Stat_Position] = Nombre(dernier);
-            l[Stat_Evolution] = Nombre(evolution);
-            l[Stat_Meilleur] = Nombre(a.B);
-            l[Stat_Numero] = Nombre(carte);
-            l[Stat_Url_Google] = a.url_google.toByteArray();
-            l[Stat_Resultats] = a.R.toByteArray();
-            l[Stat_Url] = a.U.toByteArray();
-            if (!a.U.isEmpty()) {
-                QByteArray cle = Vers_Unicode(a.U).toCaseFolded().toUtf8();
-                auto [pos, nouveau] = index_url.try_emplace(std::move(cle), r.Liste_Url.size());
-                if (nouveau)
-                    r.Liste_Url.append(l[Stat_Url]);
-                l[Stat_Num_Url] = Nombre(pos->second);
-            }
-            // A best never reached has no date and is never a record.
-            l[Stat_Record] = !a.DB.isEmpty() && a.DB == date_derniere ? "1" : "0";
-            l[Stat_Url_Precedente] = a.url_precedente.toByteArray();
-            l[Stat_Parite_Url] = Nombre(a.parite);
-            r.Tableau_Stats.push_back(std::move(l));
-        } else {
-            // J.1: the aggregates count for the card indexes but the grid never shows them.
-            r.Tableau_Agregats[static_cast<size_t>(q)] = {s.nom, Nombre(dernier), Nombre(evolution),
-                                                          Nombre(a.B), Nombre(carte)};
-        }
-        r.Series.push_back(std::move(s));
+        Resultat_Mot(accus[k], index.Mot(m.ids[k]), cartes++, l, numeros, r);
     }
     r.Nombre_Lignes = static_cast<int>(r.Tableau_Stats.size());
     return r;

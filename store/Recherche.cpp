@@ -50,8 +50,8 @@ void Recherche::Lignes_Ajoutees(int /*premiere*/) {
 }
 
 void Recherche::Ligne_Changee(int ligne, int colonne) {
-    if (!index_a_refaire_ &&
-        (colonne < 0 || colonne == H_Date || colonne == H_MotClef || colonne == H_Site))
+    if (!index_a_refaire_ && colonne != H_Requete && colonne != H_Nb_Resultats &&
+        colonne <= H_Visites)
         index_.Change(*this, ligne);
 }
 
@@ -235,89 +235,116 @@ bool fichier_sur(const TableauAnsiString& t, const char* nom, const QString& dos
 
 } // namespace
 
-Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& sites) {
-    Bilan_Optimise b;
-    QString dossier;
-    for (const QString* f :
-         std::initializer_list<const QString*>{&Fichier, &mots.Fichier, &sites.Fichier})
-        if (dossier.isEmpty() && !f->isEmpty())
-            dossier = QFileInfo(*f).absolutePath() + QLatin1Char('/');
+namespace {
 
+// The folder of the data files, from whichever of the three tables knows its file.
+QString Dossier_Des(const Recherche& h, const C_MotClef& mots, const C_URL& sites) {
+    for (const QString* f :
+         std::initializer_list<const QString*>{&h.Fichier, &mots.Fichier, &sites.Fichier})
+        if (!f->isEmpty())
+            return QFileInfo(*f).absolutePath() + QLatin1Char('/');
+    return {};
+}
+
+// Whether the clean-up may run: the files it trusts are there and readable, and the backup
+// copies are made. Sets the refusal otherwise.
+bool Optimise_Permis(const Recherche& h, const C_MotClef& mots, const C_URL& sites,
+                     Recherche::Bilan_Optimise& b) {
+    const QString dossier = Dossier_Des(h, mots, sites);
     // A missing sites or keywords file would make every record an orphan: a clean-up then
     // would empty the history instead of tidying it.
-    const int records = lignes_vivantes(*this);
+    const int records = lignes_vivantes(h);
     if ((records > 0 || lignes_vivantes(mots) > 0) &&
         !fichier_sur(sites, Fichiers_Donnees::Sites, dossier, b))
-        return b;
+        return false;
     if (records > 0 && !fichier_sur(mots, Fichiers_Donnees::Mots, dossier, b))
-        return b;
+        return false;
+    if (dossier.isEmpty())
+        return true;
+    try {
+        Recherche::Sauvegarde(dossier);
+    } catch (const ErreurFichier& e) {
+        b.refus = Recherche::Refus_Optimise::Copie_Impossible;
+        b.fichier = e.Fichier;
+        b.cause = e.Message;
+        return false;
+    }
+    return true;
+}
 
-    if (!dossier.isEmpty()) {
-        try {
-            Sauvegarde(dossier);
-        } catch (const ErreurFichier& e) {
-            b.refus = Refus_Optimise::Copie_Impossible;
-            b.fichier = e.Fichier;
-            b.cause = e.Message;
-            return b;
+// The records of keywords that no longer exist.
+void Efface_Sans_Mot(Recherche& h, const C_MotClef& mots, Recherche::Bilan_Optimise& b) {
+    // A hashed set of (keyword, site) with the same case-insensitive equality as comparing
+    // each record with each keyword row.
+    std::unordered_set<Paire, Hache_Paire, Egal_Paire> paires;
+    paires.reserve(static_cast<size_t>(mots.Nombre()) * 2);
+    for (int k = 0; k < mots.Nombre(); ++k)
+        paires.insert(Paire{mots.Cellule(k, 0), mots.Cellule(k, 1)});
+    for (int i = 0; i < h.Nombre(); ++i) {
+        const QByteArrayView mot = h.Cellule(i, H_MotClef);
+        if (est_resume(mot))
+            continue;
+        if (!paires.count(Paire{mot, h.Cellule(i, H_Site)})) {
+            b.sans_mot += !h.Cellule(i, H_Date).isEmpty();
+            h.Efface_Ligne(i, 9);
         }
     }
+}
 
-    b.orphelins = mots.Supprime_Orphelins(sites);
-    // Rows change all over the table: the index is built again once, when next read.
-    index_.Vide();
-    index_a_refaire_ = true;
-
-    {
-        // A hashed set of (keyword, site) with the same case-insensitive equality as
-        // comparing each record with each keyword row.
-        std::unordered_set<Paire, Hache_Paire, Egal_Paire> paires;
-        paires.reserve(static_cast<size_t>(mots.Nombre()) * 2);
-        for (int k = 0; k < mots.Nombre(); ++k)
-            paires.insert(Paire{mots.Cellule(k, 0), mots.Cellule(k, 1)});
-        for (int i = 0; i < Nombre(); ++i) {
-            const QByteArrayView mot = Cellule(i, H_MotClef);
-            if (est_resume(mot))
-                continue;
-            if (!paires.count(Paire{mot, Cellule(i, H_Site)})) {
-                b.sans_mot += !Cellule(i, H_Date).isEmpty();
-                Efface_Ligne(i, 9);
-            }
-        }
-    }
-    Vers_Liste();
-
+// Records older than three years go; those older than three months lose their addresses.
+void Efface_Vieux(Recherche& h, Recherche::Bilan_Optimise& b) {
     const QDate aujourdhui = Horloge::Aujourdhui();
     const QDate trois_ans = aujourdhui.addDays(-1095);
     const QDate trois_mois = aujourdhui.addDays(-93);
-    for (int i = 0; i < Nombre(); ++i) {
-        const QByteArrayView cell = Cellule(i, H_Date);
+    for (int i = 0; i < h.Nombre(); ++i) {
+        const QByteArrayView cell = h.Cellule(i, H_Date);
         if (cell.isEmpty())
             continue;
         const QDate d = Lit_Date(cell);
         if (!d.isValid())
             continue;
         if (d < trois_ans) {
-            Efface_Ligne(i, 7);
+            h.Efface_Ligne(i, 7);
             ++b.vieux;
         } else if (d < trois_mois) {
-            if (!Cellule(i, H_Requete).isEmpty() || !Cellule(i, H_Url_Trouvee).isEmpty())
+            if (!h.Cellule(i, H_Requete).isEmpty() || !h.Cellule(i, H_Url_Trouvee).isEmpty())
                 ++b.allege;
-            Ecrit({}, i, H_Requete);
-            Ecrit({}, i, H_Url_Trouvee);
+            h.Ecrit({}, i, H_Requete);
+            h.Ecrit({}, i, H_Url_Trouvee);
         }
     }
-    Vers_Liste();
+}
 
-    const QByteArray jour = Date_Jour();
-    for (int i = 0; i < Nombre(); ++i) {
-        if (Egal_Sans_Casse(Cellule(i, H_Date), jour) || est_resume(Cellule(i, H_MotClef)))
+// Failed searches of past days.
+void Efface_Echecs(Recherche& h, Recherche::Bilan_Optimise& b) {
+    const QByteArray jour = TableauAnsiString::Date_Jour();
+    for (int i = 0; i < h.Nombre(); ++i) {
+        if (Egal_Sans_Casse(h.Cellule(i, H_Date), jour) || est_resume(h.Cellule(i, H_MotClef)))
             continue;
-        if (Vers_Entier(Cellule(i, H_Position), 0) > 1000) {
-            b.echecs += !Cellule(i, H_Date).isEmpty();
-            Efface_Ligne(i, 7);
+        if (Vers_Entier(h.Cellule(i, H_Position), 0) > 1000) {
+            b.echecs += !h.Cellule(i, H_Date).isEmpty();
+            h.Efface_Ligne(i, 7);
         }
     }
+}
+
+} // namespace
+
+Recherche::Bilan_Optimise Recherche::Optimise(C_MotClef& mots, const C_URL& sites) {
+    Bilan_Optimise b;
+    if (!Optimise_Permis(*this, mots, sites, b))
+        return b;
+
+    b.orphelins = mots.Supprime_Orphelins(sites);
+    // Rows change all over the table: the index is built again once, when next read.
+    index_.Vide();
+    index_a_refaire_ = true;
+
+    Efface_Sans_Mot(*this, mots, b);
+    Vers_Liste();
+    Efface_Vieux(*this, b);
+    Vers_Liste();
+    Efface_Echecs(*this, b);
     Vers_Liste();
 
     // The keyword rows of vanished sites were removed from memory: the file follows, and

@@ -330,17 +330,23 @@ void Index_Exact(const Recherche& h) {
     QSet<QByteArray> sites{""};
     for (int i = 0; i < h.Nombre(); ++i)
         sites.insert(h.Lit(i, H_Site));
-    const auto vivantes = [](std::span<const Index_Historique::Entree> l) {
-        std::vector<std::pair<int, int>> v;
-        for (const auto& e : l)
+    // Ids differ between the two: compared through the texts they stand for.
+    const auto vivantes = [](const Index_Historique& i, QByteArrayView site) {
+        std::vector<std::tuple<int, int, QByteArray, QByteArray, int, int>> v;
+        for (const auto& e : i.Lignes(site))
             if (e.jour != Index_Historique::Effacee)
-                v.emplace_back(e.ligne, e.jour);
+                v.emplace_back(e.ligne, e.jour, i.Mot(e.mot), i.Url(e.url), e.position, e.visites);
         return v;
     };
     for (const QByteArray& s : sites) {
         SCOPED_TRACE(s.toStdString());
-        EXPECT_EQ(vivantes(x.Lignes(s)), vivantes(neuf.Lignes(s)));
+        EXPECT_EQ(vivantes(x, s), vivantes(neuf, s));
     }
+    // Addresses of one class are equal without regard to case, and only they.
+    for (int32_t a = 0; a < static_cast<int32_t>(x.Nombre_Urls()); ++a)
+        for (int32_t b = 0; b < static_cast<int32_t>(x.Nombre_Urls()); ++b)
+            EXPECT_EQ(x.Classe_Url(a) == x.Classe_Url(b), Egal_Sans_Casse(x.Url(a), x.Url(b)))
+                << x.Url(a).constData() << " " << x.Url(b).constData();
 }
 
 } // namespace
@@ -387,6 +393,18 @@ TEST_F(Historique, The_site_index_follows_every_change_of_the_history) {
              h.Efface_Ligne(70, 9);
              h.Ecrit(Il_y_a(8), 70, H_Date);
              h.Ecrit("mot", 70, H_MotClef);
+         }},
+        {"positions, addresses and visits rewritten",
+         [&] {
+             h.Ecrit("http://a.fr/page", 12, H_Url_Trouvee);
+             h.Ecrit("HTTP://A.FR/Page", 15, H_Url_Trouvee);
+             h.Ecrit("http://a.fr/autre", 15, H_Url_Trouvee);
+             h.Ecrit("40000", 13, H_Position);
+             h.Ecrit(" 17 ", 14, H_Position);
+             h.Ecrit("-32768", 16, H_Position);
+             h.Ecrit("250", 17, H_Visites);
+             h.Ecrit("99999", 18, H_Visites);
+             h.Ecrit("n/a", 19, H_Visites);
          }},
         {"a row written past the end", [&] { h.Ecrit("a.fr", h.Nombre() + 3, H_Site); }},
         {"today's rows erased",
