@@ -109,7 +109,9 @@ TEST_F(Analytics_Fenetre, SevenDaysFillTheHistoryAndTheCardShowsVisits) {
     EXPECT_FALSE(droit->titleText().isEmpty());
     EXPECT_GT(droit->max(), 20);
     if (!qEnvironmentVariableIsEmpty("VANTREL_CAPTURES")) {
-        QTest::qWait(100); // the chart lays its axes out on its next event
+        // The chart lays its axes out on its next event.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         c->grab().save(qEnvironmentVariable("VANTREL_CAPTURES") +
                        QStringLiteral("/carte_visites.png"));
         f->grab().save(qEnvironmentVariable("VANTREL_CAPTURES") +

@@ -274,7 +274,8 @@ TEST_F(Cycle_Vie, CancellingTheCloseStartsAgainFromEightAndCancellingTheCommandC
     EXPECT_EQ(f->Commande->Compte, 8);
     // The program stays open and works.
     EXPECT_TRUE(f->ctx.Pret);
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(finies, 0);
 
     boites.clear();
@@ -288,7 +289,10 @@ TEST_F(Cycle_Vie, CancellingTheCloseStartsAgainFromEightAndCancellingTheCommandC
     f->Commande->Annulecmd->click();
     EXPECT_EQ(finies, 1);
     EXPECT_TRUE(f->Commande->Annule);
-    QTest::qWait(300);
+    // The command would start on the countdown's tick: stopped, nothing is left to start it.
+    EXPECT_FALSE(f->Commande->timeAnnulecmd.isActive());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(dossier + QStringLiteral("sortie.txt")));
 }
 

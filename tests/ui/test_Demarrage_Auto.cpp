@@ -110,8 +110,9 @@ TEST_F(Demarrage_Test, CountdownTestsTheNetworkEachTickThenSearchesEverySite) {
         EXPECT_NE(h.indexOf(r), -1) << r;
     EXPECT_EQ(f->StatusBar->text(), f->Recherche_Fenetre()->Controleur().Texte_Bilan);
     EXPECT_EQ(f->Icone_Plateau->Derniere_Bulle(), f->Recherche_Fenetre()->Controleur().Texte_Bilan);
-    // Without "auto close" the program stays.
-    QTest::qWait(50);
+    // Without "auto close" the program stays: the close would be posted at the run's end.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(finies, 0);
     EXPECT_TRUE(boites.empty());
 }
@@ -135,7 +136,9 @@ TEST_F(Demarrage_Test, TwentyFailedNetworkTestsStopTheCountdown) {
     ouvre_sans_surveillance(3, 10);
     ASSERT_TRUE(
         attend([&] { return statuts.size() >= 20 && !f->Demarrage->Timer_maj.isActive(); }));
-    QTest::qWait(100);
+    // The countdown stopped: what was posted before is all that can still come.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QStringList attendus;
     for (int i = 1; i <= 20; ++i)
         attendus << QStringLiteral("test connection %1/20").arg(i);

@@ -204,7 +204,8 @@ TEST_F(Navigateur_Fenetre, PopUpDansLaMemeVueEtCibleDeCadreRefusee) {
     ASSERT_TRUE(charge(QStringLiteral("http://www.google.fr/cadres.htm")));
     const int avant = static_cast<int>(demandes_pr.size());
     script(QStringLiteral("document.getElementById('y').click()"));
-    QTest::qWait(1500);
+    // The click's answer is the PageRank of the same page, asked again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return demandes_pr.size() > avant; }, 10000));
     EXPECT_EQ(requetes("/autre.htm"), 0);
     EXPECT_EQ(f->Site->CppWebBrowser1Vieuw()->url().path(), QStringLiteral("/cadres.htm"));
     // The address box and the PageRank refreshed instead.
@@ -229,11 +230,11 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
     EXPECT_EQ(applique.first().first().toInt(), 3);
     f->Site->Bascule_Overlay();
     f->Site->Bascule_Overlay();
-    QTest::qWait(500);
-    EXPECT_EQ(applique.size(), 1);
+    // The page answers scripts in order: once this one has answered, so have the switches'.
     const QString fleches =
         QStringLiteral("document.querySelectorAll('img[type=PageRank]').length");
     EXPECT_EQ(script(fleches).toInt(), 3);
+    EXPECT_EQ(applique.size(), 1);
     EXPECT_EQ(script(QStringLiteral("document.querySelectorAll('#PageRankClick').length")).toInt(),
               1);
     // The arrows come after the links, outside them: clicking one does not follow the link.
