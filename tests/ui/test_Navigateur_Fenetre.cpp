@@ -230,11 +230,11 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
     EXPECT_EQ(applique.first().first().toInt(), 3);
     f->Site->Bascule_Overlay();
     f->Site->Bascule_Overlay();
-    // The page answers scripts in order: once this one has answered, so have the switches'.
+    QTest::qWait(500);
+    EXPECT_EQ(applique.size(), 1);
     const QString fleches =
         QStringLiteral("document.querySelectorAll('img[type=PageRank]').length");
     EXPECT_EQ(script(fleches).toInt(), 3);
-    EXPECT_EQ(applique.size(), 1);
     EXPECT_EQ(script(QStringLiteral("document.querySelectorAll('#PageRankClick').length")).toInt(),
               1);
     // The arrows come after the links, outside them: clicking one does not follow the link.
