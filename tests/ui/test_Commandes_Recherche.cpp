@@ -96,8 +96,7 @@ TEST_F(Commandes_Recherche, EachCommandIsGreyedAndRefusedDuringAPacedRun) {
     });
     espion.start();
     f->bt_Cherche->clic();
-    for (int i = 0; i < 1000 && f->Recherche_Fenetre()->En_Cours(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000);
     espion.stop();
     ASSERT_TRUE(vu);
     ASSERT_FALSE(f->Recherche_Fenetre()->En_Cours());

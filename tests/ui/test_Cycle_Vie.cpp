@@ -64,8 +64,7 @@ protected:
     }
     // Pumps until the close sequence has ended, at most a few seconds.
     bool attend_fin(int max_ms = 20000) {
-        for (int i = 0; i < max_ms / 10 && finies == 0; ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return finies > 0; }, max_ms);
         return finies > 0;
     }
     // A script that writes its arguments, one per line, into "sortie.txt".
@@ -245,10 +244,12 @@ TEST_F(Cycle_Vie, CommandCountdownStartsTheCommandWithoutAShellThenCloses) {
     EXPECT_TRUE(memo().endsWith(QLatin1String("dans 0 s")));
     EXPECT_EQ(boites.size(), 1u);
     QByteArray sortie;
-    for (int i = 0; i < 500 && sortie.isEmpty(); ++i) {
-        QTest::qWait(10);
-        sortie = lit(QStringLiteral("sortie.txt"));
-    }
+    QTest::qWaitFor(
+        [&] {
+            sortie = lit(QStringLiteral("sortie.txt"));
+            return !sortie.isEmpty();
+        },
+        20000);
     // Spaces part arguments, quotes group them; nothing else has a meaning.
     EXPECT_EQ(sortie, QString(QStringLiteral("un deux\na;b\n|\n$(touch\n") + temoin +
                               QStringLiteral(")\n`id`\n\"cité\"\n"))

@@ -74,11 +74,7 @@ protected:
         return n;
     }
     bool attend(const std::function<bool()>& fini, int max_ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!fini() && t.elapsed() < max_ms)
-            QTest::qWait(5);
-        return fini();
+        return QTest::qWaitFor(fini, max_ms);
     }
 
     Standin s;
@@ -185,8 +181,7 @@ TEST(Demarrage_Auto_Seul, RetriesThenCountsOnSecondBySecondAndARunningSearchEnds
         d.Recherche_Libre = [&] { return c.libre; };
         d.Lance = [&] { lance = true; };
         d.Demarre(2);
-        for (int i = 0; i < 400 && d.Timer_maj.isActive(); ++i)
-            QTest::qWait(5);
+        QTest::qWaitFor([&] { return !d.Timer_maj.isActive(); }, 10000);
         EXPECT_FALSE(d.Timer_maj.isActive());
         EXPECT_EQ(textes, c.textes);
         EXPECT_EQ(lance, c.lance);

@@ -123,7 +123,8 @@ TEST_F(PageRank_Fenetre, PageRanksCommandFetchesEachCompetitorOnce) {
 
     if (!qEnvironmentVariableIsEmpty("VANTREL_CAPTURES")) {
         f->resize(1100, 800);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         f->grab().save(qEnvironmentVariable("VANTREL_CAPTURES") +
                        QStringLiteral("/tabconc_pageranks.png"));
         tabconc()->grab().save(qEnvironmentVariable("VANTREL_CAPTURES") +
