@@ -96,7 +96,7 @@ TEST_F(Commandes_Recherche, EachCommandIsGreyedAndRefusedDuringAPacedRun) {
     });
     espion.start();
     f->bt_Cherche->clic();
-    QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000));
     espion.stop();
     ASSERT_TRUE(vu);
     ASSERT_FALSE(f->Recherche_Fenetre()->En_Cours());

@@ -244,12 +244,12 @@ TEST_F(Cycle_Vie, CommandCountdownStartsTheCommandWithoutAShellThenCloses) {
     EXPECT_TRUE(memo().endsWith(QLatin1String("dans 0 s")));
     EXPECT_EQ(boites.size(), 1u);
     QByteArray sortie;
-    QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             sortie = lit(QStringLiteral("sortie.txt"));
             return !sortie.isEmpty();
         },
-        20000);
+        20000));
     // Spaces part arguments, quotes group them; nothing else has a meaning.
     EXPECT_EQ(sortie, QString(QStringLiteral("un deux\na;b\n|\n$(touch\n") + temoin +
                               QStringLiteral(")\n`id`\n\"cité\"\n"))

@@ -181,7 +181,7 @@ TEST(Demarrage_Auto_Seul, RetriesThenCountsOnSecondBySecondAndARunningSearchEnds
         d.Recherche_Libre = [&] { return c.libre; };
         d.Lance = [&] { lance = true; };
         d.Demarre(2);
-        QTest::qWaitFor([&] { return !d.Timer_maj.isActive(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.Timer_maj.isActive(); }, 10000));
         EXPECT_FALSE(d.Timer_maj.isActive());
         EXPECT_EQ(textes, c.textes);
         EXPECT_EQ(lance, c.lance);

@@ -92,7 +92,7 @@ TEST_F(Recherche_Test, StopEndsAPacedRunAndTheWindowStaysAlive) {
     });
     espion.start();
     f->bt_Cherche->clic();
-    QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000));
     espion.stop();
     EXPECT_TRUE(vu_en_cours);
     EXPECT_GT(tics, 0);
@@ -234,7 +234,7 @@ TEST_F(Api_Fenetre_Test, ResultsSourceGroupChoosesTheApiAndItsKeyStaysHidden) {
 
     f->Choisit_Site(0);
     f->bt_Cherche->clic();
-    QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000));
     const QByteArray h = lit(QStringLiteral("positions.csv"));
     EXPECT_NE(h.indexOf("15/03/2024\t3\talpha\twww.exemple.fr\thttp://www.google.fr/search?"), -1)
         << h.constData();
@@ -247,7 +247,7 @@ TEST_F(Api_Fenetre_Test, ResultsSourceGroupChoosesTheApiAndItsKeyStaysHidden) {
     f->ctx.Historique->Efface_Jour();
     api.cle("autre");
     f->bt_Cherche->clic();
-    QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Recherche_Fenetre()->En_Cours(); }, 20000));
     ASSERT_EQ(boites.size(), 1u);
     EXPECT_EQ(boites[0].texte, QStringLiteral("API key refused by serper"));
     EXPECT_EQ(f->MotEncours->text(), QStringLiteral("API key refused by serper"));
