@@ -64,8 +64,7 @@ protected:
     }
     // Pumps until the close sequence has ended, at most a few seconds.
     bool attend_fin(int max_ms = 20000) {
-        QTest::qWaitFor([&] { return finies > 0; }, max_ms);
-        return finies > 0;
+        return QTest::qWaitFor([&] { return finies > 0; }, max_ms);
     }
     // A script that writes its arguments, one per line, into "sortie.txt".
     QString script_commande() {
