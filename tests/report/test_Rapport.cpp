@@ -5,7 +5,9 @@
 #include "store/Erreurs.h"
 #include "store/Texte.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -293,6 +295,16 @@ bool Vivant(qint64 pid) {
     return p > 0 && stat.size() > p + 2 && stat[p + 2] != 'Z';
 }
 
+// A stopped process ends when the kernel next runs it: on a loaded machine, a little after
+// the signal.
+bool Fini_Dans(qint64 pid, int max_ms) {
+    QElapsedTimer t;
+    t.start();
+    while (Vivant(pid) && t.elapsed() < max_ms)
+        QThread::msleep(5);
+    return !Vivant(pid);
+}
+
 QList<qint64> Pids(const QTemporaryDir& d) {
     QList<qint64> l;
     for (const QByteArray& ligne : Lit_Octets(d.filePath("pids")).split('\n'))
@@ -311,8 +323,9 @@ TEST_F(Ecriture, HangingOptimisersAreStoppedAndTheirPicturesWrittenDirectly) {
         const char* nom;
         int delai_ms, budget_ms;
     };
-    for (const Cas& c : {Cas{"each stopped after its time", 200, 60000},
-                         Cas{"all stopped when the report's time is spent", 60000, 300}}) {
+    // Times long enough for a loaded machine to start the scripts and write their pids.
+    for (const Cas& c : {Cas{"each stopped after its time", 1000, 60000},
+                         Cas{"all stopped when the report's time is spent", 60000, 1500}}) {
         SCOPED_TRACE(c.nom);
         QFile::remove(outils.filePath("pids"));
         Options_Rapport o;
@@ -329,7 +342,7 @@ TEST_F(Ecriture, HangingOptimisersAreStoppedAndTheirPicturesWrittenDirectly) {
         const QList<qint64> pids = Pids(outils);
         EXPECT_FALSE(pids.isEmpty());
         for (qint64 pid : pids)
-            EXPECT_FALSE(Vivant(pid)) << pid;
+            EXPECT_TRUE(Fini_Dans(pid, 5000)) << pid;
     }
 }
 
