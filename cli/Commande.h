@@ -129,10 +129,9 @@ bool Dossier_Present(Contexte& c);
 // What the statistics commands share (stats, report, export). Each prints its message.
 // "dd/mm/yyyy" of an option.
 bool Lit_Jour(Contexte& c, const QString& option, const QString& texte, QDate& jour);
-// The interval of --period 0-5 or --from/--to (end today when --to is absent); without
-// either, the interval saved in the settings.
-bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, const QString& a,
-                    QDate& debut, QDate& fin);
+// The interval of the command's --period 0-5 or --from/--to (end today when --to is absent);
+// without either, the interval saved in the settings.
+bool Lit_Intervalle(Contexte& c, QDate& debut, QDate& fin);
 // --site: a slot number 1..50 (its pattern; `slot` set to its row) or a pattern as typed
 // (`slot` set to -1).
 QByteArray Site_Demande(Contexte& c, const QString& site, int* slot = nullptr);

@@ -88,9 +88,6 @@ int Rapport(Contexte& c) {
         return 2;
     const QString site_arg = c.args.Valeur("--site");
     const bool tous = c.args.A("--all");
-    const QString periode = c.args.Valeur("--period");
-    const QString de = c.args.Valeur("--from");
-    const QString a = c.args.Valeur("--to");
     std::vector<int> tris;
     if (!Lit_Tris(c, tris))
         return 2;
@@ -102,7 +99,7 @@ int Rapport(Contexte& c) {
         return 2;
     QDate debut;
     QDate fin;
-    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+    if (!Lit_Intervalle(c, debut, fin))
         return 2;
 
     Dossier_Ouvert& d = c.Dossier();

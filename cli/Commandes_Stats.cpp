@@ -25,8 +25,10 @@ bool Lit_Jour(Contexte& c, const QString& option, const QString& texte, QDate& j
     return true;
 }
 
-bool Lit_Intervalle(Contexte& c, const QString& periode, const QString& de, const QString& a,
-                    QDate& debut, QDate& fin) {
+bool Lit_Intervalle(Contexte& c, QDate& debut, QDate& fin) {
+    const QString periode = c.args.Valeur("--period");
+    const QString de = c.args.Valeur("--from");
+    const QString a = c.args.Valeur("--to");
     const QDate aujourdhui = Horloge::Aujourdhui();
     fin = aujourdhui;
     if (!de.isEmpty() && !Lit_Jour(c, QStringLiteral("--from"), de, debut))
@@ -166,9 +168,6 @@ int Stats(Contexte& c) {
     if (!Applique_Today(c))
         return 2;
     const QString site_arg = c.args.Valeur("--site");
-    const QString periode = c.args.Valeur("--period");
-    const QString de = c.args.Valeur("--from");
-    const QString a = c.args.Valeur("--to");
     const bool stocke = c.args.A("--store");
     const bool grille = c.args.A("--grid");
     const bool entete = c.args.A("--header");
@@ -191,7 +190,7 @@ int Stats(Contexte& c) {
         return Code_Dossier_Occupe;
     QDate debut;
     QDate fin;
-    if (!Lit_Intervalle(c, periode, de, a, debut, fin))
+    if (!Lit_Intervalle(c, debut, fin))
         return 2;
     const QByteArray site = Site_Demande(c, site_arg);
     if (site.isEmpty())
