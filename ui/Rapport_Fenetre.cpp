@@ -9,16 +9,13 @@
 #include "store/Erreurs.h"
 #include "store/Garde.h"
 #include "store/Horloge.h"
-#include "ui/Langue_Fenetre.h"
 #include "ui/Messages.h"
-#include "ui/TForm1.h"
+#include "vues/Contexte.h"
 #include "vues/GridStat.h"
 #include "vues/Images.h"
+#include "vues/Libelles.h"
 #include "vues/Onglet_Stats.h"
 #include "vues/TPanneau.h"
-#ifdef VANTREL_NAVIGATEUR
-#include "ui/navigateur/Onglet_Site.h"
-#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,41 +49,39 @@ bool Entree_Utilisateur(QEvent::Type t) {
 
 } // namespace
 
-Rapport_Fenetre::Rapport_Fenetre(TForm1& f) : QObject(&f), f_(f) {
+Rapport_Fenetre::Rapport_Fenetre(Contexte& ctx, QWidget& fenetre, const Controles_Run& run,
+                                 Onglet_Stats& onglet, const C_URL& sites, Liens_Rapport liens)
+    : QObject(&fenetre), ctx_(ctx), fenetre_(fenetre), run_(run), onglet_(onglet), sites_(sites),
+      liens_(std::move(liens)) {
     setObjectName(QStringLiteral("Rapport_Fenetre"));
 }
 
-Rapport_Fenetre& Rapport_Fenetre::De(TForm1& f) {
-    if (!f.Fenetre_Rapport)
-        f.Fenetre_Rapport = new Rapport_Fenetre(f);
-    return *f.Fenetre_Rapport;
-}
-
-void Rapport_Fenetre::Lie(TForm1& f) {
-    Ecrit_Modele_Manquant(f.ctx.Dossier_Programme);
-    Rapport_Fenetre& r = De(f);
-    if (r.Panel13)
+void Rapport_Fenetre::Lie(QWidget* parent, TPanneau* panelRaport, QLabel* label21,
+                          Libelles& textes) {
+    Ecrit_Modele_Manquant(ctx_.Dossier_Programme);
+    if (Panel13)
         return;
-    r.Panel13 = new TPanneau({}, f.PanelMain);
-    r.Panel13->setObjectName(QStringLiteral("Panel13"));
-    r.Panel13->hide();
-    f.Textes.Bulle(r.Panel13, QStringLiteral("make report"),
-                   QStringLiteral("Créer un rapport de positionnement"));
-    connect(r.Panel13, &TPanneau::clique, &r, [&r, &f] { r.Rapport(f.Site_Choisi()); });
-    if (f.PanelRaport)
-        connect(f.PanelRaport, &TPanneau::clique, &r, [&r] { r.Clic_PanelRaport(); });
-    if (f.Label21) {
-        f.Label21->installEventFilter(&r);
-        f.Label21->setCursor(Qt::PointingHandCursor);
+    Panel13 = new TPanneau({}, parent);
+    Panel13->setObjectName(QStringLiteral("Panel13"));
+    Panel13->hide();
+    textes.Bulle(Panel13, QStringLiteral("make report"),
+                 QStringLiteral("Créer un rapport de positionnement"));
+    connect(Panel13, &TPanneau::clique, this, [this] { Rapport(liens_.Site_Choisi()); });
+    if (panelRaport)
+        connect(panelRaport, &TPanneau::clique, this, [this] { Clic_PanelRaport(); });
+    label21_ = label21;
+    if (label21_) {
+        label21_->installEventFilter(this);
+        label21_->setCursor(Qt::PointingHandCursor);
     }
 }
 
 bool Rapport_Fenetre::Rapport(int item) {
-    if (en_cours_ || f_.ctx.Fermeture)
+    if (en_cours_ || ctx_.Fermeture)
         return false;
-    if (item != f_.Site_Choisi())
-        f_.Choisit_Site(item);
-    if (f_.Onglet->Texte_Site().isEmpty())
+    if (item != liens_.Site_Choisi())
+        liens_.Choisit_Site(item);
+    if (onglet_.Texte_Site().isEmpty())
         return false;
     bool ok = false;
     QString erreur;
@@ -97,16 +92,14 @@ bool Rapport_Fenetre::Rapport(int item) {
         // and its timers run, but clicks and keys wait for the end.
         qApp->installEventFilter(this);
         const A_La_Sortie filtre([this] { qApp->removeEventFilter(this); });
-        f_.Statistiques->setCurrentWidget(f_.TabSheet1);
+        liens_.Montre_Statistiques();
         auto statut = [this](const char* cle) {
-            f_.MotEncours->setText(f_.ctx.LookupText(QString::fromLatin1(cle)));
-            f_.MotEncours->repaint();
+            run_.MotEncours->setText(ctx_.LookupText(QString::fromLatin1(cle)));
+            run_.MotEncours->repaint();
         };
         try {
-            // A site without its own Google language takes the interface language's.
-            const QString langue = f_.Langues ? f_.Langues->Langue() : f_.Langue_Distribution;
-            dernier_ = Rapport_Onglet(*f_.Onglet, f_.ctx.Dossier_Programme, f_.Sites, item, langue,
-                                      options, statut);
+            dernier_ = Rapport_Onglet(onglet_, ctx_.Dossier_Programme, sites_, item,
+                                      liens_.Langue(), options, statut);
             ok = true;
         } catch (const ErreurFichier& e) {
             erreur = e.texte();
@@ -115,66 +108,68 @@ bool Rapport_Fenetre::Rapport(int item) {
     if (Panel13)
         Panel13->setBiseau(TPanneau::Biseau::Releve);
     if (!ok) {
-        const QString t = f_.ctx.LookupText(QStringLiteral("report failed"));
-        f_.MotEncours->setText(t);
-        Messages::Montre(&f_, t + QLatin1Char('\n') + erreur, QStringLiteral("Vantrel"),
+        const QString t = ctx_.LookupText(QStringLiteral("report failed"));
+        run_.MotEncours->setText(t);
+        Messages::Montre(&fenetre_, t + QLatin1Char('\n') + erreur, QStringLiteral("Vantrel"),
                          QMessageBox::Ok, QMessageBox::Warning);
     }
     if (fermeture_demandee_)
-        QTimer::singleShot(0, &f_, [f = &f_] { f->close(); });
+        QTimer::singleShot(0, &fenetre_, [f = &fenetre_] { f->close(); });
     return ok;
 }
 
+void Rapport_Fenetre::dit(const QString& t) {
+    run_.MotEncours->setText(t);
+    run_.MotEncours->show();
+    liens_.Statut(t);
+}
+
+// Without a program to open it (no xdg-open, no browser) the user still learns where the
+// report is.
+bool Rapport_Fenetre::ouvre(const QString& chemin) {
+    if (liens_.Ouvre_Url && liens_.Ouvre_Url(QUrl::fromLocalFile(chemin)))
+        return true;
+    Messages::Montre(&fenetre_,
+                     ctx_.LookupText(QStringLiteral("cannot open report")) + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(chemin),
+                     QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
+    return false;
+}
+
 void Rapport_Fenetre::Clic_PanelRaport() {
-    const int item = f_.Site_Choisi();
-    const QByteArrayList items = f_.Sites.Elements_UrlBox();
+    const int item = liens_.Site_Choisi();
+    const QByteArrayList items = sites_.Elements_UrlBox();
     const bool tous = item > Nb_Sites && items.value(item) == "Tous";
     if (tous ? items.value(0).isEmpty() : items.value(item).isEmpty() || item >= Nb_Sites) {
         // Nothing to write: say so instead of doing nothing.
-        const QString t = f_.ctx.LookupText(QStringLiteral("report no site"));
-        f_.MotEncours->setText(t);
-        f_.MotEncours->show();
-        f_.Statut(t);
+        dit(ctx_.LookupText(QStringLiteral("report no site")));
         return;
     }
-    // Without a program to open it (no xdg-open, no browser) the user still learns where
-    // the report is.
-    const auto ouvre = [this](const QString& chemin) {
-        if (f_.Ouvre_Url && f_.Ouvre_Url(QUrl::fromLocalFile(chemin)))
-            return true;
-        Messages::Montre(&f_,
-                         f_.ctx.LookupText(QStringLiteral("cannot open report")) +
-                             QLatin1Char('\n') + QDir::toNativeSeparators(chemin),
-                         QStringLiteral("Vantrel"), QMessageBox::Ok, QMessageBox::Warning);
-        return false;
-    };
     if (tous) {
         for (int i = 0; i < Nb_Sites && !items.value(i).isEmpty(); ++i)
             Rapport(i);
-        if (!f_.Config.CheckBoxNavig)
+        if (!liens_.Ouvre_Dossier_Apres_Tous())
             return;
-        const QString dossier = f_.ctx.Dossier_Programme + QStringLiteral("report/");
+        const QString dossier = ctx_.Dossier_Programme + QStringLiteral("report/");
         ouvre(dossier);
-#ifdef VANTREL_NAVIGATEUR
         // The folder also in the Site tab, where each report is one click away.
-        if (f_.Site)
-            f_.Site->Ouvre_Lien(QUrl::fromLocalFile(dossier).toString());
-#endif
+        if (liens_.Montre_Dans_Site)
+            liens_.Montre_Dans_Site(QUrl::fromLocalFile(dossier).toString());
         return;
     }
     if (!Rapport(item))
         return;
     if (!ouvre(dernier_))
         return;
-    if (f_.ctx.OpenLink)
-        f_.ctx.OpenLink(QUrl::fromLocalFile(dernier_ + QStringLiteral("report.htm")).toString());
+    if (ctx_.OpenLink)
+        ctx_.OpenLink(QUrl::fromLocalFile(dernier_ + QStringLiteral("report.htm")).toString());
 }
 
 bool Rapport_Fenetre::eventFilter(QObject* o, QEvent* e) {
     if (en_cours_) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->window() == &f_) {
-            if (e->type() == QEvent::Close && w == &f_) {
+        if (w && w->window() == &fenetre_) {
+            if (e->type() == QEvent::Close && w == &fenetre_) {
                 fermeture_demandee_ = true;
                 e->ignore();
                 return true;
@@ -184,15 +179,11 @@ bool Rapport_Fenetre::eventFilter(QObject* o, QEvent* e) {
         }
         return false;
     }
-    if (o == f_.Label21 && e->type() == QEvent::MouseButtonRelease && Panel13) {
+    if (o == label21_ && e->type() == QEvent::MouseButtonRelease && Panel13) {
         emit Panel13->clique();
         return true;
     }
     return QObject::eventFilter(o, e);
-}
-
-void TForm1::Rapport_Site(int item) {
-    Rapport_Fenetre::De(*this).Rapport(item);
 }
 
 } // namespace vantrel

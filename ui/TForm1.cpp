@@ -34,6 +34,9 @@
 #include "vues/Onglet_Stats.h"
 #include "vues/TPanneau.h"
 #include "vues/TPie2.h"
+#ifdef VANTREL_NAVIGATEUR
+#include "ui/navigateur/Onglet_Site.h"
+#endif
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -381,9 +384,34 @@ void TForm1::marque_pret() {
     // 34.
     ctx.Pret = true;
     // 35. The report's template when missing, and the report commands.
-    Rapport_Fenetre::Lie(*this);
+    Rapports().Lie(PanelMain, PanelRaport, Label21, Textes);
     // 36. The stored interval (this computes the statistics of the selected site).
     Onglet->Choisit_Periode(Config.Periode);
+}
+
+Rapport_Fenetre& TForm1::Rapports() {
+    if (rapports_)
+        return *rapports_;
+    Liens_Rapport l;
+    l.Site_Choisi = [this] { return Site_Choisi(); };
+    l.Choisit_Site = [this](int i) { Choisit_Site(i); };
+    l.Montre_Statistiques = [this] { Statistiques->setCurrentWidget(TabSheet1); };
+    l.Langue = [this] { return Langues ? Langues->Langue() : Langue_Distribution; };
+    l.Statut = [this](const QString& t) { Statut(t); };
+    l.Ouvre_Url = [this](const QUrl& u) { return Ouvre_Url && Ouvre_Url(u); };
+    l.Ouvre_Dossier_Apres_Tous = [this] { return Config.CheckBoxNavig; };
+#ifdef VANTREL_NAVIGATEUR
+    l.Montre_Dans_Site = [this](const QString& lien) {
+        if (Site)
+            Site->Ouvre_Lien(lien);
+    };
+#endif
+    rapports_ = new Rapport_Fenetre(ctx, *this, controles_run(), *Onglet, Sites, std::move(l));
+    return *rapports_;
+}
+
+void TForm1::Rapport_Site(int item) {
+    Rapports().Rapport(item);
 }
 
 void TForm1::cree_analytics() {

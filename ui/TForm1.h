@@ -150,8 +150,8 @@ public:
     // Writes the report of a site item: Panel13's click, "Tous" and the reports after a run
     // all come here.
     void Rapport_Site(int item);
-    // The report commands (Rapport_Fenetre::De makes it at the first use).
-    Rapport_Fenetre* Fenetre_Rapport = nullptr;
+    // The report commands (made at the first use).
+    Rapport_Fenetre& Rapports();
 
     // The tray icon, the unattended start's countdown and the after-search command.
     Plateau* Icone_Plateau = nullptr;
@@ -266,6 +266,7 @@ private:
     bool cadre_mesure_ = false;
     std::unique_ptr<Fenetre_Recherche> recherche_;
     std::unique_ptr<Fenetre_Analytics> analytics_;
+    Rapport_Fenetre* rapports_ = nullptr;
     bool recherche_en_cours_ = false;
     bool peinte_ = false;
     // A close asked from inside a run's wait happens once the run has ended.

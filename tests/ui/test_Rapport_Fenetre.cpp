@@ -73,7 +73,7 @@ protected:
         };
     }
     QString rapport() const { return dossier + QStringLiteral("report/abc_def_1/"); }
-    Rapport_Fenetre& r() { return Rapport_Fenetre::De(*f); }
+    Rapport_Fenetre& r() { return f->Rapports(); }
     std::vector<QUrl> ouverts;
 };
 
