@@ -1,4 +1,5 @@
 // vantrel-cli's analytics commands as a subprocess, against the stand-in's analytics service.
+#include "Attente.h"
 #include "Dossier_Cli.h"
 #include "Standin_Analytics.h"
 #include "store/Recherche.h"
@@ -237,13 +238,11 @@ TEST_F(Cli_Analytics, SignalCutsATricklingRequest) {
         p.setProcessEnvironment(d.environnement());
         p.start(QStringLiteral(VANTREL_CLI),
                 {"--dir", d.chemin(), "analytics", "--days", "7", "--today", "15/06/2024"});
-        QElapsedTimer t;
-        t.start();
-        while (ga.donnees().empty() && t.elapsed() < 20000)
-            QThread::msleep(10);
+        ASSERT_TRUE(Attend_Que([&] { return !ga.donnees().empty(); }, 20000));
         ASSERT_EQ(ga.donnees().size(), 1u);
         ::kill(static_cast<pid_t>(p.processId()), sig);
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         ASSERT_TRUE(p.waitForFinished(15000));
         EXPECT_LT(t.elapsed(), 10000);
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

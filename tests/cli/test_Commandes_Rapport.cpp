@@ -1,4 +1,5 @@
 // vantrel-cli report and export, run as a subprocess on temporary program folders.
+#include "Attente.h"
 #include "Donnees_Rapport.h"
 #include "Dossier_Cli.h"
 
@@ -235,8 +236,6 @@ TEST_F(Cli_Rapport, SigtermEndsTheOptimisersWithTheCommand) {
     p.start(QStringLiteral(VANTREL_CLI),
             {"--dir", d.chemin(), "report", "--site", "1", "--today", "09/03/2026"});
     ASSERT_TRUE(p.waitForStarted());
-    QElapsedTimer t;
-    t.start();
     auto lus = [&] {
         QList<qint64> l;
         QFile f(pids);
@@ -246,9 +245,7 @@ TEST_F(Cli_Rapport, SigtermEndsTheOptimisersWithTheCommand) {
                     l << x.toLongLong();
         return l;
     };
-    while (lus().size() < 2 && t.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_GE(lus().size(), 2);
+    ASSERT_TRUE(Attend_Que([&] { return lus().size() >= 2; }, 20000));
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal";
@@ -260,11 +257,7 @@ TEST_F(Cli_Rapport, SigtermEndsTheOptimisersWithTheCommand) {
         return s.isEmpty() || (fin > 0 && s.mid(fin + 2, 1) == "Z");
     };
     for (qint64 pid : lus()) {
-        QElapsedTimer attente;
-        attente.start();
-        while (!fini(pid) && attente.elapsed() < 5000)
-            QThread::msleep(20);
-        EXPECT_TRUE(fini(pid)) << pid << " still runs";
+        EXPECT_TRUE(Attend_Que([&] { return fini(pid); }, 5000)) << pid << " still runs";
     }
 }
 

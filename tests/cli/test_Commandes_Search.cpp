@@ -1,4 +1,5 @@
 // vantrel-cli's search commands as a subprocess, on program folders and saved pages.
+#include "Attente.h"
 #include "Garde_Horloge.h"
 #include "Standin.h"
 #include "app/C_Config_avance.h"
@@ -144,11 +145,7 @@ TEST_F(Cli, CtrlCAgitCommeStop) {
     QProcess* p =
         demarre_cli({QStringLiteral("--dir"), d, QStringLiteral("search"), QStringLiteral("--all"),
                      QStringLiteral("--today"), QStringLiteral("14/03/2026")});
-    QElapsedTimer t;
-    t.start();
-    while (standin.recherches().empty() && t.elapsed() < 20000)
-        QThread::msleep(10);
-    ASSERT_FALSE(standin.recherches().empty());
+    ASSERT_TRUE(Attend_Que([&] { return !standin.recherches().empty(); }, 20000));
     ::kill(static_cast<pid_t>(p->processId()), SIGINT);
     const Sortie s = fin(p);
     EXPECT_EQ(s.code, 130) << s.err.toStdString();
@@ -172,10 +169,7 @@ TEST_F(Cli, SignalDeFinGardeLesLignesDejaCherchees) {
         QProcess* p = demarre_cli({QStringLiteral("--dir"), d, QStringLiteral("search"),
                                    QStringLiteral("--site"), QStringLiteral("1"),
                                    QStringLiteral("--today"), QStringLiteral("14/03/2026")});
-        QElapsedTimer t;
-        t.start();
-        while (standin.recherches().size() < 2 && t.elapsed() < 20000)
-            QThread::msleep(10);
+        ASSERT_TRUE(Attend_Que([&] { return standin.recherches().size() >= 2; }, 20000));
         ASSERT_EQ(standin.recherches().size(), 2u);
         ::kill(static_cast<pid_t>(p->processId()), sig);
         const Sortie s = fin(p);

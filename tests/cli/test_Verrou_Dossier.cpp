@@ -1,5 +1,6 @@
 // One writer at a time per program folder: vantrel-cli's writers against a folder held by
 // another program, a lock left by a killed process, and two searches started together.
+#include "Attente.h"
 #include "Dossier_Cli.h"
 #include "Standin.h"
 #include "platform/Verrou_Dossier.h"
@@ -96,11 +97,7 @@ TEST_F(Verrou, LeVerrouDUnProcessusTueEstRepris) {
     p.setProcessEnvironment(dossier.environnement());
     p.start(QStringLiteral(VANTREL_CLI), {QStringLiteral("--dir"), dossier.chemin(),
                                           QStringLiteral("search"), QStringLiteral("--all")});
-    QElapsedTimer t;
-    t.start();
-    while (standin.recherches().empty() && t.elapsed() < 20000)
-        QThread::msleep(10);
-    ASSERT_FALSE(standin.recherches().empty());
+    ASSERT_TRUE(Attend_Que([&] { return !standin.recherches().empty(); }, 20000));
     ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
     p.waitForFinished();
     ASSERT_TRUE(dossier.Existe(QString::fromLatin1(Verrou_Dossier::Nom_Fichier)));
@@ -183,11 +180,7 @@ TEST_F(Verrou, DeuxRecherchesEnMemeTempsLaSecondeRefuseeLaPremiereComplete) {
                    {QStringLiteral("--dir"), dossier.chemin(), QStringLiteral("search"),
                     QStringLiteral("--all")});
     ASSERT_TRUE(premiere.waitForStarted());
-    QElapsedTimer t;
-    t.start();
-    while (standin.recherches().empty() && t.elapsed() < 20000)
-        QThread::msleep(10);
-    ASSERT_FALSE(standin.recherches().empty());
+    ASSERT_TRUE(Attend_Que([&] { return !standin.recherches().empty(); }, 20000));
 
     const Resultat_Cli seconde = dossier.Lance({QStringLiteral("search"), QStringLiteral("--all")});
     EXPECT_EQ(seconde.code, 4);

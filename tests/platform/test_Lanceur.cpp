@@ -1,4 +1,5 @@
 // The after-search command: started without a shell, file names quoted as one argument.
+#include "Attente.h"
 #include "platform/Lanceur.h"
 
 #include <QDeadlineTimer>
@@ -48,9 +49,7 @@ TEST(Lanceur, ArgumentsReachTheProgramAsWrittenWithoutAShell) {
     ASSERT_EQ(Lance_Commande(ligne), QString());
     // The program runs on its own: its output file appears when it is done.
     QFile sortie(dossier + QStringLiteral("sortie.txt"));
-    const QDeadlineTimer limite(10000);
-    while (!sortie.exists() && !limite.hasExpired())
-        QThread::msleep(5);
+    ASSERT_TRUE(Attend_Que([&] { return sortie.exists(); }, 10000));
     ASSERT_TRUE(sortie.open(QIODevice::ReadOnly));
     EXPECT_EQ(sortie.readAll(), QString(QStringLiteral("un deux\na;b\n|\n$(touch\n") + temoin +
                                         QStringLiteral(")\n`id`\n\"cité\"\n"))

@@ -1,3 +1,4 @@
+#include "Attente.h"
 #include "Fichiers_Rapport.h"
 #include "report/Modele_Rapport.h"
 #include "report/Rapport.h"
@@ -298,11 +299,7 @@ bool Vivant(qint64 pid) {
 // A stopped process ends when the kernel next runs it: on a loaded machine, a little after
 // the signal.
 bool Fini_Dans(qint64 pid, int max_ms) {
-    QElapsedTimer t;
-    t.start();
-    while (Vivant(pid) && t.elapsed() < max_ms)
-        QThread::msleep(5);
-    return !Vivant(pid);
+    return Attend_Que([pid] { return !Vivant(pid); }, max_ms);
 }
 
 QList<qint64> Pids(const QTemporaryDir& d) {

@@ -1,5 +1,6 @@
 // The program itself on an empty folder: the language of a first start, and the end of the
 // session (SIGTERM, SIGHUP) running the close sequence's saves.
+#include "Attente.h"
 #include "Standin.h"
 #include "store/TableauAnsiString.h"
 
@@ -53,11 +54,8 @@ protected:
         p.setProcessEnvironment(e);
         p.start(QStringLiteral(VANTREL_PROGRAMME), QStringList());
         ASSERT_TRUE(p.waitForStarted());
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(dossier + QStringLiteral("lang/english.csv")) && t.elapsed() < 30000)
-            QThread::msleep(20);
-        ASSERT_TRUE(QFile::exists(dossier + QStringLiteral("lang/english.csv")));
+        ASSERT_TRUE(Attend_Que(
+            [&] { return QFile::exists(dossier + QStringLiteral("lang/english.csv")); }, 30000));
         ::kill(static_cast<pid_t>(p.processId()), signal);
         const bool fini = p.waitForFinished(30000);
         if (!fini)

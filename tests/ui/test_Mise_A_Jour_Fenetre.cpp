@@ -1,5 +1,6 @@
 // The self-update and the usage ping as the window runs them at start-up, and the program
 // itself updating a portable copy against the stand-in's update server.
+#include "Attente.h"
 #include "Fenetre_Test.h"
 #include "Standin_Update.h"
 #include "ui/Mise_A_Jour_Fenetre.h"
@@ -121,16 +122,7 @@ protected:
         QFile f(dossier + nom);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static bool attend(const std::function<bool()>& fini, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!fini()) {
-            if (t.elapsed() > ms)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
+    static bool attend(const std::function<bool()>& fini, int ms) { return Attend_Que(fini, ms); }
     QTemporaryDir dir;
     QTemporaryDir config;
     QString dossier;
