@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace vantrel;
@@ -230,11 +231,12 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
     EXPECT_EQ(applique.first().first().toInt(), 3);
     f->Site->Bascule_Overlay();
     f->Site->Bascule_Overlay();
-    QTest::qWait(500);
-    EXPECT_EQ(applique.size(), 1);
+    // A second overlay would have been sent to the page before this script: its answer comes
+    // first.
     const QString fleches =
         QStringLiteral("document.querySelectorAll('img[type=PageRank]').length");
     EXPECT_EQ(script(fleches).toInt(), 3);
+    EXPECT_EQ(applique.size(), 1);
     EXPECT_EQ(script(QStringLiteral("document.querySelectorAll('#PageRankClick').length")).toInt(),
               1);
     // The arrows come after the links, outside them: clicking one does not follow the link.
@@ -242,6 +244,11 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
         script(QStringLiteral("document.getElementById('1').previousSibling.href")).toString(),
         QStringLiteral("http://www.lien-1.test/"));
 
+    // The arrows' pictures change the page's layout as they arrive: measured once they are in.
+    const QString images_chargees =
+        QStringLiteral("Array.from(document.images).every(function(i){return i.complete && "
+                       "i.naturalWidth > 0;})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script(images_chargees).toBool(); }, 10000));
     // The pointer passes over arrow 1 and clicks.
     const QVariantList r =
         script(QStringLiteral("(function(){var b=document.getElementById('1')"
@@ -266,9 +273,6 @@ TEST_F(Navigateur_Fenetre, OverlayAjouteUneFoisEtFlecheRemplaceeParLeCliquer) {
     EXPECT_TRUE(script(QStringLiteral("document.querySelector('img[src$=\"/stat/pr4.gif\"]') "
                                       "!== null"))
                     .toBool());
-    const QString images_chargees =
-        QStringLiteral("Array.from(document.images).every(function(i){return i.complete && "
-                       "i.naturalWidth > 0;})");
     EXPECT_TRUE(QTest::qWaitFor([&] { return script(images_chargees).toBool(); }, 5000));
     capture(f.get(), "overlay");
 }
@@ -300,7 +304,19 @@ TEST_F(Navigateur_Fenetre, SessionGoogleConnexionUneFoisParNavigateurPuisDeconne
     emit f->Panel35->clique();
     EXPECT_EQ(f->Statistiques->currentWidget(), f->TabSheet3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requetes("/ServiceLoginAuth", "POST") >= 2; }, 20000));
-    QTest::qWait(1500);
+    // Both browsers on the page that answers the sign-in (at the sign-in address too), and
+    // whatever their load hooks sent to it run: a third sign-in would have been sent by then.
+    QWebEnginePage* cachee = f->Session->Browser_I_Ggoogle();
+    QWebEnginePage* site = f->Site->CppWebBrowser1Vieuw()->page();
+    const QString repondu = QStringLiteral("Signed in");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cachee->title() == repondu && site->title() == repondu; }, 20000));
+    for (QWebEnginePage* p : {cachee, site}) {
+        bool passe = false;
+        p->runJavaScript(QStringLiteral("1"), QWebEngineScript::ApplicationWorld,
+                         [&](const QVariant&) { passe = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passe; }, 10000));
+    }
     // Once by the hidden browser, once by the Site tab's: never again on the page that follows.
     EXPECT_EQ(requetes("/ServiceLoginAuth", "POST"), 2);
     for (const Vue_Requete& q : standin().requetes()) {
