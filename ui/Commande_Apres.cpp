@@ -4,6 +4,7 @@
 #include "platform/Pompe.h"
 #include "ui/Messages.h"
 #include "vues/Contexte.h"
+#include "vues/Couleurs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ Commande_Apres::Commande_Apres(Contexte& ctx, QWidget& panneau, QWidget& fenetre
     Panel34->setLineWidth(2);
     Panel34->setAutoFillBackground(true);
     QPalette p = Panel34->palette();
-    p.setColor(QPalette::Window, QColor(255, 250, 220));
+    p.setColor(QPalette::Window, Fond_Commande_Apres);
     Panel34->setPalette(p);
     Panel34->setGeometry(392, 210, 380, 150);
     messagecmdauto = new QPlainTextEdit(Panel34);

@@ -1,6 +1,7 @@
 #include "ui/Controles.h"
 
 #include "ui/TCase.h"
+#include "vues/Couleurs.h"
 #include "vues/Libelles.h"
 #include "vues/TPanneau.h"
 
@@ -68,7 +69,7 @@ QWidget* cree_commande(G genre, QWidget* parent) {
     case G::Commande: {
         auto* p = new TPanneau(QString(), parent);
         QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, QColor(230, 234, 242));
+        pal.setColor(QPalette::Window, Fond_Commande);
         p->setPalette(pal);
         return p;
     }

@@ -190,7 +190,7 @@ void Page_Sites::habille_recherche() {
     Panel11->setFixedSize(120, 40);
     Panel11->setCouleurTexte(Bleu_Nuit);
     QPalette pal = Panel11->palette();
-    pal.setColor(QPalette::Window, QColor(215, 225, 245));
+    pal.setColor(QPalette::Window, Fond_Bouton_Sites);
     Panel11->setPalette(pal);
     Config->widget(0)->layout()->setAlignment(Panel11, Qt::AlignTop);
 }

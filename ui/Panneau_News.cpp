@@ -80,11 +80,11 @@ QPixmap image_son(bool on) {
     g.drawPath(hp);
     g.setBrush(Qt::NoBrush);
     if (on) {
-        g.setPen(QPen(QColor(0, 120, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
+        g.setPen(QPen(Vert_Son, 1.4, Qt::SolidLine, Qt::RoundCap));
         g.drawArc(QRectF(6, 5.5, 6, 7), -50 * 16, 100 * 16);
         g.drawArc(QRectF(5, 3, 10, 12), -50 * 16, 100 * 16);
     } else {
-        g.setPen(QPen(QColor(190, 0, 0), 1.6, Qt::SolidLine, Qt::RoundCap));
+        g.setPen(QPen(Rouge_Muet, 1.6, Qt::SolidLine, Qt::RoundCap));
         g.drawLine(QPointF(11.5, 6.5), QPointF(16, 11.5));
         g.drawLine(QPointF(16, 6.5), QPointF(11.5, 11.5));
     }
@@ -168,7 +168,7 @@ void Panneau_News::cree_compte() {
     {
         QPainter g(&cadran);
         g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(QPen(QColor(150, 160, 185), 1));
+        g.setPen(QPen(Bord_Cadran, 1));
         g.setBrush(Qt::white);
         g.drawEllipse(QRectF(0.5, 0.5, 15, 15));
     }

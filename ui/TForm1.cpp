@@ -522,7 +522,7 @@ void TForm1::cree_colonne_gauche() {
     f.setBold(true);
     MotEncours->setFont(f);
     MotEncours->setStyleSheet(QStringLiteral("color: rgb(0,0,79)"));
-    BtAnnul->setCouleurTexte(QColor(170, 0, 0));
+    BtAnnul->setCouleurTexte(Rouge_Annuler);
     BtAnnul->hide();
     connect(BtAnnul, &TPanneau::clique, this, [this] { BtAnnulClick(); });
     CGauge->setTextVisible(true);

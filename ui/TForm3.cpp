@@ -22,16 +22,16 @@ void TForm3::Explication(const QString& texte) {
 
 QPixmap TForm3::Image_Aide(const QString& explication) {
     QPixmap p(928, 390);
-    p.fill(QColor(246, 247, 250));
+    p.fill(Fond_Aide);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     QFont f = g.font();
 
     // A browser window showing an analytics report address.
-    g.setPen(QColor(150, 155, 170));
+    g.setPen(Bord_Aide);
     g.setBrush(Qt::white);
     g.drawRoundedRect(QRectF(30, 30, 868, 250), 6, 6);
-    g.setBrush(QColor(228, 232, 240));
+    g.setBrush(Barre_Aide);
     g.drawRoundedRect(QRectF(30, 30, 868, 44), 6, 6);
     g.setBrush(Qt::white);
     g.drawRoundedRect(QRectF(50, 40, 828, 24), 4, 4);
@@ -40,13 +40,13 @@ QPixmap TForm3::Image_Aide(const QString& explication) {
     const QString avant = QStringLiteral("https://analytics.example/reporting/dashboard?id=");
     const QString numero = QStringLiteral("87654321");
     const QString apres = QStringLiteral("&pdr=20240101-20240131");
-    g.setPen(QColor(70, 70, 70));
+    g.setPen(Adresse_Aide);
     const int x0 = 60;
     g.drawText(x0, 57, avant);
     const int x1 = x0 + g.fontMetrics().horizontalAdvance(avant);
     const int l = g.fontMetrics().horizontalAdvance(numero);
     g.setPen(Qt::NoPen);
-    g.setBrush(QColor(255, 230, 120));
+    g.setBrush(Surligne_Aide);
     g.drawRect(QRectF(x1 - 2, 43, l + 4, 19));
     g.setPen(Bleu_Nuit);
     QFont gras = f;
@@ -54,31 +54,31 @@ QPixmap TForm3::Image_Aide(const QString& explication) {
     g.setFont(gras);
     g.drawText(x1, 57, numero);
     g.setFont(f);
-    g.setPen(QColor(70, 70, 70));
+    g.setPen(Adresse_Aide);
     g.drawText(x1 + l, 57, apres);
 
     // Faint report content.
     g.setPen(Qt::NoPen);
-    g.setBrush(QColor(235, 238, 245));
+    g.setBrush(Contenu_Aide);
     for (int i = 0; i < 5; ++i)
         g.drawRect(QRectF(60, 100 + i * 34, 380 - i * 40, 18));
-    g.setBrush(QColor(210, 225, 245));
+    g.setBrush(Graphe_Aide);
     g.drawRect(QRectF(520, 100, 340, 150));
 
     // The arrow from the number to the field it goes into.
-    g.setPen(QPen(QColor(200, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    g.setPen(QPen(Fleche_Aide, 3, Qt::SolidLine, Qt::RoundCap));
     const QPointF a(x1 + l / 2.0, 66), b(x1 + l / 2.0, 318);
     g.drawLine(a, b);
-    g.setBrush(QColor(200, 30, 30));
+    g.setBrush(Fleche_Aide);
     g.drawPolygon(QPolygonF() << QPointF(b.x() - 8, b.y() - 12) << QPointF(b.x() + 8, b.y() - 12)
                               << QPointF(b.x(), b.y()));
 
-    g.setPen(QColor(30, 30, 30));
+    g.setPen(Titre_Aide);
     g.drawText(QRectF(30, 322, 868, 24), Qt::AlignHCenter,
                QStringLiteral("Id Analytics : ") + numero);
     f.setPointSize(10);
     g.setFont(f);
-    g.setPen(QColor(90, 90, 90));
+    g.setPen(Explication_Aide);
     g.drawText(QRectF(30, 350, 868, 24), Qt::AlignHCenter, explication);
     return p;
 }

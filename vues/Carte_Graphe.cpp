@@ -1,5 +1,6 @@
 #include "vues/Carte_Graphe.h"
 
+#include "vues/Couleurs.h"
 #include "vues/Dessin_Stats.h"
 #include "vues/Images.h"
 
@@ -85,8 +86,8 @@ void Carte_Graphe::cree_graphe() {
     // The chart's background picture: a light gradient under the curves.
     QLinearGradient fond(0, 0, 0, 1);
     fond.setCoordinateMode(QGradient::ObjectMode);
-    fond.setColorAt(0, QColor(255, 255, 255));
-    fond.setColorAt(1, QColor(226, 236, 246));
+    fond.setColorAt(0, Haut_Fond_Carte);
+    fond.setColorAt(1, Bas_Fond_Carte);
     chart_->setBackgroundBrush(fond);
     chart_->setBackgroundPen(Qt::NoPen);
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -98,7 +99,7 @@ void Carte_Graphe::cree_axes() {
     axe_bas_->setLinePenColor(Vers_QColor(Couleur_Axe_Bas));
     axe_bas_->setLabelsColor(Vers_QColor(Couleur_Axe_Bas));
     axe_bas_->setLabelsFont(Police_Stats(7));
-    axe_bas_->setGridLineColor(QColor(0, 0, 0, 30));
+    axe_bas_->setGridLineColor(Grille_Carte);
     axe_bas_->setMinorGridLineVisible(false);
     chart_->addAxis(axe_bas_, Qt::AlignBottom);
 

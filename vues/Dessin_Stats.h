@@ -23,11 +23,6 @@ QFont Police_Stats(int points, bool gras = false);
 // against that offset instead: the rules place such texts by a fixed width per character,
 // which only a font of those widths would honour.
 void Dessine_Contenu(QPainter& p, const QRect& cellule, const Contenu_Cellule& c, int droite = -1);
-// Navy: the cards' labels and the calendars' days.
-constexpr Couleur Marine = 0x800000;
-// Sky blue: the end date's calendar, the countdown pie's face; the pie's pen.
-constexpr Couleur Bleu_Ciel = 0xF0CAA6;
-constexpr Couleur Pen_Compte_A_Rebours = 13132900;
 // Fills a widget (and its text fields) with a colour of the rules.
 void Peint_Fond(QWidget* w, Couleur c);
 

@@ -85,14 +85,10 @@ QPixmap etoile(QColor plein, QColor bord) {
     });
 }
 
-// Ten markers that stay apart on white and on the grid's colours.
-constexpr std::array<QRgb, 10> couleurs_liens = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
-                                                 0x8c564b, 0xe377c2, 0x17becf, 0xbcbd22, 0x555555};
-
 QPixmap bouton(bool plus) {
     return Dessine(18, 18, [&](QPainter& g) {
         g.setPen(QPen(Bleu_Nuit, 1.2));
-        g.setBrush(QColor(235, 240, 250));
+        g.setBrush(Fond_Bouton_Carte);
         g.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
         g.setPen(QPen(Bleu_Nuit, 2, Qt::SolidLine, Qt::RoundCap));
         g.drawLine(QPointF(5, 9), QPointF(13, 9));
@@ -113,22 +109,22 @@ VANTREL_IMAGE(PetitUp, triangle(9, 9, true, Vert_Franc))
 VANTREL_IMAGE(PetitDown, triangle(9, 9, false, Rouge_Franc))
 VANTREL_IMAGE(PetitEgal, Dessine(9, 9, [](QPainter& g) {
                   g.setPen(Qt::NoPen);
-                  g.setBrush(QColor(0, 0, 120));
+                  g.setBrush(Bleu_Egal);
                   g.drawRect(QRectF(1, 2, 7, 2));
                   g.drawRect(QRectF(1, 5.5, 7, 2));
               }))
-VANTREL_IMAGE(Image_Up, fleche(45, QColor(0, 170, 0)))
-VANTREL_IMAGE(Image_Down, fleche(-45, QColor(210, 0, 0)))
-VANTREL_IMAGE(Image_Egal, fleche(0, QColor(30, 60, 170)))
-VANTREL_IMAGE(ClassUp, triangle(9, 6, true, QColor(60, 60, 60)))
-VANTREL_IMAGE(ClassDown, triangle(9, 6, false, QColor(60, 60, 60)))
-VANTREL_IMAGE(star, etoile(QColor(255, 200, 0), QColor(190, 130, 0)))
-VANTREL_IMAGE(silver_star, etoile(QColor(200, 200, 210), QColor(120, 120, 130)))
+VANTREL_IMAGE(Image_Up, fleche(45, Vert_Fleche))
+VANTREL_IMAGE(Image_Down, fleche(-45, Rouge_Fleche))
+VANTREL_IMAGE(Image_Egal, fleche(0, Bleu_Fleche))
+VANTREL_IMAGE(ClassUp, triangle(9, 6, true, Gris_Tri))
+VANTREL_IMAGE(ClassDown, triangle(9, 6, false, Gris_Tri))
+VANTREL_IMAGE(star, etoile(Or_Etoile, Bord_Or_Etoile))
+VANTREL_IMAGE(silver_star, etoile(Argent_Etoile, Bord_Argent_Etoile))
 VANTREL_IMAGE(Expand, bouton(true))
 VANTREL_IMAGE(Minimize, bouton(false))
 VANTREL_IMAGE(Rond, Dessine(9, 9, [](QPainter& g) {
-                  g.setPen(QPen(QColor(120, 0, 0), 1));
-                  g.setBrush(QColor(230, 30, 30));
+                  g.setPen(QPen(Bord_Rouge_Rond, 1));
+                  g.setBrush(Rouge_Rond);
                   g.drawEllipse(QRectF(0.5, 0.5, 8, 8));
               }))
 VANTREL_IMAGE(Image_check, Dessine(14, 14, [](QPainter& g) {
@@ -141,7 +137,7 @@ VANTREL_IMAGE(Image_check, Dessine(14, 14, [](QPainter& g) {
 QColor Images::Couleur_Lien(int n) {
     if (n < 0 || n > 9)
         n = 0;
-    return QColor(couleurs_liens[static_cast<size_t>(n)]);
+    return QColor(Couleurs_Liens[static_cast<size_t>(n)]);
 }
 
 const QPixmap& Images::link(int n) {

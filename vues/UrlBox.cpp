@@ -2,6 +2,7 @@
 
 #include "stats/Selecteur.h"
 #include "store/Texte.h"
+#include "vues/Couleurs.h"
 #include "vues/Dessin_Stats.h"
 
 #include <QAbstractItemView>
@@ -26,7 +27,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         Dessine_Element_UrlBox(*p, o.rect, i.row(), i.data(Role_Octets).toByteArray());
         if (o.state & QStyle::State_MouseOver) {
-            p->setPen(QColor(90, 120, 170));
+            p->setPen(Bleu_Survol);
             p->setBrush(Qt::NoBrush);
             p->drawRect(o.rect.adjusted(0, 0, -1, -1));
         }
