@@ -2,6 +2,7 @@
 
 #include "platform/Pompe.h"
 #include "report/Controle_Png.h"
+#include "store/Garde.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -194,12 +195,11 @@ void Compression::Avance() {
         encore_ = true;
         return;
     }
-    dans_avance_ = true;
+    const Garde dedans(dans_avance_, true);
     do {
         encore_ = false;
         avance();
     } while (encore_);
-    dans_avance_ = false;
 }
 
 void Compression::avance() {

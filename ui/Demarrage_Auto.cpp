@@ -1,6 +1,7 @@
 #include "ui/Demarrage_Auto.h"
 
 #include "platform/Test_Reseau.h"
+#include "store/Garde.h"
 
 namespace vantrel {
 
@@ -41,9 +42,11 @@ void Demarrage_Auto::Tic() {
     // The test waits by pumping: a late delivery meanwhile is not a tick of its own.
     if (dans_test_)
         return;
-    dans_test_ = true;
-    const bool ok = Test_Reseau ? Test_Reseau() : true;
-    dans_test_ = false;
+    bool ok = true;
+    if (Test_Reseau) {
+        const Garde en_test(dans_test_, true);
+        ok = Test_Reseau();
+    }
     // Stopped during the test (the window is closing).
     if (!Timer_maj.isActive())
         return;

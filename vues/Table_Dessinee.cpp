@@ -1,4 +1,5 @@
 #include "vues/Table_Dessinee.h"
+#include "store/Garde.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -77,16 +78,17 @@ Table_Dessinee::Table_Dessinee(int colonnes, QWidget* parent)
 void Table_Dessinee::Definit_Lignes(int n) {
     const int courante = Ligne_Courante();
     const int haut = Ligne_Haut();
-    silence_ = true;
-    const int colonnes = modele_->columnCount();
-    modele_->Definit(n, colonnes);
-    // A reset forgets the current row; the platform's grid keeps it within the new count.
-    if (n > 0) {
-        selectionModel()->setCurrentIndex(modele_->index(std::clamp(courante, 0, n - 1), 1),
-                                          QItemSelectionModel::NoUpdate);
-        Place_Haut(std::clamp(haut, 0, n - 1));
+    {
+        const Garde muet(silence_, true);
+        const int colonnes = modele_->columnCount();
+        modele_->Definit(n, colonnes);
+        // A reset forgets the current row; the platform's grid keeps it within the new count.
+        if (n > 0) {
+            selectionModel()->setCurrentIndex(modele_->index(std::clamp(courante, 0, n - 1), 1),
+                                              QItemSelectionModel::NoUpdate);
+            Place_Haut(std::clamp(haut, 0, n - 1));
+        }
     }
-    silence_ = false;
     viewport()->update();
 }
 
@@ -112,9 +114,8 @@ int Table_Dessinee::Ligne_Courante() const {
 void Table_Dessinee::Place_Courante(int r) {
     if (r < 0 || r >= modele_->rowCount())
         return;
-    silence_ = true;
+    const Garde muet(silence_, true);
     selectionModel()->setCurrentIndex(modele_->index(r, 1), QItemSelectionModel::NoUpdate);
-    silence_ = false;
 }
 
 int Table_Dessinee::Ligne_Haut() const {
