@@ -121,6 +121,14 @@ QString Champ(QByteArrayView cellule);
 // Small helpers shared by the commands.
 // A whole number written in decimal: false when the text is not one.
 bool Entier(const QString& texte, int& valeur);
+// "settings --set KEY VALUE" or the one flag that stands instead of it.
+struct Reglage_Demande {
+    bool drapeau = false;
+    QString cle;
+    QString valeur;
+};
+// False, with the usage printed, when both or neither are given.
+bool Lit_Reglage(Contexte& c, const char* drapeau, const char* usage, Reglage_Demande& r);
 // Applies "--today dd/mm/yyyy" when present; false (message printed) when malformed.
 bool Applique_Today(Contexte& c);
 // False, with the message printed, when the program folder does not exist: a mistyped

@@ -255,14 +255,12 @@ int Secrets_Portables_Ecrit(Contexte& c, C_Config_avance& conf, bool oui) {
 int Settings_Ecrit(Contexte& c) {
     const char* usage = "usage: settings [--set KEY VALUE | --password]\n"
                         "  KEY \"portable secrets\" 1: the protection key in the program folder";
-    const bool mdp = c.args.A("--password");
-    const QStringList set = c.args.Valeurs("--set");
-    const QString cle = set.value(0);
-    const QString valeur = set.value(1);
-    if (mdp == c.args.A("--set")) {
-        c.err << usage << "\n";
+    Reglage_Demande demande;
+    if (!Lit_Reglage(c, "--password", usage, demande))
         return 2;
-    }
+    const bool mdp = demande.drapeau;
+    const QString& cle = demande.cle;
+    const QString& valeur = demande.valeur;
     const bool portable = !mdp && cle == QLatin1String(C_Config_avance::Cle_Secrets_Portables);
     if (portable && valeur != QLatin1String("0") && valeur != QLatin1String("1")) {
         c.err << "\"portable secrets\" is 1 (the protection key kept in the program folder, "

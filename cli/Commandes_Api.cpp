@@ -83,14 +83,12 @@ bool Est_Reglage_Source(const QString& cle) {
 int Settings_Source(Contexte& c) {
     const char* usage = "usage: settings [--set results-source api|pages | --set api-provider NAME "
                         "| --set api-in-flight 1-16 | --api-key]";
-    const bool cle_api = c.args.A("--api-key");
-    const QStringList set = c.args.Valeurs("--set");
-    const QString cle = set.value(0);
-    const QString valeur = set.value(1);
-    if (cle_api == c.args.A("--set")) {
-        c.err << usage << "\n";
+    Reglage_Demande demande;
+    if (!Lit_Reglage(c, "--api-key", usage, demande))
         return 2;
-    }
+    const bool cle_api = demande.drapeau;
+    const QString& cle = demande.cle;
+    const QString& valeur = demande.valeur;
     if (!cle_api) {
         Reglages_Source essai;
         if (!essai.Definit(cle.toUtf8(), valeur.toUtf8())) {

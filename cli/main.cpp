@@ -156,6 +156,17 @@ bool Entier(const QString& texte, int& valeur) {
     return ok;
 }
 
+bool Lit_Reglage(Contexte& c, const char* drapeau, const char* usage, Reglage_Demande& r) {
+    r.drapeau = c.args.A(drapeau);
+    const QStringList set = c.args.Valeurs("--set");
+    r.cle = set.value(0);
+    r.valeur = set.value(1);
+    if (r.drapeau != c.args.A("--set"))
+        return true;
+    c.err << usage << "\n";
+    return false;
+}
+
 bool Applique_Today(Contexte& c) {
     const QString t = c.args.Valeur("--today");
     if (t.isEmpty())
