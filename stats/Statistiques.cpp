@@ -225,6 +225,30 @@ Fenetre Debut_Fenetre(const Index_Historique& index, int n, qint64 jour_debut, q
     Fenetre f;
     if (n > 100) {
         const std::vector<int32_t>& jours = index.Echantillons();
+        if (index.Echantillons_Tries()) {
+            // The first sample of a day from jour_debut on: every earlier one is before the
+            // interval, every later one is not before the first's day. A probe that falls on
+            // a sample without keyword reads the next sample that has one.
+            const auto valide = [&](size_t k) {
+                while (k < jours.size() && jours[k] == Index_Historique::Sans_Mot)
+                    ++k;
+                return k;
+            };
+            size_t bas = 0, haut = jours.size();
+            while (bas < haut) {
+                const size_t milieu = bas + (haut - bas) / 2;
+                const size_t k = valide(milieu);
+                if (k < jours.size() && jours[k] < jour_debut)
+                    bas = k + 1;
+                else
+                    haut = milieu;
+            }
+            const size_t k = valide(bas);
+            if (k < jours.size() && jours[k] <= jour_fin)
+                f.S = static_cast<int>(k) * 10 - 10;
+            f.S = std::max(f.S, 0);
+            return f;
+        }
         for (size_t k = 0; k < jours.size(); ++k) {
             const int32_t d = jours[k];
             if (d == Index_Historique::Sans_Mot)
