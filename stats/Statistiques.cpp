@@ -21,14 +21,17 @@ namespace {
 
 // The texts of the small numbers a grid row holds (positions, evolutions, bests, card and
 // URL numbers), each in an 8-byte slot ending with a NUL: rows view them, so that thousands
-// of rows neither allocate nor count references for them.
+// of rows neither allocate nor count references for them. The slot's last byte holds the
+// length.
 constexpr int Nombre_Bas = -1100;
 constexpr int Nombre_Haut = 4100;
 const std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8>& Nombres_Fixes() {
     static const auto t = [] {
         std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8> a{};
-        for (int v = Nombre_Bas; v <= Nombre_Haut; ++v)
-            std::snprintf(a.data() + (v - Nombre_Bas) * 8, 8, "%d", v);
+        for (int v = Nombre_Bas; v <= Nombre_Haut; ++v) {
+            char* t = a.data() + (v - Nombre_Bas) * 8;
+            t[7] = static_cast<char>(std::snprintf(t, 7, "%d", v));
+        }
         return a;
     }();
     return t;
@@ -38,7 +41,7 @@ QByteArray Nombre(qint64 v) {
     if (v < Nombre_Bas || v > Nombre_Haut)
         return QByteArray::number(v);
     const char* t = Nombres_Fixes().data() + (v - Nombre_Bas) * 8;
-    return QByteArray::fromRawData(t, static_cast<qsizetype>(std::strlen(t)));
+    return QByteArray::fromRawData(t, t[7]);
 }
 
 // "dd/mm", then a NUL, for every day 00..31 and month 00..12: the labels of the points
@@ -72,6 +75,33 @@ QByteArray Etiquette(QByteArrayView date) {
     }
     return date.first(std::min<qsizetype>(5, date.size())).toByteArray();
 }
+
+// The texts a computation copies out of the history (each grid row's query and results):
+// one block for all, each text a QByteArray over its own part of the block that shares the
+// block's count, so that thousands of rows make one allocation, and a cell kept after the
+// rest is freed keeps its bytes. Each text ends with a NUL, as any QByteArray's.
+class Bloc_Textes {
+public:
+    explicit Bloc_Textes(qsizetype taille) : bloc_(taille, Qt::Uninitialized) {}
+    // `t` must fit in what is left of the size given.
+    QByteArray Copie(QByteArrayView t) {
+        if (t.isEmpty())
+            return t.toByteArray();
+        QByteArray::DataPointer& b = bloc_.data_ptr();
+        char* debut = b.data() + place_;
+        std::memcpy(debut, t.data(), static_cast<size_t>(t.size()));
+        debut[t.size()] = '\0';
+        place_ += t.size() + 1;
+        b.d_ptr()->ref();
+        return QByteArray(QByteArray::DataPointer(b.d_ptr(), debut, t.size()));
+    }
+    // The room `t` takes in the block.
+    static qsizetype Place(QByteArrayView t) { return t.isEmpty() ? 0 : t.size() + 1; }
+
+private:
+    QByteArray bloc_;
+    qsizetype place_ = 0;
+};
 
 // What the pass over the site's rows reads besides the index: the cells of the rare rows
 // the index could not decode, and the date texts when days do not tell them.
@@ -372,15 +402,15 @@ struct Numeros_Url {
 };
 
 Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l,
-                     Numeros_Url& numeros, QByteArrayList& urls) {
+                     Numeros_Url& numeros, QByteArrayList& urls, Bloc_Textes& textes) {
     Ligne_Stat ligne;
     ligne[Stat_Mot] = s.nom;
     ligne[Stat_Position] = Nombre(s.courant);
     ligne[Stat_Evolution] = Nombre(s.evolution);
     ligne[Stat_Meilleur] = Nombre(a.B);
     ligne[Stat_Numero] = Nombre(s.carte);
-    ligne[Stat_Url_Google] = l.h.Cellule(a.ligne_google, H_Requete).toByteArray();
-    ligne[Stat_Resultats] = l.h.Cellule(a.ligne_R, H_Nb_Resultats).toByteArray();
+    ligne[Stat_Url_Google] = textes.Copie(l.h.Cellule(a.ligne_google, H_Requete));
+    ligne[Stat_Resultats] = textes.Copie(l.h.Cellule(a.ligne_R, H_Nb_Resultats));
     if (a.U != Index_Historique::Sans_Url) {
         const QByteArray& url = l.index.Url(a.U);
         ligne[Stat_Url] = url;
@@ -402,7 +432,7 @@ Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l
 
 // E. The card of a keyword with points, and its grid or aggregate row.
 void Resultat_Mot(Accumulateur& a, const QByteArray& nom, int carte, const Lecteur& l,
-                  Numeros_Url& numeros, Resultat_Stats& r) {
+                  Numeros_Url& numeros, Bloc_Textes& textes, Resultat_Stats& r) {
     Serie_Mot s;
     const qint64 evolution = Evolution(a);
     const qint64 dernier = a.points.back().position;
@@ -417,7 +447,7 @@ void Resultat_Mot(Accumulateur& a, const QByteArray& nom, int carte, const Lecte
     s.evolution = evolution;
     s.parite = a.parite;
     if (!a.A) {
-        r.Tableau_Stats.push_back(Ligne_Mot(a, s, l, numeros, r.Liste_Url));
+        r.Tableau_Stats.push_back(Ligne_Mot(a, s, l, numeros, r.Liste_Url, textes));
     } else {
         // J.1: the aggregates count for the card indexes but the grid never shows them.
         r.Tableau_Agregats[static_cast<size_t>(s.indice_resume)] = {
@@ -476,6 +506,12 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
 
     Numeros_Url numeros;
     numeros.par_id.assign(index.Nombre_Urls(), -1);
+    qsizetype taille = 0;
+    for (const Accumulateur& a : accus)
+        if (!a.points.empty() && !a.A)
+            taille += Bloc_Textes::Place(historique.Cellule(a.ligne_google, H_Requete)) +
+                      Bloc_Textes::Place(historique.Cellule(a.ligne_R, H_Nb_Resultats));
+    Bloc_Textes textes(taille);
     r.Series.reserve(accus.size());
     r.Tableau_Stats.reserve(accus.size());
     int cartes = 0;
@@ -485,7 +521,7 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
         if (accus[k].points.empty())
             continue;
         // Cards (keywords and aggregates alike) give the graph indexes.
-        Resultat_Mot(accus[k], index.Mot(m.ids[k]), cartes++, l, numeros, r);
+        Resultat_Mot(accus[k], index.Mot(m.ids[k]), cartes++, l, numeros, textes, r);
     }
     r.Nombre_Lignes = static_cast<int>(r.Tableau_Stats.size());
     return r;

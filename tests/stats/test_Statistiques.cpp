@@ -329,6 +329,40 @@ TEST(UrlBoxChange, FenetreTrouveeParRechercheCommeEnLecture) {
         }
 }
 
+// The grid's query and results cells share one block: each reads as its own text, ends
+// with a NUL, outlives the result it came from, and changes alone.
+TEST(UrlBoxChange, CellulesCopieesDeLHistoriqueIndependantes) {
+    Donnees d;
+    d.mot("a", "s.com").mot("b", "s.com").mot("c", "s.com");
+    d.pos(Jour(0), "4", "a", "s.com", "", "", "1200");
+    d.pos(Jour(0), "6", "b", "s.com", "", "", "");
+    d.pos(Jour(0), "8", "c", "s.com", "", "", "987654321");
+    QByteArray requete, resultats;
+    {
+        const Resultat_Stats r = d.calcule("s.com", Date(0), Date(0));
+        ASSERT_EQ(r.Nombre_Lignes, 3);
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Url_Google], "http://g/a/" + Jour(0));
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Resultats], "1200");
+        EXPECT_TRUE(r.Tableau_Stats[1][Stat_Resultats].isEmpty());
+        EXPECT_EQ(r.Tableau_Stats[2][Stat_Resultats], "987654321");
+        for (const Ligne_Stat& l : r.Tableau_Stats)
+            for (int c : {Stat_Url_Google, Stat_Resultats})
+                EXPECT_EQ(qstrlen(l[c].constData()), static_cast<uint>(l[c].size()));
+        requete = r.Tableau_Stats[1][Stat_Url_Google];
+        resultats = r.Tableau_Stats[0][Stat_Resultats];
+        Ligne_Stat change = r.Tableau_Stats[0];
+        change[Stat_Resultats].append("xyz");
+        change[Stat_Url_Google][0] = 'H';
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Resultats], "1200");
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Url_Google], "http://g/a/" + Jour(0));
+        EXPECT_EQ(r.Tableau_Stats[1][Stat_Url_Google], "http://g/b/" + Jour(0));
+    }
+    EXPECT_EQ(requete, "http://g/b/" + Jour(0)) << "a kept cell outlives its result";
+    resultats.append("5");
+    EXPECT_EQ(resultats, "12005") << "the last holder of the block changes its own text";
+    EXPECT_EQ(requete, "http://g/b/" + Jour(0));
+}
+
 TEST(UrlBoxChange, DatesIllisiblesLaisseesDeCote) {
     Donnees d;
     d.mot("k", "s.com");
