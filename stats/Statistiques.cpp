@@ -138,8 +138,8 @@ struct Lecteur {
 // Step C for one keyword, fed its eligible rows in history order. The texts it keeps are
 // rows of the history, which does not change during a computation, read at the end.
 struct Accumulateur {
-    std::vector<Point_Serie> points;
-    std::vector<QByteArray> textes;
+    Points_Serie points;
+    Textes_Serie textes;
     qint64 B = 1001;
     qint64 P = 0;
     qint64 N = 0;
@@ -495,14 +495,21 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
     const Fenetre f = Debut_Fenetre(index, n, debut.toJulianDay(), fin.toJulianDay());
     const Mots_Du_Site m = Liste_Mots(mots, site, index);
     std::vector<Accumulateur> accus(m.noms.size());
+    const int reserve = Reserve_Points(historique, f.S, fin);
+    const auto points = std::make_shared<Reserve_Series>(
+        accus.size() *
+        (static_cast<size_t>(reserve) * sizeof(Point_Serie) + 2 * sizeof(QByteArray)));
     for (size_t k = 0; k < m.noms.size(); ++k) {
+        accus[k].points = Points_Serie(Allocateur_Serie<Point_Serie>(points));
+        accus[k].textes = Textes_Serie(Allocateur_Serie<QByteArray>(points));
         const int q = Indice_Resume(m.noms[k]);
         accus[k].A = q >= 0;
         accus[k].E = q >= 0 && Resume_Evolution(q);
     }
     r.Dates_Illisibles = static_cast<int>(f.illisibles_echantillon.size()) +
-                         Parcourt(l, index.Lignes(site), f, fin.toJulianDay(), m, accus,
-                                  Reserve_Points(historique, f.S, fin));
+                         Parcourt(l, index.Lignes(site), f, fin.toJulianDay(), m, accus, reserve);
+    // Cards changed later allocate for themselves.
+    points->Ferme();
 
     Numeros_Url numeros;
     numeros.par_id.assign(index.Nombre_Urls(), -1);
