@@ -63,8 +63,9 @@ const char* Etiquettes_Fixes() {
     return t.data();
 }
 
-// The first five characters of a date cell.
-QByteArray Etiquette(QByteArrayView date) {
+// The first five characters of a date cell: a fixed text, or a copy of their own (`propre`).
+QByteArray Etiquette(QByteArrayView date, bool& propre) {
+    propre = false;
     auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
     if (date.size() >= 5 && chiffre(date[0]) && chiffre(date[1]) && date[2] == '/' &&
         chiffre(date[3]) && chiffre(date[4])) {
@@ -73,6 +74,7 @@ QByteArray Etiquette(QByteArrayView date) {
         if (j < 32 && m < 13)
             return QByteArray::fromRawData(Etiquettes_Fixes() + (j * 13 + m) * 6, 5);
     }
+    propre = true;
     return date.first(std::min<qsizetype>(5, date.size())).toByteArray();
 }
 
@@ -150,6 +152,7 @@ struct Accumulateur {
     int32_t V = Index_Historique::Sans_Url;
     int32_t url_precedente = Index_Historique::Sans_Url;
     int32_t url_point = Index_Historique::Sans_Url; // the address the last text viewed
+    QByteArrayView url_vue;                         // and that text
     int ligne_R = -1;                               // the last row: results and address
     int ligne_H = -1;                               // the last row's date
     int ligne_google = -1;                          // the query of the last day
@@ -159,8 +162,10 @@ struct Accumulateur {
     bool E = false;
     bool H_pose = false;
 
+    // `label` is the fixed text of the day, or a text of its own (`propre`) that the series
+    // keeps while its points view it.
     void ligne(const Index_Historique::Entree& e, const Lecteur& l, const QByteArray& label,
-               int reserve) {
+               bool propre, int reserve) {
         ligne_R = e.ligne;
         if (U != Index_Historique::Sans_Url)
             V = U;
@@ -183,6 +188,8 @@ struct Accumulateur {
             ligne_google = e.ligne;
             if (points.capacity() == 0)
                 points.reserve(static_cast<size_t>(reserve));
+            if (propre && (textes.empty() || textes.back().constData() != label.constData()))
+                textes.push_back(label);
             points.push_back({p, l.visites(e), label, Url_Point(l.index)});
         } else if (!(p > 1000 || A)) {
             // A further found row of the day replaces the day's point.
@@ -223,12 +230,13 @@ struct Accumulateur {
 
     // The series keeps a reference to each address text of the index it shows and its
     // points view it: millions of points neither allocate nor count references.
-    QByteArray Url_Point(const Index_Historique& index) {
+    QByteArrayView Url_Point(const Index_Historique& index) {
         if (U == Index_Historique::Sans_Url)
             return {};
-        const QByteArray& t = index.Url(U);
         if (U != url_point) {
+            const QByteArray& t = index.Url(U);
             url_point = U;
+            url_vue = t;
             const size_t n = textes.size();
             bool garde = false;
             // A keyword's URL rarely changes, and mostly comes back to one of its last two.
@@ -240,7 +248,7 @@ struct Accumulateur {
                 textes.push_back(t);
             }
         }
-        return QByteArray::fromRawData(t.constData(), t.size());
+        return url_vue;
     }
 };
 
@@ -337,6 +345,7 @@ int Parcourt(const Lecteur& l, std::span<const Index_Historique::Entree> lignes,
     int ligne_label = -1;
     int32_t jour_label = Index_Historique::Illisible;
     QByteArray label;
+    bool propre = false;
     for (; e != lignes.end(); ++e) {
         const int32_t jour = e->jour;
         if (jour < 0) {
@@ -352,11 +361,11 @@ int Parcourt(const Lecteur& l, std::span<const Index_Historique::Entree> lignes,
         if (jour != jour_label || !l.meme_date(e->ligne, ligne_label)) {
             jour_label = jour;
             ligne_label = e->ligne;
-            label = Etiquette(l.h.Cellule(e->ligne, H_Date));
+            label = Etiquette(l.h.Cellule(e->ligne, H_Date), propre);
         }
         const int32_t k = m.preneur[static_cast<size_t>(e->mot)];
         if (k >= 0)
-            accus[static_cast<size_t>(k)].ligne(*e, l, label, reserve);
+            accus[static_cast<size_t>(k)].ligne(*e, l, label, propre, reserve);
     }
     return illisibles;
 }
@@ -555,7 +564,8 @@ Resultat_Stats Exemple() {
             Point_Serie p;
             p.position = d.points[i];
             p.visites = static_cast<int>(i) + 1;
-            p.label = QByteArray::number(10 + static_cast<int>(i)).rightJustified(2, '0') + "/01";
+            bool propre = false;
+            p.label = Etiquette(QByteArray::number(10 + static_cast<int>(i)) + "/01", propre);
             s.points.push_back(std::move(p));
         }
         s.courant = d.points.back();

@@ -54,12 +54,13 @@ inline bool Resume_Evolution(int indice) {
 
 // The engine's points view their label and URL without owning them (a long history has
 // millions of points: no count to keep per point): the bytes live as long as the series that
-// holds the point, or any copy of it. Keep a point with its series.
+// holds the point, or any copy of it (its `textes`, or fixed texts). Keep a point with its
+// series.
 struct Point_Serie {
     int position = 0;
-    int visites = -1; // -1: no analytics data that day
-    QByteArray label; // "dd/mm"
-    QByteArray url;   // URL found that day
+    int visites = -1;     // -1: no analytics data that day
+    QByteArrayView label; // "dd/mm", followed by a NUL
+    QByteArrayView url;   // URL found that day
 };
 
 // A computation's cards take their points and texts from one reserve (see Reserve_Series).
