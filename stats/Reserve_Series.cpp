@@ -7,9 +7,7 @@ namespace vantrel {
 
 namespace {
 
-// Later blocks: large enough that a three-year interval of 2,000 keywords (about 90 MB of
-// points) takes a few dozen, small enough that a block freed goes back to the heap.
-constexpr size_t Bloc_Suivant = size_t{4} << 20;
+constexpr size_t Bloc_Suivant = Reserve_Series::Bloc_Maximum;
 constexpr size_t Alignement = alignof(std::max_align_t);
 
 } // namespace

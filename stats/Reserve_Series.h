@@ -12,6 +12,8 @@ namespace vantrel {
 
 class Reserve_Series {
 public:
+    // The size of a block: what a one-month interval of 2,000 keywords takes (2.7 MB) fits.
+    static constexpr size_t Bloc_Maximum = size_t{4} << 20;
     // `prevu`: the bytes the computation expects to take, for the first block.
     explicit Reserve_Series(size_t prevu);
     // Bytes aligned for any type, or nullptr once closed.

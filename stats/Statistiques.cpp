@@ -505,9 +505,12 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
     const Mots_Du_Site m = Liste_Mots(mots, site, index);
     std::vector<Accumulateur> accus(m.noms.size());
     const int reserve = Reserve_Points(historique, f.S, fin);
-    const auto points = std::make_shared<Reserve_Series>(
-        accus.size() *
-        (static_cast<size_t>(reserve) * sizeof(Point_Serie) + 2 * sizeof(QByteArray)));
+    // Long intervals give each keyword hundreds of points: an allocation each costs little
+    // there, and blocks of tens of megabytes would go back to the system at each computation.
+    const size_t prevu = accus.size() * (static_cast<size_t>(reserve) * sizeof(Point_Serie) +
+                                         2 * sizeof(QByteArray));
+    const auto points =
+        prevu <= Reserve_Series::Bloc_Maximum ? std::make_shared<Reserve_Series>(prevu) : nullptr;
     for (size_t k = 0; k < m.noms.size(); ++k) {
         accus[k].points = Points_Serie(Allocateur_Serie<Point_Serie>(points));
         accus[k].textes = Textes_Serie(Allocateur_Serie<QByteArray>(points));
@@ -518,7 +521,8 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
     r.Dates_Illisibles = static_cast<int>(f.illisibles_echantillon.size()) +
                          Parcourt(l, index.Lignes(site), f, fin.toJulianDay(), m, accus, reserve);
     // Cards changed later allocate for themselves.
-    points->Ferme();
+    if (points)
+        points->Ferme();
 
     Numeros_Url numeros;
     numeros.par_id.assign(index.Nombre_Urls(), -1);
