@@ -14,6 +14,11 @@ bool Est_Pond(const Serie_Mot& s) {
     return s.indice_resume == 4;
 }
 
+// A trace's label views the point's, as the point views its series'.
+QByteArray Label(const Point_Serie& p) {
+    return QByteArray::fromRawData(p.label.data(), p.label.size());
+}
+
 } // namespace
 
 Origine_Carte Origine_De_Carte(int k) {
@@ -118,7 +123,7 @@ std::vector<Point_Trace> Trace_Positions(const Serie_Mot& serie) {
     if (serie.indice_resume >= 0) {
         const double echelle = Est_Pond(serie) ? 0.1 : 1.0;
         for (const Point_Serie& p : serie.points)
-            out.push_back({p.position * echelle, false, Courbe_Resume, p.label});
+            out.push_back({p.position * echelle, false, Courbe_Resume, Label(p)});
         return out;
     }
     // The colour switches where the URL found changes, as the URL parity counts changes,
@@ -132,9 +137,9 @@ std::vector<Point_Trace> Trace_Positions(const Serie_Mot& serie) {
             derniere_url = p.url;
         }
         if (p.position > 1000)
-            out.push_back({0, true, c, p.label});
+            out.push_back({0, true, c, Label(p)});
         else
-            out.push_back({static_cast<double>(p.position), false, c, p.label});
+            out.push_back({static_cast<double>(p.position), false, c, Label(p)});
     }
     return out;
 }
@@ -295,7 +300,7 @@ std::vector<QString> Etiquettes_Dates(const Serie_Mot& serie, QDate fin, bool av
     int annee = fin.isValid() ? fin.year() : 0;
     int suivant = fin.isValid() ? fin.month() * 100 + fin.day() : 9999;
     for (size_t k = serie.points.size(); k-- > 0;) {
-        const QByteArray& e = serie.points[k].label;
+        const QByteArray e = Label(serie.points[k]);
         QString t = QString::fromLatin1(e);
         const int jour = e.left(2).toInt();
         const int mois = e.mid(3, 2).toInt();

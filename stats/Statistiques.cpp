@@ -21,14 +21,17 @@ namespace {
 
 // The texts of the small numbers a grid row holds (positions, evolutions, bests, card and
 // URL numbers), each in an 8-byte slot ending with a NUL: rows view them, so that thousands
-// of rows neither allocate nor count references for them.
+// of rows neither allocate nor count references for them. The slot's last byte holds the
+// length.
 constexpr int Nombre_Bas = -1100;
 constexpr int Nombre_Haut = 4100;
 const std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8>& Nombres_Fixes() {
     static const auto t = [] {
         std::array<char, (Nombre_Haut - Nombre_Bas + 1) * 8> a{};
-        for (int v = Nombre_Bas; v <= Nombre_Haut; ++v)
-            std::snprintf(a.data() + (v - Nombre_Bas) * 8, 8, "%d", v);
+        for (int v = Nombre_Bas; v <= Nombre_Haut; ++v) {
+            char* t = a.data() + (v - Nombre_Bas) * 8;
+            t[7] = static_cast<char>(std::snprintf(t, 7, "%d", v));
+        }
         return a;
     }();
     return t;
@@ -38,7 +41,7 @@ QByteArray Nombre(qint64 v) {
     if (v < Nombre_Bas || v > Nombre_Haut)
         return QByteArray::number(v);
     const char* t = Nombres_Fixes().data() + (v - Nombre_Bas) * 8;
-    return QByteArray::fromRawData(t, static_cast<qsizetype>(std::strlen(t)));
+    return QByteArray::fromRawData(t, t[7]);
 }
 
 // "dd/mm", then a NUL, for every day 00..31 and month 00..12: the labels of the points
@@ -60,8 +63,9 @@ const char* Etiquettes_Fixes() {
     return t.data();
 }
 
-// The first five characters of a date cell.
-QByteArray Etiquette(QByteArrayView date) {
+// The first five characters of a date cell: a fixed text, or a copy of their own (`propre`).
+QByteArray Etiquette(QByteArrayView date, bool& propre) {
+    propre = false;
     auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
     if (date.size() >= 5 && chiffre(date[0]) && chiffre(date[1]) && date[2] == '/' &&
         chiffre(date[3]) && chiffre(date[4])) {
@@ -70,8 +74,36 @@ QByteArray Etiquette(QByteArrayView date) {
         if (j < 32 && m < 13)
             return QByteArray::fromRawData(Etiquettes_Fixes() + (j * 13 + m) * 6, 5);
     }
+    propre = true;
     return date.first(std::min<qsizetype>(5, date.size())).toByteArray();
 }
+
+// The texts a computation copies out of the history (each grid row's query and results):
+// one block for all, each text a QByteArray over its own part of the block that shares the
+// block's count, so that thousands of rows make one allocation, and a cell kept after the
+// rest is freed keeps its bytes. Each text ends with a NUL, as any QByteArray's.
+class Bloc_Textes {
+public:
+    explicit Bloc_Textes(qsizetype taille) : bloc_(taille, Qt::Uninitialized) {}
+    // `t` must fit in what is left of the size given.
+    QByteArray Copie(QByteArrayView t) {
+        if (t.isEmpty())
+            return t.toByteArray();
+        QByteArray::DataPointer& b = bloc_.data_ptr();
+        char* debut = b.data() + place_;
+        std::memcpy(debut, t.data(), static_cast<size_t>(t.size()));
+        debut[t.size()] = '\0';
+        place_ += t.size() + 1;
+        b.d_ptr()->ref();
+        return QByteArray(QByteArray::DataPointer(b.d_ptr(), debut, t.size()));
+    }
+    // The room `t` takes in the block.
+    static qsizetype Place(QByteArrayView t) { return t.isEmpty() ? 0 : t.size() + 1; }
+
+private:
+    QByteArray bloc_;
+    qsizetype place_ = 0;
+};
 
 // What the pass over the site's rows reads besides the index: the cells of the rare rows
 // the index could not decode, and the date texts when days do not tell them.
@@ -108,8 +140,8 @@ struct Lecteur {
 // Step C for one keyword, fed its eligible rows in history order. The texts it keeps are
 // rows of the history, which does not change during a computation, read at the end.
 struct Accumulateur {
-    std::vector<Point_Serie> points;
-    std::vector<QByteArray> textes;
+    Points_Serie points;
+    Textes_Serie textes;
     qint64 B = 1001;
     qint64 P = 0;
     qint64 N = 0;
@@ -120,6 +152,7 @@ struct Accumulateur {
     int32_t V = Index_Historique::Sans_Url;
     int32_t url_precedente = Index_Historique::Sans_Url;
     int32_t url_point = Index_Historique::Sans_Url; // the address the last text viewed
+    QByteArrayView url_vue;                         // and that text
     int ligne_R = -1;                               // the last row: results and address
     int ligne_H = -1;                               // the last row's date
     int ligne_google = -1;                          // the query of the last day
@@ -129,8 +162,10 @@ struct Accumulateur {
     bool E = false;
     bool H_pose = false;
 
+    // `label` is the fixed text of the day, or a text of its own (`propre`) that the series
+    // keeps while its points view it.
     void ligne(const Index_Historique::Entree& e, const Lecteur& l, const QByteArray& label,
-               int reserve) {
+               bool propre, int reserve) {
         ligne_R = e.ligne;
         if (U != Index_Historique::Sans_Url)
             V = U;
@@ -153,6 +188,8 @@ struct Accumulateur {
             ligne_google = e.ligne;
             if (points.capacity() == 0)
                 points.reserve(static_cast<size_t>(reserve));
+            if (propre && (textes.empty() || textes.back().constData() != label.constData()))
+                textes.push_back(label);
             points.push_back({p, l.visites(e), label, Url_Point(l.index)});
         } else if (!(p > 1000 || A)) {
             // A further found row of the day replaces the day's point.
@@ -193,12 +230,13 @@ struct Accumulateur {
 
     // The series keeps a reference to each address text of the index it shows and its
     // points view it: millions of points neither allocate nor count references.
-    QByteArray Url_Point(const Index_Historique& index) {
+    QByteArrayView Url_Point(const Index_Historique& index) {
         if (U == Index_Historique::Sans_Url)
             return {};
-        const QByteArray& t = index.Url(U);
         if (U != url_point) {
+            const QByteArray& t = index.Url(U);
             url_point = U;
+            url_vue = t;
             const size_t n = textes.size();
             bool garde = false;
             // A keyword's URL rarely changes, and mostly comes back to one of its last two.
@@ -210,7 +248,7 @@ struct Accumulateur {
                 textes.push_back(t);
             }
         }
-        return QByteArray::fromRawData(t.constData(), t.size());
+        return url_vue;
     }
 };
 
@@ -225,6 +263,30 @@ Fenetre Debut_Fenetre(const Index_Historique& index, int n, qint64 jour_debut, q
     Fenetre f;
     if (n > 100) {
         const std::vector<int32_t>& jours = index.Echantillons();
+        if (index.Echantillons_Tries()) {
+            // The first sample of a day from jour_debut on: every earlier one is before the
+            // interval, every later one is not before the first's day. A probe that falls on
+            // a sample without keyword reads the next sample that has one.
+            const auto valide = [&](size_t k) {
+                while (k < jours.size() && jours[k] == Index_Historique::Sans_Mot)
+                    ++k;
+                return k;
+            };
+            size_t bas = 0, haut = jours.size();
+            while (bas < haut) {
+                const size_t milieu = bas + (haut - bas) / 2;
+                const size_t k = valide(milieu);
+                if (k < jours.size() && jours[k] < jour_debut)
+                    bas = k + 1;
+                else
+                    haut = milieu;
+            }
+            const size_t k = valide(bas);
+            if (k < jours.size() && jours[k] <= jour_fin)
+                f.S = static_cast<int>(k) * 10 - 10;
+            f.S = std::max(f.S, 0);
+            return f;
+        }
         for (size_t k = 0; k < jours.size(); ++k) {
             const int32_t d = jours[k];
             if (d == Index_Historique::Sans_Mot)
@@ -283,6 +345,7 @@ int Parcourt(const Lecteur& l, std::span<const Index_Historique::Entree> lignes,
     int ligne_label = -1;
     int32_t jour_label = Index_Historique::Illisible;
     QByteArray label;
+    bool propre = false;
     for (; e != lignes.end(); ++e) {
         const int32_t jour = e->jour;
         if (jour < 0) {
@@ -298,11 +361,11 @@ int Parcourt(const Lecteur& l, std::span<const Index_Historique::Entree> lignes,
         if (jour != jour_label || !l.meme_date(e->ligne, ligne_label)) {
             jour_label = jour;
             ligne_label = e->ligne;
-            label = Etiquette(l.h.Cellule(e->ligne, H_Date));
+            label = Etiquette(l.h.Cellule(e->ligne, H_Date), propre);
         }
         const int32_t k = m.preneur[static_cast<size_t>(e->mot)];
         if (k >= 0)
-            accus[static_cast<size_t>(k)].ligne(*e, l, label, reserve);
+            accus[static_cast<size_t>(k)].ligne(*e, l, label, propre, reserve);
     }
     return illisibles;
 }
@@ -348,15 +411,15 @@ struct Numeros_Url {
 };
 
 Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l,
-                     Numeros_Url& numeros, QByteArrayList& urls) {
+                     Numeros_Url& numeros, QByteArrayList& urls, Bloc_Textes& textes) {
     Ligne_Stat ligne;
     ligne[Stat_Mot] = s.nom;
     ligne[Stat_Position] = Nombre(s.courant);
     ligne[Stat_Evolution] = Nombre(s.evolution);
     ligne[Stat_Meilleur] = Nombre(a.B);
     ligne[Stat_Numero] = Nombre(s.carte);
-    ligne[Stat_Url_Google] = l.h.Cellule(a.ligne_google, H_Requete).toByteArray();
-    ligne[Stat_Resultats] = l.h.Cellule(a.ligne_R, H_Nb_Resultats).toByteArray();
+    ligne[Stat_Url_Google] = textes.Copie(l.h.Cellule(a.ligne_google, H_Requete));
+    ligne[Stat_Resultats] = textes.Copie(l.h.Cellule(a.ligne_R, H_Nb_Resultats));
     if (a.U != Index_Historique::Sans_Url) {
         const QByteArray& url = l.index.Url(a.U);
         ligne[Stat_Url] = url;
@@ -378,7 +441,7 @@ Ligne_Stat Ligne_Mot(const Accumulateur& a, const Serie_Mot& s, const Lecteur& l
 
 // E. The card of a keyword with points, and its grid or aggregate row.
 void Resultat_Mot(Accumulateur& a, const QByteArray& nom, int carte, const Lecteur& l,
-                  Numeros_Url& numeros, Resultat_Stats& r) {
+                  Numeros_Url& numeros, Bloc_Textes& textes, Resultat_Stats& r) {
     Serie_Mot s;
     const qint64 evolution = Evolution(a);
     const qint64 dernier = a.points.back().position;
@@ -393,7 +456,7 @@ void Resultat_Mot(Accumulateur& a, const QByteArray& nom, int carte, const Lecte
     s.evolution = evolution;
     s.parite = a.parite;
     if (!a.A) {
-        r.Tableau_Stats.push_back(Ligne_Mot(a, s, l, numeros, r.Liste_Url));
+        r.Tableau_Stats.push_back(Ligne_Mot(a, s, l, numeros, r.Liste_Url, textes));
     } else {
         // J.1: the aggregates count for the card indexes but the grid never shows them.
         r.Tableau_Agregats[static_cast<size_t>(s.indice_resume)] = {
@@ -441,17 +504,34 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
     const Fenetre f = Debut_Fenetre(index, n, debut.toJulianDay(), fin.toJulianDay());
     const Mots_Du_Site m = Liste_Mots(mots, site, index);
     std::vector<Accumulateur> accus(m.noms.size());
+    const int reserve = Reserve_Points(historique, f.S, fin);
+    // Long intervals give each keyword hundreds of points: an allocation each costs little
+    // there, and blocks of tens of megabytes would go back to the system at each computation.
+    const size_t prevu = accus.size() * (static_cast<size_t>(reserve) * sizeof(Point_Serie) +
+                                         2 * sizeof(QByteArray));
+    const auto points =
+        prevu <= Reserve_Series::Bloc_Maximum ? std::make_shared<Reserve_Series>(prevu) : nullptr;
     for (size_t k = 0; k < m.noms.size(); ++k) {
+        accus[k].points = Points_Serie(Allocateur_Serie<Point_Serie>(points));
+        accus[k].textes = Textes_Serie(Allocateur_Serie<QByteArray>(points));
         const int q = Indice_Resume(m.noms[k]);
         accus[k].A = q >= 0;
         accus[k].E = q >= 0 && Resume_Evolution(q);
     }
     r.Dates_Illisibles = static_cast<int>(f.illisibles_echantillon.size()) +
-                         Parcourt(l, index.Lignes(site), f, fin.toJulianDay(), m, accus,
-                                  Reserve_Points(historique, f.S, fin));
+                         Parcourt(l, index.Lignes(site), f, fin.toJulianDay(), m, accus, reserve);
+    // Cards changed later allocate for themselves.
+    if (points)
+        points->Ferme();
 
     Numeros_Url numeros;
     numeros.par_id.assign(index.Nombre_Urls(), -1);
+    qsizetype taille = 0;
+    for (const Accumulateur& a : accus)
+        if (!a.points.empty() && !a.A)
+            taille += Bloc_Textes::Place(historique.Cellule(a.ligne_google, H_Requete)) +
+                      Bloc_Textes::Place(historique.Cellule(a.ligne_R, H_Nb_Resultats));
+    Bloc_Textes textes(taille);
     r.Series.reserve(accus.size());
     r.Tableau_Stats.reserve(accus.size());
     int cartes = 0;
@@ -461,7 +541,7 @@ Resultat_Stats UrlBoxChange(const Recherche& historique, const TableauAnsiString
         if (accus[k].points.empty())
             continue;
         // Cards (keywords and aggregates alike) give the graph indexes.
-        Resultat_Mot(accus[k], index.Mot(m.ids[k]), cartes++, l, numeros, r);
+        Resultat_Mot(accus[k], index.Mot(m.ids[k]), cartes++, l, numeros, textes, r);
     }
     r.Nombre_Lignes = static_cast<int>(r.Tableau_Stats.size());
     return r;
@@ -488,7 +568,8 @@ Resultat_Stats Exemple() {
             Point_Serie p;
             p.position = d.points[i];
             p.visites = static_cast<int>(i) + 1;
-            p.label = QByteArray::number(10 + static_cast<int>(i)).rightJustified(2, '0') + "/01";
+            bool propre = false;
+            p.label = Etiquette(QByteArray::number(10 + static_cast<int>(i)) + "/01", propre);
             s.points.push_back(std::move(p));
         }
         s.courant = d.points.back();

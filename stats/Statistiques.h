@@ -7,6 +7,9 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
+
+#include "stats/Reserve_Series.h"
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -51,20 +54,25 @@ inline bool Resume_Evolution(int indice) {
 
 // The engine's points view their label and URL without owning them (a long history has
 // millions of points: no count to keep per point): the bytes live as long as the series that
-// holds the point, or any copy of it. Keep a point with its series.
+// holds the point, or any copy of it (its `textes`, or fixed texts). Keep a point with its
+// series.
 struct Point_Serie {
     int position = 0;
-    int visites = -1; // -1: no analytics data that day
-    QByteArray label; // "dd/mm"
-    QByteArray url;   // URL found that day
+    int visites = -1;     // -1: no analytics data that day
+    QByteArrayView label; // "dd/mm", followed by a NUL
+    QByteArrayView url;   // URL found that day
 };
+
+// A computation's cards take their points and texts from one reserve (see Reserve_Series).
+using Points_Serie = std::vector<Point_Serie, Allocateur_Serie<Point_Serie>>;
+using Textes_Serie = std::vector<QByteArray, Allocateur_Serie<QByteArray>>;
 
 // `Serie_Mot`: what one graph card draws.
 struct Serie_Mot {
-    int carte = 0;                   // card index, the keyword's `Stat_Numero`
-    QByteArray nom;                  // keyword or pseudo keyword, as in the keywords table
-    int indice_resume = -1;          // 0..4 for a pseudo keyword
-    std::vector<Point_Serie> points; // points 1..M
+    int carte = 0;          // card index, the keyword's `Stat_Numero`
+    QByteArray nom;         // keyword or pseudo keyword, as in the keywords table
+    int indice_resume = -1; // 0..4 for a pseudo keyword
+    Points_Serie points;    // points 1..M
     int courant = 0;
     int meilleur = 1001;
     qint64 moyenne = 0;
@@ -73,7 +81,7 @@ struct Serie_Mot {
     qint64 evolution = 0;
     int parite = -1; // URL parity, -1 or 1
     // The URLs and the rare labels the points view.
-    std::vector<QByteArray> textes;
+    Textes_Serie textes;
 };
 
 struct Resultat_Stats {

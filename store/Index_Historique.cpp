@@ -89,6 +89,9 @@ void Index_Historique::Vide() {
     mot_suivant_.clear();
     url_du_mot_.clear();
     dates_atypiques_ = false;
+    tries_ = true;
+    dernier_echantillon_ = INT32_MIN;
+    illisibles_ = 0;
     date_connue_ = false;
     id_lu_ = -1;
     mot_lu_ = -1;
@@ -195,8 +198,18 @@ void Index_Historique::Ajoute(const TableauAnsiString& t, int premiere) {
             par_site_[static_cast<size_t>(l.site)].push_back(
                 {i, l.jour, l.mot, l.url, l.position, l.visites});
         if (i % 10 == 0)
-            echantillons_.push_back(l.sans_mot ? Sans_Mot : l.jour);
+            echantillon(l.sans_mot ? Sans_Mot : l.jour);
     }
+}
+
+void Index_Historique::echantillon(int32_t jour) {
+    echantillons_.push_back(jour);
+    if (jour == Illisible)
+        ++illisibles_;
+    if (jour < 0)
+        return;
+    tries_ = tries_ && jour >= dernier_echantillon_;
+    dernier_echantillon_ = jour;
 }
 
 Index_Historique::Entree* Index_Historique::trouve(int32_t site, int ligne) {
@@ -211,8 +224,15 @@ void Index_Historique::Change(const TableauAnsiString& t, int ligne) {
         return;
     const Lecture l = lit(t, ligne);
     const int32_t avant = site_de_[static_cast<size_t>(ligne)];
-    if (ligne % 10 == 0)
-        echantillons_[static_cast<size_t>(ligne / 10)] = l.sans_mot ? Sans_Mot : l.jour;
+    if (ligne % 10 == 0) {
+        int32_t& e = echantillons_[static_cast<size_t>(ligne / 10)];
+        const int32_t neuf = l.sans_mot ? Sans_Mot : l.jour;
+        illisibles_ += (neuf == Illisible) - (e == Illisible);
+        // A day taken out keeps the rest in order; a new one is not checked.
+        if (neuf >= 0 && neuf != e)
+            tries_ = false;
+        e = neuf;
+    }
     if (l.site < 0) {
         // Left in its list as deleted: removing it would move the rest of the list.
         if (avant >= 0)

@@ -51,6 +51,10 @@ public:
     std::span<const Entree> Lignes(QByteArrayView site) const;
     // The day of rows 0, 10, 20..., or Sans_Mot.
     const std::vector<int32_t>& Echantillons() const { return echantillons_; }
+    // Whether no sample is Illisible and the days of the others never go down, as when rows
+    // are written day after day: a search then finds the first sample of a day. May say no
+    // for samples that are in order (a changed sample row is not checked against the rest).
+    bool Echantillons_Tries() const { return tries_ && illisibles_ == 0; }
 
     // Keyword ids run from 0 to Nombre_Mots()-1; -1 for a keyword no row holds.
     int32_t Id_Mot(QByteArrayView mot) const;
@@ -112,6 +116,10 @@ private:
     std::vector<Url_> urls_{Url_{{}, 0}};
     std::unordered_map<QByteArray, int32_t, Hache_Casse, Egal_Casse> classes_;
     bool dates_atypiques_ = false;
+    bool tries_ = true;
+    int32_t dernier_echantillon_ = INT32_MIN; // the last sample's day
+    int illisibles_ = 0;                      // samples that are Illisible
+    void echantillon(int32_t jour);
     // Rows of a day, and of a site, come in runs, and a day's keywords in the order of the
     // day before, each with the address it had: each text is looked up once per change.
     QByteArray date_lue_;

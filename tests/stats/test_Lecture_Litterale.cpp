@@ -82,7 +82,11 @@ Attendu Lecture_Litterale(const Recherche& h, const C_MotClef& m, const QByteArr
                 google = h.Lit(i, H_Requete);
             }
             if (nouveau || !(p > 1000 || A)) {
-                s.points.back() = {p, Vers_Entier(h.Cellule(i, H_Visites), -1), date.left(5), U};
+                // Points view their texts: the series keeps them.
+                s.textes.push_back(date.left(5));
+                s.textes.push_back(U);
+                s.points.back() = {p, Vers_Entier(h.Cellule(i, H_Visites), -1),
+                                   s.textes[s.textes.size() - 2], s.textes.back()};
                 if (E ? p > B : (A ? p < B : p <= 1000 && p < B)) {
                     B = p;
                     DB = date;

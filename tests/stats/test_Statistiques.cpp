@@ -291,6 +291,78 @@ TEST(UrlBoxChange, FenetreDeLHistorique) {
     EXPECT_EQ(r.Series[0].points.size(), 50u);
 }
 
+// Rows written day after day let the window's first day be found by a search: it must find
+// what reading the samples in turn finds, with deleted rows among the samples and days of
+// several rows. The second history holds the same rows, but one of its sampled rows was
+// rewritten, so its samples are no longer known to be in order and are read in turn.
+TEST(UrlBoxChange, FenetreTrouveeParRechercheCommeEnLecture) {
+    const auto remplit = [](Donnees& d) {
+        d.mot("a", "s.com").mot("b", "s.com");
+        for (int n = 0; n < 90; ++n) {
+            const QByteArray pos = QByteArray::number(n % 17 + 1);
+            d.pos(Jour(n), pos.constData(), "a", "s.com", "http://s.com/a");
+            d.pos(Jour(n), "5", n % 3 ? "b" : "autre", n % 3 ? "s.com" : "o.org");
+            if (n % 4 == 0)
+                d.pos(Jour(n), "7", "c", "o.org");
+        }
+        for (int ligne : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 60, 61, 130})
+            d.h.Efface_Ligne(ligne, 2);
+    };
+    Donnees d, lue;
+    remplit(d);
+    remplit(lue);
+    const QByteArray date = lue.h.Lit(100, H_Date);
+    lue.h.Ecrit("01/01/2030", 100, H_Date);
+    lue.h.Ecrit(date, 100, H_Date);
+    ASSERT_TRUE(d.h.Index().Echantillons_Tries());
+    ASSERT_FALSE(lue.h.Index().Echantillons_Tries());
+    ASSERT_EQ(d.h.Vers_Texte(), lue.h.Vers_Texte());
+    for (int debut = -3; debut < 95; ++debut)
+        for (int fin : {debut - 1, debut, debut + 5, 89, 120}) {
+            SCOPED_TRACE(testing::Message() << debut << " " << fin);
+            const Resultat_Stats x = d.calcule("s.com", Date(debut), Date(fin));
+            const Resultat_Stats y = lue.calcule("s.com", Date(debut), Date(fin));
+            ASSERT_EQ(x.Tableau_Stats, y.Tableau_Stats);
+            ASSERT_EQ(x.Series.size(), y.Series.size());
+            for (size_t k = 0; k < x.Series.size(); ++k)
+                ASSERT_EQ(x.Series[k].points.size(), y.Series[k].points.size());
+        }
+}
+
+// The grid's query and results cells share one block: each reads as its own text, ends
+// with a NUL, outlives the result it came from, and changes alone.
+TEST(UrlBoxChange, CellulesCopieesDeLHistoriqueIndependantes) {
+    Donnees d;
+    d.mot("a", "s.com").mot("b", "s.com").mot("c", "s.com");
+    d.pos(Jour(0), "4", "a", "s.com", "", "", "1200");
+    d.pos(Jour(0), "6", "b", "s.com", "", "", "");
+    d.pos(Jour(0), "8", "c", "s.com", "", "", "987654321");
+    QByteArray requete, resultats;
+    {
+        const Resultat_Stats r = d.calcule("s.com", Date(0), Date(0));
+        ASSERT_EQ(r.Nombre_Lignes, 3);
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Url_Google], "http://g/a/" + Jour(0));
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Resultats], "1200");
+        EXPECT_TRUE(r.Tableau_Stats[1][Stat_Resultats].isEmpty());
+        EXPECT_EQ(r.Tableau_Stats[2][Stat_Resultats], "987654321");
+        for (const Ligne_Stat& l : r.Tableau_Stats)
+            for (int c : {Stat_Url_Google, Stat_Resultats})
+                EXPECT_EQ(qstrlen(l[c].constData()), static_cast<uint>(l[c].size()));
+        requete = r.Tableau_Stats[1][Stat_Url_Google];
+        resultats = r.Tableau_Stats[0][Stat_Resultats];
+        Ligne_Stat change = r.Tableau_Stats[0];
+        change[Stat_Resultats].append("xyz");
+        change[Stat_Url_Google][0] = 'H';
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Resultats], "1200");
+        EXPECT_EQ(r.Tableau_Stats[0][Stat_Url_Google], "http://g/a/" + Jour(0));
+        EXPECT_EQ(r.Tableau_Stats[1][Stat_Url_Google], "http://g/b/" + Jour(0));
+    }
+    EXPECT_EQ(requete, "http://g/b/" + Jour(0)) << "a kept cell outlives its result";
+    resultats.append("5");
+    EXPECT_EQ(resultats, "12005") << "the last holder of the block changes its own text";
+    EXPECT_EQ(requete, "http://g/b/" + Jour(0));
+}
+
 TEST(UrlBoxChange, DatesIllisiblesLaisseesDeCote) {
     Donnees d;
     d.mot("k", "s.com");

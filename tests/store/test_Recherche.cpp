@@ -327,6 +327,9 @@ void Index_Exact(const Recherche& h) {
     const Index_Historique& x = h.Index();
     ASSERT_EQ(x.Nombre(), h.Nombre());
     ASSERT_EQ(x.Echantillons(), neuf.Echantillons());
+    if (x.Echantillons_Tries()) {
+        ASSERT_TRUE(neuf.Echantillons_Tries()) << "samples out of order taken as in order";
+    }
     QSet<QByteArray> sites{""};
     for (int i = 0; i < h.Nombre(); ++i)
         sites.insert(h.Lit(i, H_Site));
