@@ -11,7 +11,13 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,6 +63,8 @@ constexpr char Tabulations[] = "\t\t\t\t\t\t\t\t\t";
 // Written rows share buffers of this size; a longer row gets one of its own.
 constexpr size_t Tampon_Ecrit = 64 << 10;
 
+constexpr size_t Grande_Page = 2 << 20;
+
 // A TAB or line break would split the row in the file.
 void copie_propre(char* dans, QByteArrayView v) {
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -72,7 +80,20 @@ TableauAnsiString::Rangee_ TableauAnsiString::rangee_vide() {
 }
 
 char* TableauAnsiString::tampon(size_t n) {
-    tampons_.push_back(std::make_unique_for_overwrite<char[]>(n));
+    void* p = nullptr;
+#if defined(MADV_HUGEPAGE)
+    // The pieces of a large file are whole large pages: a first load into fresh memory then
+    // takes one page fault for 2 MB instead of 512.
+    if (n % Grande_Page == 0) {
+        p = std::aligned_alloc(Grande_Page, n);
+        if (p)
+            ::madvise(p, n, MADV_HUGEPAGE);
+    } else
+#endif
+        p = std::malloc(n);
+    if (!p)
+        throw std::bad_alloc();
+    tampons_.emplace_back(static_cast<char*>(p));
     return tampons_.back().get();
 }
 
@@ -190,13 +211,14 @@ void TableauAnsiString::Charge(const QString& chemin) {
                 throw ErreurFichier(chemin, f.errorString());
             return lu;
         };
-        // The rows keep the bytes read: pieces of a megabyte, sized to the file when it is
-        // smaller (one byte more, so that its end is seen without another piece).
-        constexpr qint64 Morceau = 1 << 20;
+        // The rows keep the bytes read: pieces of 2 MB, sized to the file when it is smaller
+        // (one byte more, so that its end is seen without another piece).
+        constexpr qint64 Morceau = Grande_Page;
         const qint64 taille = f.size();
         qint64 total = 0;
         const auto mesure = [&](qint64 garde) {
-            return garde + std::clamp(taille - total + 1, qint64(4096), Morceau);
+            const qint64 besoin = garde + std::clamp(taille - total + 1, qint64(4096), Morceau);
+            return garde < Morceau / 2 ? std::min(besoin, Morceau) : besoin;
         };
         qint64 capacite = mesure(0);
         char* morceau = tampon(static_cast<size_t>(capacite));

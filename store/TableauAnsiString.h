@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -177,7 +178,10 @@ private:
         size_t n_ = 0;
     };
     Rangees_ lignes_;
-    std::vector<std::unique_ptr<char[]>> tampons_;
+    struct Libere {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<char, Libere>> tampons_;
     // The free end of the buffer of written rows.
     char* libre_ = nullptr;
     size_t reste_ = 0;

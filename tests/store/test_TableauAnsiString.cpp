@@ -113,13 +113,13 @@ TEST_F(Table, A_line_of_one_megabyte_survives_load_and_save) {
 }
 
 TEST_F(Table, A_file_read_in_pieces_gives_the_rows_of_its_whole_text) {
-    // Files are read a megabyte at a time: a line end, a CR LF pair, a TAB or a whole line
-    // placed across that mark must give the same rows as the text cut at once.
+    // Files are read two megabytes at a time: a line end, a CR LF pair, a TAB or a whole
+    // line placed across that mark must give the same rows as the text cut at once.
     std::vector<QByteArray> textes;
     for (const QByteArray& milieu : {QByteArray("\r\n"), QByteArray("\t"), QByteArray("\n\n"),
                                      QByteArray("\tlong field\r\nnext\tline\r")})
         for (int decalage = -3; decalage <= 3; ++decalage)
-            textes.push_back("first\tline\r\n" + QByteArray((1 << 20) + decalage - 13, 'p') +
+            textes.push_back("first\tline\r\n" + QByteArray((2 << 20) + decalage - 13, 'p') +
                              milieu + "after\tthe\tmark\r\nend");
     // And a mixed text of several megabytes with lines of every length.
     QRandomGenerator rng(7);
