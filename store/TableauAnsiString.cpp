@@ -100,13 +100,13 @@ char* TableauAnsiString::tampon(size_t n) {
 char* TableauAnsiString::place(size_t n) {
     if (n > Tampon_Ecrit / 4)
         return tampon(n);
-    if (reste_ < n) {
-        libre_ = tampon(Tampon_Ecrit);
-        reste_ = Tampon_Ecrit;
+    if (libre_.reste < n) {
+        libre_.debut = tampon(Tampon_Ecrit);
+        libre_.reste = Tampon_Ecrit;
     }
-    char* p = libre_;
-    libre_ += n;
-    reste_ -= n;
+    char* p = libre_.debut;
+    libre_.debut += n;
+    libre_.reste -= n;
     return p;
 }
 
@@ -189,8 +189,7 @@ void TableauAnsiString::etend_jusqua(int ligne) {
 void TableauAnsiString::Vide() {
     lignes_.clear();
     tampons_.clear();
-    libre_ = nullptr;
-    reste_ = 0;
+    libre_ = {};
     Table_Changee();
 }
 

@@ -172,6 +172,13 @@ private:
             std::vector<std::unique_ptr<Rangee_[]>>().swap(blocs_);
             n_ = 0;
         }
+        Rangees_() = default;
+        Rangees_(Rangees_&& r) noexcept : blocs_(std::move(r.blocs_)), n_(std::exchange(r.n_, 0)) {}
+        Rangees_& operator=(Rangees_&& r) noexcept {
+            blocs_ = std::move(r.blocs_);
+            n_ = std::exchange(r.n_, 0);
+            return *this;
+        }
 
     private:
         std::vector<std::unique_ptr<Rangee_[]>> blocs_;
@@ -182,9 +189,20 @@ private:
         void operator()(char* p) const { std::free(p); }
     };
     std::vector<std::unique_ptr<char, Libere>> tampons_;
-    // The free end of the buffer of written rows.
-    char* libre_ = nullptr;
-    size_t reste_ = 0;
+    // The free end of the buffer of written rows; a table moved from keeps none of it.
+    struct Libre_ {
+        char* debut = nullptr;
+        size_t reste = 0;
+        Libre_() = default;
+        Libre_(Libre_&& l) noexcept
+            : debut(std::exchange(l.debut, nullptr)), reste(std::exchange(l.reste, 0)) {}
+        Libre_& operator=(Libre_&& l) noexcept {
+            debut = std::exchange(l.debut, nullptr);
+            reste = std::exchange(l.reste, 0);
+            return *this;
+        }
+    };
+    Libre_ libre_;
 };
 
 } // namespace vantrel

@@ -567,3 +567,21 @@ TEST_F(Table, Rows_changed_after_a_load_keep_the_other_rows_views_and_save_as_wr
     t.Sauve();
     EXPECT_EQ(Lit_Fichier(chemin("t.csv")), attendu);
 }
+
+TEST(Tableau_Cellules, A_table_moved_from_is_empty_and_writes_nothing_into_the_other) {
+    TableauAnsiString t;
+    t.Charge_Texte("a\tb\r\nc\r\n");
+    t.Ajoute(Ligne{"d"});
+    TableauAnsiString u(std::move(t));
+    t.Ajoute(Ligne{"x"});
+    t.Ajoute(Ligne{"y"});
+    u.Ajoute(Ligne{"e"});
+    EXPECT_EQ(t.Vers_Texte(), "x\t\t\t\t\t\t\t\t\t\ry\t\t\t\t\t\t\t\t\t\r");
+    EXPECT_EQ(u.Vers_Texte(), "a\tb\t\t\t\t\t\t\t\t\rc\t\t\t\t\t\t\t\t\t\rd\t\t\t\t\t\t\t\t\t\r"
+                              "e\t\t\t\t\t\t\t\t\t\r");
+    t = std::move(u);
+    EXPECT_EQ(t.Nombre(), 4);
+    u.Ecrit("z", 1, 0);
+    EXPECT_EQ(u.Vers_Texte(), "z\t\t\t\t\t\t\t\t\t\r");
+    EXPECT_EQ(t.Lit(3, 0), "e");
+}
