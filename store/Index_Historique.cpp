@@ -11,8 +11,9 @@ namespace vantrel {
 
 namespace {
 
-bool Memes_Octets(QByteArrayView a, const QByteArray& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.constData(), a.size()) == 0;
+bool Memes_Octets(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0;
 }
 
 // A position or visits cell: most are a few plain digits.
@@ -76,6 +77,49 @@ bool Index_Historique::Egal_Casse::operator()(const QByteArray& a, const QByteAr
     return Egal_Sans_Casse(a, b);
 }
 
+int32_t Index_Historique::Table_Ids::cherche(QByteArrayView v, QByteArrayView* cle) const {
+    if (cases_.empty())
+        return -1;
+    const auto h = static_cast<uint32_t>(Hache()(v));
+    const size_t masque = cases_.size() - 1;
+    for (size_t i = h & masque;; i = (i + 1) & masque) {
+        const Case& c = cases_[i];
+        if (c.id < 0)
+            return -1;
+        if (c.hache == h && Memes_Octets(v, cles_[static_cast<size_t>(c.rang)])) {
+            if (cle)
+                *cle = cles_[static_cast<size_t>(c.rang)];
+            return c.id;
+        }
+    }
+}
+
+void Index_Historique::Table_Ids::place(const Case& c) {
+    const size_t masque = cases_.size() - 1;
+    size_t i = c.hache & masque;
+    while (cases_[i].id >= 0)
+        i = (i + 1) & masque;
+    cases_[i] = c;
+}
+
+void Index_Historique::Table_Ids::ajoute(const QByteArray& v, int32_t id) {
+    // At most half full, so that a search ends soon on a free case.
+    if ((cles_.size() + 1) * 2 > cases_.size()) {
+        std::vector<Case> anciennes(std::max<size_t>(cases_.size() * 2, 64));
+        anciennes.swap(cases_);
+        for (const Case& c : anciennes)
+            if (c.id >= 0)
+                place(c);
+    }
+    cles_.push_back(v);
+    place({static_cast<uint32_t>(Hache()(v)), id, static_cast<int32_t>(cles_.size() - 1)});
+}
+
+void Index_Historique::Table_Ids::clear() {
+    std::vector<Case>().swap(cases_);
+    std::vector<QByteArray>().swap(cles_);
+}
+
 void Index_Historique::Vide() {
     ids_.clear();
     par_site_.clear();
@@ -95,7 +139,7 @@ void Index_Historique::Vide() {
     date_connue_ = false;
     id_lu_ = -1;
     mot_lu_ = -1;
-    site_lu_.clear();
+    site_lu_ = {};
 }
 
 void Index_Historique::Reconstruit(const TableauAnsiString& t) {
@@ -136,14 +180,15 @@ Index_Historique::Lecture Index_Historique::lit(const TableauAnsiString& t, int 
 int32_t Index_Historique::id_site(QByteArrayView site) {
     if (id_lu_ >= 0 && Memes_Octets(site, site_lu_))
         return id_lu_;
-    auto it = ids_.find(site);
-    if (it == ids_.end()) {
-        it = ids_.emplace(site.toByteArray(), static_cast<int32_t>(par_site_.size())).first;
+    int32_t id = ids_.cherche(site, &site_lu_);
+    if (id < 0) {
+        id = static_cast<int32_t>(par_site_.size());
+        ids_.ajoute(site.toByteArray(), id);
         par_site_.emplace_back();
+        ids_.cherche(site, &site_lu_);
     }
     // The key's own copy: remembering the run takes no allocation.
-    site_lu_ = it->first;
-    id_lu_ = it->second;
+    id_lu_ = id;
     return id_lu_;
 }
 
@@ -151,13 +196,11 @@ int32_t Index_Historique::id_mot(QByteArrayView mot) {
     const int32_t prevu = mot_lu_ >= 0 ? mot_suivant_[static_cast<size_t>(mot_lu_)] : -1;
     int32_t id = prevu;
     if (prevu < 0 || !Memes_Octets(mot, mots_[static_cast<size_t>(prevu)])) {
-        const auto it = ids_mots_.find(mot);
-        if (it != ids_mots_.end()) {
-            id = it->second;
-        } else {
+        id = ids_mots_.cherche(mot);
+        if (id < 0) {
             id = static_cast<int32_t>(mots_.size());
             mots_.push_back(mot.toByteArray());
-            ids_mots_.emplace(mots_.back(), id);
+            ids_mots_.ajoute(mots_.back(), id);
             mot_suivant_.push_back(-1);
             url_du_mot_.push_back(Sans_Url);
         }
@@ -174,16 +217,15 @@ int32_t Index_Historique::id_url(QByteArrayView url, int32_t mot) {
     int32_t& derniere = url_du_mot_[static_cast<size_t>(mot)];
     if (derniere != Sans_Url && Memes_Octets(url, urls_[static_cast<size_t>(derniere)].texte))
         return derniere;
-    const auto it = ids_urls_.find(url);
-    if (it != ids_urls_.end()) {
-        derniere = it->second;
+    if (const int32_t id = ids_urls_.cherche(url); id >= 0) {
+        derniere = id;
         return derniere;
     }
     const int32_t id = static_cast<int32_t>(urls_.size());
     QByteArray texte = url.toByteArray();
     const auto classe =
         classes_.try_emplace(texte, static_cast<int32_t>(classes_.size()) + 1).first->second;
-    ids_urls_.emplace(texte, id);
+    ids_urls_.ajoute(texte, id);
     urls_.push_back({std::move(texte), classe});
     derniere = id;
     return id;
@@ -259,16 +301,15 @@ void Index_Historique::Change(const TableauAnsiString& t, int ligne) {
 }
 
 std::span<const Index_Historique::Entree> Index_Historique::Lignes(QByteArrayView site) const {
-    const auto it = ids_.find(site);
-    if (it == ids_.end())
+    const int32_t id = ids_.cherche(site);
+    if (id < 0)
         return {};
-    const auto& liste = par_site_[static_cast<size_t>(it->second)];
+    const auto& liste = par_site_[static_cast<size_t>(id)];
     return {liste.data(), liste.size()};
 }
 
 int32_t Index_Historique::Id_Mot(QByteArrayView mot) const {
-    const auto it = ids_mots_.find(mot);
-    return it == ids_mots_.end() ? -1 : it->second;
+    return ids_mots_.cherche(mot);
 }
 
 } // namespace vantrel

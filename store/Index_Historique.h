@@ -75,17 +75,32 @@ private:
         using is_transparent = void;
         std::size_t operator()(QByteArrayView v) const;
     };
-    struct Egal {
-        using is_transparent = void;
-        bool operator()(QByteArrayView a, QByteArrayView b) const { return a == b; }
-    };
     struct Hache_Casse {
         std::size_t operator()(const QByteArray& v) const;
     };
     struct Egal_Casse {
         bool operator()(const QByteArray& a, const QByteArray& b) const;
     };
-    using Table_Ids = std::unordered_map<QByteArray, int32_t, Hache, Egal>;
+    // Texts to ids, looked up once or twice a row: open addressing over a power-of-two array
+    // of the hashes and ids, no node to follow and no division.
+    class Table_Ids {
+    public:
+        // The id of v, or -1; cle (when given) then views the table's own copy of v.
+        int32_t cherche(QByteArrayView v, QByteArrayView* cle = nullptr) const;
+        // v is not in the table yet.
+        void ajoute(const QByteArray& v, int32_t id);
+        void clear();
+
+    private:
+        struct Case {
+            uint32_t hache;
+            int32_t id = -1; // -1: free
+            int32_t rang;    // in cles_
+        };
+        std::vector<Case> cases_;
+        std::vector<QByteArray> cles_;
+        void place(const Case& c);
+    };
     struct Url_ {
         QByteArray texte;
         int32_t classe;
@@ -125,7 +140,7 @@ private:
     QByteArray date_lue_;
     int32_t jour_lu_ = Illisible;
     bool date_connue_ = false;
-    QByteArray site_lu_;
+    QByteArrayView site_lu_; // the table's own copy
     int32_t id_lu_ = -1;
     int32_t mot_lu_ = -1;
     std::vector<int32_t> mot_suivant_; // by keyword: the keyword that came after it last

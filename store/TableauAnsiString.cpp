@@ -7,9 +7,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantrel {
 
@@ -43,35 +55,116 @@ QByteArray sans_bom(QByteArrayView octets, bool& converti) {
 
 } // namespace
 
-void TableauAnsiString::Rangee_::pose(int c, QByteArrayView v) {
-    const uint32_t d = debut(c);
-    const uint32_t ancien = fin[c] - d;
-    std::string nouveau(v.data(), static_cast<size_t>(v.size()));
-    // A TAB or line break would split the row in the file.
-    for (char& ch : nouveau)
-        if (ch == '\t' || ch == '\r' || ch == '\n')
-            ch = ' ';
-    texte.replace(d, ancien, nouveau);
-    const int64_t delta = static_cast<int64_t>(nouveau.size()) - ancien;
-    for (int k = c; k < Colonnes_Table; ++k)
-        fin[k] = static_cast<uint32_t>(fin[k] + delta);
+namespace {
+
+// The text of an empty row: its nine TABs.
+constexpr char Tabulations[] = "\t\t\t\t\t\t\t\t\t";
+
+// Written rows share buffers of this size; a longer row gets one of its own.
+constexpr size_t Tampon_Ecrit = 64 << 10;
+
+constexpr size_t Grande_Page = 2 << 20;
+
+// A TAB or line break would split the row in the file.
+void copie_propre(char* dans, QByteArrayView v) {
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char ch = v[i];
+        dans[i] = ch == '\t' || ch == '\r' || ch == '\n' ? ' ' : ch;
+    }
 }
 
-TableauAnsiString::Rangee_ TableauAnsiString::depuis(const Ligne& cellules) {
-    Rangee_ r;
-    r.texte.clear();
+} // namespace
+
+TableauAnsiString::Rangee_ TableauAnsiString::rangee_vide() {
+    return {Tabulations, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+}
+
+char* TableauAnsiString::tampon(size_t n) {
+    void* p = nullptr;
+#if defined(MADV_HUGEPAGE)
+    // The pieces of a large file are whole large pages: a first load into fresh memory then
+    // takes one page fault for 2 MB instead of 512.
+    if (n % Grande_Page == 0) {
+        p = std::aligned_alloc(Grande_Page, n);
+        if (p)
+            ::madvise(p, n, MADV_HUGEPAGE);
+    } else
+#endif
+        p = std::malloc(n);
+    if (!p)
+        throw std::bad_alloc();
+    tampons_.emplace_back(static_cast<char*>(p));
+    return tampons_.back().get();
+}
+
+char* TableauAnsiString::place(size_t n) {
+    if (n > Tampon_Ecrit / 4)
+        return tampon(n);
+    if (libre_.reste < n) {
+        libre_.debut = tampon(Tampon_Ecrit);
+        libre_.reste = Tampon_Ecrit;
+    }
+    char* p = libre_.debut;
+    libre_.debut += n;
+    libre_.reste -= n;
+    return p;
+}
+
+char* TableauAnsiString::place_pour(Rangee_& r, size_t n) {
+    // Every row's text is its own, but for the shared text of empty rows.
+    if (n <= r.longueur() && r.texte != Tabulations)
+        return const_cast<char*>(r.texte);
+    return place(n);
+}
+
+void TableauAnsiString::pose(Rangee_& r, int c, QByteArrayView v) {
+    const uint32_t d = r.debut(c);
+    const uint32_t ancien = r.fin[c] - d;
+    const uint32_t n = static_cast<uint32_t>(v.size());
+    // The same bytes: nothing to write (cells never hold a TAB or line break).
+    if (n == ancien && (n == 0 || std::memcmp(v.data(), r.texte + d, n) == 0))
+        return;
+    // The value may be a view of this very row: copied first when it is.
+    QVarLengthArray<char, 256> copie;
+    if (v.data() < r.texte + r.longueur() && v.data() + v.size() > r.texte) {
+        copie.append(v.data(), v.size());
+        v = QByteArrayView(copie.constData(), copie.size());
+    }
+    const uint32_t longueur = r.longueur() - ancien + n;
+    char* dans = place_pour(r, longueur);
+    const uint32_t suite = r.longueur() - r.fin[c];
+    if (dans == r.texte) {
+        std::memmove(dans + d + n, dans + r.fin[c], suite);
+    } else {
+        std::memcpy(dans, r.texte, d);
+        std::memcpy(dans + d + n, r.texte + r.fin[c], suite);
+    }
+    copie_propre(dans + d, v);
+    r.texte = dans;
+    const int64_t delta = static_cast<int64_t>(n) - ancien;
+    for (int k = c; k < Colonnes_Table; ++k)
+        r.fin[k] = static_cast<uint32_t>(r.fin[k] + delta);
+}
+
+void TableauAnsiString::remplit(Rangee_& r, const Ligne& cellules) {
     size_t total = Colonnes_Table - 1;
     for (const auto& c : cellules)
         total += static_cast<size_t>(c.size());
-    r.texte.reserve(total);
+    // Built aside: the cells may be views of the row they replace.
+    QVarLengthArray<char, 512> texte(static_cast<qsizetype>(total));
+    std::array<uint32_t, Colonnes_Table> fin;
+    size_t p = 0;
     for (int c = 0; c < Colonnes_Table; ++c) {
         if (c)
-            r.texte.push_back('\t');
-        for (char ch : cellules[c])
-            r.texte.push_back(ch == '\t' || ch == '\r' || ch == '\n' ? ' ' : ch);
-        r.fin[c] = static_cast<uint32_t>(r.texte.size());
+            texte[static_cast<qsizetype>(p++)] = '\t';
+        copie_propre(texte.data() + p, cellules[c]);
+        p += static_cast<size_t>(cellules[c].size());
+        fin[c] = static_cast<uint32_t>(p);
     }
-    return r;
+    char* dans = place_pour(r, total);
+    std::memcpy(dans, texte.constData(), total);
+    r.texte = dans;
+    r.fin = fin;
 }
 
 void TableauAnsiString::verifie_place(int64_t ajout) const {
@@ -95,6 +188,8 @@ void TableauAnsiString::etend_jusqua(int ligne) {
 
 void TableauAnsiString::Vide() {
     lignes_.clear();
+    tampons_.clear();
+    libre_ = {};
     Table_Changee();
 }
 
@@ -115,38 +210,58 @@ void TableauAnsiString::Charge(const QString& chemin) {
                 throw ErreurFichier(chemin, f.errorString());
             return lu;
         };
-        constexpr qint64 Morceau = 1 << 20;
-        QByteArray tampon(Morceau, Qt::Uninitialized);
+        // The rows keep the bytes read: pieces of 2 MB, sized to the file when it is smaller
+        // (one byte more, so that its end is seen without another piece).
+        constexpr qint64 Morceau = Grande_Page;
+        const qint64 taille = f.size();
+        qint64 total = 0;
+        const auto mesure = [&](qint64 garde) {
+            const qint64 besoin = garde + std::clamp(taille - total + 1, qint64(4096), Morceau);
+            return garde < Morceau / 2 ? std::min(besoin, Morceau) : besoin;
+        };
+        qint64 capacite = mesure(0);
+        char* morceau = tampon(static_cast<size_t>(capacite));
         qint64 garde = 0; // the start of a line whose end is not read yet
         bool premier = true;
         for (;;) {
-            if (garde == tampon.size())
-                tampon.resize(tampon.size() * 2); // a line longer than the buffer
-            const qint64 lu = lis(tampon.data() + garde, tampon.size() - garde);
-            const qint64 plein = garde + lu;
-            if (premier && commence_par_bom(QByteArrayView(tampon.constData(), plein))) {
+            qint64 plein = garde;
+            bool fini = false;
+            while (plein < capacite && !fini) {
+                const qint64 lu = lis(morceau + plein, capacite - plein);
+                fini = lu == 0;
+                plein += lu;
+                total += lu;
+            }
+            if (premier && commence_par_bom(QByteArrayView(morceau, plein))) {
                 // Announced encodings are converted as a whole text.
-                tampon.truncate(plein);
-                for (qint64 n = lu; n > 0;) {
-                    const qsizetype avant = tampon.size();
-                    tampon.resize(avant + Morceau);
-                    n = lis(tampon.data() + avant, Morceau);
-                    tampon.truncate(avant + n);
+                QByteArray tout(morceau, plein);
+                for (qint64 n = 1; n > 0 && !fini;) {
+                    const qsizetype avant = tout.size();
+                    tout.resize(avant + Morceau);
+                    n = lis(tout.data() + avant, Morceau);
+                    tout.truncate(avant + n);
                 }
-                Charge_Texte(tampon);
+                Charge_Texte(tout);
                 break;
             }
             premier = false;
-            const char* debut = tampon.constData();
             const int avant = Nombre();
-            const char* reste = coupe_lignes(debut, debut + plein, lu == 0);
+            char* const reste = coupe_lignes(morceau, morceau + plein, fini);
             // Told while the new rows are still in the cache.
             if (Nombre() > avant)
                 Lignes_Ajoutees(avant);
-            if (lu == 0)
+            if (fini)
                 break;
-            garde = debut + plein - reste;
-            std::memmove(tampon.data(), reste, static_cast<size_t>(garde));
+            // The line begun at the end goes on in the next piece (twice as large when that
+            // line fills the whole piece); a piece no row holds is given back.
+            garde = morceau + plein - reste;
+            const qint64 suivante = garde == capacite ? capacite * 2 : mesure(garde);
+            char* const suivant = tampon(static_cast<size_t>(suivante));
+            std::memcpy(suivant, reste, static_cast<size_t>(garde));
+            if (Nombre() == avant)
+                tampons_.erase(tampons_.end() - 2);
+            morceau = suivant;
+            capacite = suivante;
         }
     } catch (...) {
         // A table that could not be read must never be written back over the file.
@@ -162,49 +277,74 @@ void TableauAnsiString::Charge_Texte(QByteArrayView octets) {
     bool converti = false;
     const QByteArray texte = sans_bom(octets, converti);
     const QByteArrayView src = converti ? QByteArrayView(texte) : octets;
-    const char* p = src.data();
-    const char* const fin = p + src.size();
-    coupe_lignes(p, fin, true);
+    if (src.isEmpty())
+        return;
+    char* p = tampon(static_cast<size_t>(src.size()));
+    std::memcpy(p, src.data(), static_cast<size_t>(src.size()));
+    coupe_lignes(p, p + src.size(), true);
     if (Nombre() > 0)
         Lignes_Ajoutees(0);
 }
 
-const char* TableauAnsiString::coupe_lignes(const char* p, const char* const fin, bool dernier) {
-    while (p < fin) {
-        // One pass over the line: its end, and the ends of its first ten fields.
-        Rangee_ r;
-        int c = 0;
-        const char* coupe = nullptr; // the TAB after the tenth field, when there is one
-        const char* e = p;
-        for (; e < fin && *e != '\n' && *e != '\r'; ++e) {
-            if (*e == '\t' && !coupe) {
-                r.fin[c++] = static_cast<uint32_t>(e - p);
-                if (c == Colonnes_Table)
-                    coupe = e; // fields past the tenth have no cell to go to: dropped
-            }
-        }
-        // A line cut by the end of the buffer waits for the rest of it. A CR LF split
-        // between two reads gives an empty line, which makes no row anyway.
-        if (e == fin && !dernier)
-            return p;
-        if (e > p) {
+char* TableauAnsiString::coupe_lignes(char* p, char* const fin, bool dernier) {
+    // One pass over the bytes: each line's end, and the ends of its first ten fields.
+    char* debut = p; // of the line being cut
+    Rangee_ r{debut, {}};
+    int c = 0; // its fields ended so far, at most ten
+    const auto ligne = [&](char* e) {
+        if (e > debut) {
             verifie_place(1);
-            if (coupe) {
-                r.texte.assign(p, coupe);
-            } else {
-                r.fin[c++] = static_cast<uint32_t>(e - p);
-                // Rows keep their nine TABs, so that saving is a plain copy.
-                r.texte.reserve(static_cast<size_t>(e - p) + Colonnes_Table - c);
-                r.texte.assign(p, e);
-                for (; c < Colonnes_Table; ++c) {
-                    r.texte.push_back('\t');
-                    r.fin[c] = static_cast<uint32_t>(r.texte.size());
+            // Past the tenth field's end, the fields have no cell to go to: dropped.
+            if (c < Colonnes_Table) {
+                r.fin[c++] = static_cast<uint32_t>(e - debut);
+                if (c < Colonnes_Table) {
+                    // Rows keep their nine TABs, so that saving is a plain copy: a line of
+                    // fewer fields is copied with the TABs it lacks.
+                    const size_t n = static_cast<size_t>(e - debut) + Colonnes_Table - c;
+                    char* dans = place(n);
+                    std::memcpy(dans, debut, static_cast<size_t>(e - debut));
+                    std::memset(dans + (e - debut), '\t', static_cast<size_t>(Colonnes_Table - c));
+                    for (; c < Colonnes_Table; ++c)
+                        r.fin[c] = r.fin[c - 1] + 1;
+                    r.texte = dans;
                 }
             }
-            lignes_.push_back(std::move(r));
+            lignes_.push_back(r);
         }
-        p = e + 1;
+        debut = e + 1;
+        r.texte = debut;
+        c = 0;
+    };
+    // Every byte that cuts is a control character below 14: those are found 16 at a time
+    // and then told apart.
+    const auto coupe = [&](char* e) {
+        if (*e == '\t') {
+            if (c < Colonnes_Table)
+                r.fin[c++] = static_cast<uint32_t>(e - debut);
+        } else if (*e == '\n' || *e == '\r') {
+            ligne(e);
+        }
+    };
+    char* q = p;
+#if defined(__SSE2__)
+    const __m128i borne = _mm_set1_epi8(13);
+    for (; fin - q >= 16; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        auto m =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, borne), v)));
+        for (; m; m &= m - 1)
+            coupe(q + std::countr_zero(m));
     }
+#endif
+    for (; q < fin; ++q)
+        if (static_cast<unsigned char>(*q) <= 13)
+            coupe(q);
+    // A line cut by the end of the buffer waits for the rest of it. A CR LF split
+    // between two reads gives an empty line, which makes no row anyway.
+    if (!dernier)
+        return debut;
+    if (debut < fin)
+        ligne(fin);
     return fin;
 }
 
@@ -213,16 +353,19 @@ QByteArray TableauAnsiString::Assemble(QByteArrayView fin_ligne, int debut, int 
     QByteArray out;
     size_t total = 0;
     for (int i = debut; i < fin; ++i)
-        total +=
-            lignes_[static_cast<size_t>(i)].texte.size() + static_cast<size_t>(fin_ligne.size());
-    out.reserve(static_cast<qsizetype>(total));
+        total += lignes_[static_cast<size_t>(i)].longueur() + static_cast<size_t>(fin_ligne.size());
+    out.resize(static_cast<qsizetype>(total));
+    char* o = out.data();
     for (int i = debut; i < fin; ++i) {
         const Rangee_& r = lignes_[static_cast<size_t>(i)];
         if (r.fin[0] == 0)
             continue;
-        out.append(r.texte.data(), static_cast<qsizetype>(r.texte.size()));
-        out.append(fin_ligne);
+        std::memcpy(o, r.texte, r.longueur());
+        o += r.longueur();
+        std::memcpy(o, fin_ligne.data(), static_cast<size_t>(fin_ligne.size()));
+        o += fin_ligne.size();
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -262,7 +405,7 @@ void TableauAnsiString::Ecrit_Dans(Ecriture_Groupee::Temporaire& f) const {
     int premiere = 0;
     while (premiere < Nombre() && lignes_[static_cast<size_t>(premiere)].fin[0] == 0)
         ++premiere;
-    if (premiere == Nombre() || commence_par_bom(lignes_[static_cast<size_t>(premiere)].texte)) {
+    if (premiere == Nombre() || commence_par_bom(lignes_[static_cast<size_t>(premiere)].vue())) {
         f.Ecrit(Octets_Fichier());
         return;
     }
@@ -292,13 +435,15 @@ void TableauAnsiString::Ecrit(QByteArrayView valeur, int ligne, int colonne) {
     if (ligne < 0 || colonne < 0 || colonne >= Colonnes_Table)
         return;
     etend_jusqua(ligne);
-    lignes_[static_cast<size_t>(ligne)].pose(colonne, valeur);
+    pose(lignes_[static_cast<size_t>(ligne)], colonne, valeur);
     Ligne_Changee(ligne, colonne);
 }
 
 void TableauAnsiString::Ajoute(const Ligne& cellules) {
     verifie_place(1);
-    lignes_.push_back(depuis(cellules));
+    Rangee_ r = rangee_vide();
+    remplit(r, cellules);
+    lignes_.push_back(r);
     Lignes_Ajoutees(Nombre() - 1);
 }
 
@@ -306,7 +451,7 @@ void TableauAnsiString::Remplace(const Ligne& cellules, int ligne) {
     if (ligne < 0)
         return;
     etend_jusqua(ligne);
-    lignes_[static_cast<size_t>(ligne)] = depuis(cellules);
+    remplit(lignes_[static_cast<size_t>(ligne)], cellules);
     Ligne_Changee(ligne, -1);
 }
 
@@ -338,7 +483,7 @@ void TableauAnsiString::Efface_Ligne(int ligne, int derniere) {
     if (ligne < 0 || ligne >= Nombre())
         return;
     for (int c = 0; c <= derniere && c < Colonnes_Table; ++c)
-        lignes_[static_cast<size_t>(ligne)].pose(c, {});
+        pose(lignes_[static_cast<size_t>(ligne)], c, {});
     Ligne_Changee(ligne, -1);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -81,7 +82,7 @@ public:
     };
     Cellules_Rangee Cellules(int ligne) const {
         const Rangee_& r = lignes_[static_cast<size_t>(ligne)];
-        return Cellules_Rangee(r.texte.data(), r.fin.data());
+        return Cellules_Rangee(r.texte, r.fin.data());
     }
     void Ecrit(QByteArrayView valeur, int ligne, int colonne);
     void Ajoute(const Ligne& cellules);
@@ -114,24 +115,36 @@ protected:
     virtual void Table_Changee() {}
 
 private:
-    // One allocation per row: the ten cells joined by TABs, as the file line is written,
-    // with each cell's end offset.
+    // A row: its ten cells joined by TABs, as the file line is written, with each cell's end
+    // offset. The text lies in one of the table's buffers: the bytes read from the file, cut
+    // in place, or the buffer of rows written since. A row that changes is rewritten where it
+    // is when it does not grow, else written anew after the others: its old text stays until
+    // the table is emptied, and no buffer ever moves, so the views of other rows stay valid.
     struct Rangee_ {
-        std::string texte = std::string(Colonnes_Table - 1, '\t');
-        std::array<uint32_t, Colonnes_Table> fin{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        const char* texte;
+        std::array<uint32_t, Colonnes_Table> fin;
         uint32_t debut(int c) const { return c == 0 ? 0 : fin[c - 1] + 1; }
+        uint32_t longueur() const { return fin[Colonnes_Table - 1]; }
         QByteArrayView cellule(int c) const {
             const uint32_t d = debut(c);
-            return QByteArrayView(texte.data() + d, fin[c] - d);
+            return QByteArrayView(texte + d, fin[c] - d);
         }
-        void pose(int c, QByteArrayView v);
+        QByteArrayView vue() const { return QByteArrayView(texte, longueur()); }
     };
+    static Rangee_ rangee_vide();
     void verifie_place(int64_t ajout) const;
     void etend_jusqua(int ligne);
-    static Rangee_ depuis(const Ligne& cellules);
-    // Appends the rows of the lines in [p, fin); unless dernier, a line without its end is
-    // left for the next read. Returns where the unread part begins.
-    const char* coupe_lignes(const char* p, const char* fin, bool dernier);
+    // Room for n bytes of row text that nothing else uses.
+    char* place(size_t n);
+    // A buffer of the table of n bytes, kept until the table is emptied.
+    char* tampon(size_t n);
+    // Where row r's text of n bytes is written: its own place when it does not grow.
+    char* place_pour(Rangee_& r, size_t n);
+    void pose(Rangee_& r, int c, QByteArrayView v);
+    void remplit(Rangee_& r, const Ligne& cellules);
+    // Appends the rows of the lines in [p, fin), cut in place; unless dernier, a line without
+    // its end is left for the next read. Returns where the unread part begins.
+    char* coupe_lignes(char* p, char* fin, bool dernier);
     void Ecrit_Dans(Ecriture_Groupee::Temporaire& f) const;
     // Rows debut..fin-1 (deleted ones left out), each followed by fin_ligne.
     QByteArray Assemble(QByteArrayView fin_ligne, int debut, int fin) const;
@@ -144,20 +157,27 @@ private:
         size_t size() const { return n_; }
         Rangee_& operator[](size_t i) { return blocs_[i / Bloc][i % Bloc]; }
         const Rangee_& operator[](size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
-        void push_back(Rangee_&& r) {
-            resize(n_ + 1);
-            (*this)[n_ - 1] = std::move(r);
+        void push_back(const Rangee_& r) {
+            if (n_ == blocs_.size() * Bloc)
+                blocs_.push_back(std::make_unique_for_overwrite<Rangee_[]>(Bloc));
+            (*this)[n_++] = r;
         }
+        // New rows are empty ones.
         void resize(size_t n) {
-            while (blocs_.size() * Bloc < n)
-                blocs_.push_back(std::make_unique<Rangee_[]>(Bloc));
-            for (size_t i = n; i < n_; ++i)
-                (*this)[i] = Rangee_();
+            while (n_ < n)
+                push_back(rangee_vide());
             n_ = n;
         }
         void clear() {
             std::vector<std::unique_ptr<Rangee_[]>>().swap(blocs_);
             n_ = 0;
+        }
+        Rangees_() = default;
+        Rangees_(Rangees_&& r) noexcept : blocs_(std::move(r.blocs_)), n_(std::exchange(r.n_, 0)) {}
+        Rangees_& operator=(Rangees_&& r) noexcept {
+            blocs_ = std::move(r.blocs_);
+            n_ = std::exchange(r.n_, 0);
+            return *this;
         }
 
     private:
@@ -165,6 +185,24 @@ private:
         size_t n_ = 0;
     };
     Rangees_ lignes_;
+    struct Libere {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<char, Libere>> tampons_;
+    // The free end of the buffer of written rows; a table moved from keeps none of it.
+    struct Libre_ {
+        char* debut = nullptr;
+        size_t reste = 0;
+        Libre_() = default;
+        Libre_(Libre_&& l) noexcept
+            : debut(std::exchange(l.debut, nullptr)), reste(std::exchange(l.reste, 0)) {}
+        Libre_& operator=(Libre_&& l) noexcept {
+            debut = std::exchange(l.debut, nullptr);
+            reste = std::exchange(l.reste, 0);
+            return *this;
+        }
+    };
+    Libre_ libre_;
 };
 
 } // namespace vantrel

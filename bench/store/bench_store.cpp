@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <limits>
 #include <malloc.h>
 #include <memory>
 
@@ -109,6 +110,16 @@ Donnees& donnees(int lignes) {
     return *d;
 }
 
+// The memory a load releases stays with the process for the next one, large blocks too (by
+// default malloc gives them back at once): Charge then times the load's own work, as a
+// program that reloads its history would see it. A first touch of fresh pages costs here
+// about 20 us a page, more than the work itself: Charge_Premiere times that case apart.
+const bool Memoire_Gardee = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    return true;
+}();
+
 // Bytes in use on the heap, large blocks (mapped apart by malloc) included.
 size_t occupe() {
     const auto m = mallinfo2();
@@ -154,7 +165,9 @@ void Rapport_Lecture(benchmark::State& state, const Donnees& d, double meilleur)
     state.counters["x_read"] = meilleur / lecture;
 }
 
-void Charge(benchmark::State& state) {
+// Each load in memory the process already holds, or (premiere) in pages it has not touched
+// yet, as at the program's start: the memory released is then given back to the system.
+void Mesure_Charge(benchmark::State& state, bool premiere) {
     const auto& d = donnees(static_cast<int>(state.range(0)));
     size_t memoire = 0;
     double meilleur = 1e9;
@@ -168,11 +181,21 @@ void Charge(benchmark::State& state) {
         benchmark::DoNotOptimize(t.Nombre());
         state.PauseTiming(); // the release of the table is not part of loading
         t.Vide();
+        if (premiere)
+            malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["table_MB"] = static_cast<double>(memoire) / 1e6;
     state.counters["x_file"] = static_cast<double>(memoire) / static_cast<double>(d.taille);
     Rapport_Lecture(state, d, meilleur);
+}
+
+void Charge(benchmark::State& state) {
+    Mesure_Charge(state, false);
+}
+
+void Charge_Premiere(benchmark::State& state) {
+    Mesure_Charge(state, true);
 }
 
 // The history as the program loads it: the table, its load-time repairs and the index of
@@ -230,6 +253,7 @@ void Optimise(benchmark::State& state) {
 #define PAR_TAILLE(n)                                                                              \
     BENCHMARK(Baseline_Lecture)->Arg(n)->Unit(benchmark::kMillisecond);                            \
     BENCHMARK(Charge)->Arg(n)->Unit(benchmark::kMillisecond);                                      \
+    BENCHMARK(Charge_Premiere)->Arg(n)->Unit(benchmark::kMillisecond);                             \
     BENCHMARK(Charge_Historique)->Arg(n)->Unit(benchmark::kMillisecond);                           \
     BENCHMARK(Sauve)->Arg(n)->Unit(benchmark::kMillisecond);                                       \
     BENCHMARK(Optimise)->Arg(n)->Unit(benchmark::kMillisecond)

@@ -113,13 +113,13 @@ TEST_F(Table, A_line_of_one_megabyte_survives_load_and_save) {
 }
 
 TEST_F(Table, A_file_read_in_pieces_gives_the_rows_of_its_whole_text) {
-    // Files are read a megabyte at a time: a line end, a CR LF pair, a TAB or a whole line
-    // placed across that mark must give the same rows as the text cut at once.
+    // Files are read two megabytes at a time: a line end, a CR LF pair, a TAB or a whole
+    // line placed across that mark must give the same rows as the text cut at once.
     std::vector<QByteArray> textes;
     for (const QByteArray& milieu : {QByteArray("\r\n"), QByteArray("\t"), QByteArray("\n\n"),
                                      QByteArray("\tlong field\r\nnext\tline\r")})
         for (int decalage = -3; decalage <= 3; ++decalage)
-            textes.push_back("first\tline\r\n" + QByteArray((1 << 20) + decalage - 13, 'p') +
+            textes.push_back("first\tline\r\n" + QByteArray((2 << 20) + decalage - 13, 'p') +
                              milieu + "after\tthe\tmark\r\nend");
     // And a mixed text of several megabytes with lines of every length.
     QRandomGenerator rng(7);
@@ -430,4 +430,158 @@ TEST(Tableau_Lecture, A_file_without_a_known_size_is_read_whole) {
     t.Charge(QStringLiteral("/proc/self/status"));
     ASSERT_GT(t.Nombre(), 3);
     EXPECT_EQ(t.Lit(0, 0), "Name:");
+}
+
+TEST_F(Table, Rows_changed_after_a_load_keep_the_other_rows_views_and_save_as_written) {
+    // Loaded rows keep the bytes read; a row that changes is rewritten in place or written
+    // elsewhere. Random changes are played on the table and on plain rows side by side, with
+    // the views of the rows never changed taken before and read after.
+    QRandomGenerator rng(11);
+    const auto valeur = [&rng] {
+        const char* morceaux[] = {"", "a", "mot", "x\ty", "l\r\nm", "01/02/2024", "123456789"};
+        QByteArray v;
+        for (int k = rng.bounded(4); k > 0; --k)
+            v += morceaux[rng.bounded(7)];
+        return v;
+    };
+    const auto propre = [](QByteArray v) {
+        for (char& ch : v)
+            if (ch == '\t' || ch == '\r' || ch == '\n')
+                ch = ' ';
+        return v;
+    };
+    // Lines of every width (fewer than ten fields, more, empty ones) over several pieces.
+    QByteArray texte;
+    std::vector<Ligne> modele;
+    while (texte.size() < (3 << 20)) {
+        Ligne l;
+        const int champs = rng.bounded(1, 14);
+        for (int c = 0; c < champs; ++c) {
+            const QByteArray v = propre(valeur());
+            texte += (c ? "\t" : "") + v;
+            if (c < Colonnes_Table)
+                l[c] = v;
+        }
+        texte += rng.bounded(2) ? "\r\n" : "\n";
+        if (champs == 1 && l[0].isEmpty())
+            continue; // a blank line makes no row
+        modele.push_back(l);
+    }
+    Ecrit_Fichier(chemin("t.csv"), texte);
+    TableauAnsiString t;
+    t.Charge(chemin("t.csv"));
+    ASSERT_EQ(t.Nombre(), static_cast<int>(modele.size()));
+
+    std::vector<std::array<QByteArrayView, Colonnes_Table>> vues(modele.size());
+    for (size_t i = 0; i < modele.size(); ++i)
+        for (int c = 0; c < Colonnes_Table; ++c)
+            vues[i][c] = t.Cellule(static_cast<int>(i), c);
+    std::vector<bool> change(modele.size(), false);
+    const auto touche = [&](int i) {
+        if (i >= static_cast<int>(modele.size())) {
+            modele.resize(static_cast<size_t>(i) + 1);
+            change.resize(static_cast<size_t>(i) + 1, true);
+        }
+        change[static_cast<size_t>(i)] = true;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const int n = static_cast<int>(modele.size());
+        const int i = rng.bounded(n + (rng.bounded(50) == 0 ? 5 : 0));
+        const int c = rng.bounded(Colonnes_Table);
+        switch (rng.bounded(6)) {
+        case 0: {
+            QByteArray v = valeur();
+            t.Ecrit(v, i, c);
+            touche(i);
+            modele[static_cast<size_t>(i)][c] = propre(v);
+            break;
+        }
+        case 1: { // a value read from the same row, shorter or longer than the cell
+            if (i >= n)
+                break;
+            const int source = rng.bounded(Colonnes_Table);
+            const QByteArray attendu = modele[static_cast<size_t>(i)][source];
+            t.Ecrit(t.Cellule(i, source), i, c);
+            touche(i);
+            modele[static_cast<size_t>(i)][c] = attendu;
+            break;
+        }
+        case 2: {
+            Ligne l;
+            for (int x = rng.bounded(Colonnes_Table + 1); x > 0; --x)
+                l[rng.bounded(Colonnes_Table)] = valeur();
+            t.Remplace(l, i);
+            touche(i);
+            for (auto& v : l)
+                v = propre(v);
+            modele[static_cast<size_t>(i)] = l;
+            break;
+        }
+        case 3: {
+            const Ligne l{valeur(), valeur(), valeur()};
+            t.Ajoute(l);
+            touche(n);
+            modele[static_cast<size_t>(n)] = {propre(l[0]), propre(l[1]), propre(l[2])};
+            break;
+        }
+        case 4:
+            if (i < n) {
+                t.Efface_Ligne(i, c);
+                touche(i);
+                for (int x = 0; x <= c; ++x)
+                    modele[static_cast<size_t>(i)][x].clear();
+            }
+            break;
+        case 5: {
+            const int j = rng.bounded(n);
+            if (i < n) {
+                t.Echange(i, j);
+                touche(i);
+                touche(j);
+                std::swap(modele[static_cast<size_t>(i)], modele[static_cast<size_t>(j)]);
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(t.Nombre(), static_cast<int>(modele.size()));
+    }
+    int intactes = 0;
+    for (size_t i = 0; i < vues.size(); ++i) {
+        if (change[i])
+            continue;
+        ++intactes;
+        for (int c = 0; c < Colonnes_Table; ++c)
+            ASSERT_EQ(vues[i][c], modele[i][c]) << "row " << i << " cell " << c;
+    }
+    EXPECT_GT(intactes, 1000);
+
+    QByteArray attendu;
+    for (size_t i = 0; i < modele.size(); ++i) {
+        EXPECT_EQ(t.Rangee(static_cast<int>(i)), modele[i]) << "row " << i;
+        if (modele[i][0].isEmpty())
+            continue;
+        for (int c = 0; c < Colonnes_Table; ++c)
+            attendu += (c ? "\t" : "") + modele[i][c];
+        attendu += "\r\n";
+    }
+    t.Sauve();
+    EXPECT_EQ(Lit_Fichier(chemin("t.csv")), attendu);
+}
+
+TEST(Tableau_Cellules, A_table_moved_from_is_empty_and_writes_nothing_into_the_other) {
+    TableauAnsiString t;
+    t.Charge_Texte("a\tb\r\nc\r\n");
+    t.Ajoute(Ligne{"d"});
+    TableauAnsiString u(std::move(t));
+    t.Ajoute(Ligne{"x"});
+    t.Ajoute(Ligne{"y"});
+    u.Ajoute(Ligne{"e"});
+    EXPECT_EQ(t.Vers_Texte(), "x\t\t\t\t\t\t\t\t\t\ry\t\t\t\t\t\t\t\t\t\r");
+    EXPECT_EQ(u.Vers_Texte(), "a\tb\t\t\t\t\t\t\t\t\rc\t\t\t\t\t\t\t\t\t\rd\t\t\t\t\t\t\t\t\t\r"
+                              "e\t\t\t\t\t\t\t\t\t\r");
+    t = std::move(u);
+    EXPECT_EQ(t.Nombre(), 4);
+    u.Ecrit("z", 1, 0);
+    EXPECT_EQ(u.Vers_Texte(), "z\t\t\t\t\t\t\t\t\t\r");
+    EXPECT_EQ(t.Lit(3, 0), "e");
 }
