@@ -1,6 +1,7 @@
 #include "cli/Commande.h"
 #include "cli/Interruption.h"
 
+#include "platform/Memoire.h"
 #include "platform/Verrou_Dossier.h"
 #include "programme/Dossier_Ouvert.h"
 #include "store/Dossier.h"
@@ -248,6 +249,7 @@ static void aide(QTextStream& o) {
 }
 
 int main(int argc, char** argv) {
+    vantrel::Garde_Memoire_Liberee();
     const std::unique_ptr<QCoreApplication> app = Application_Pour(argc, argv);
     Sortie_Filtree sortie(stdout);
     Sortie_Filtree erreurs(stderr);

@@ -4,6 +4,7 @@
 #include "i18n/C_Langue.h"
 #include "i18n/Langues.h"
 #include "platform/Autostart.h"
+#include "platform/Memoire.h"
 #include "platform/Pompe.h"
 #include "platform/Signaux_Fin.h"
 #include "platform/Verrou_Dossier.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // Before anything that needs a display: the session may start it without one.
     if (argc > 1 && std::strcmp(argv[1], "close") == 0)
         return 0;
+    vantrel::Garde_Memoire_Liberee();
     // The browser engine of the usage ping shares the window's GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vantrel::TApplication app(argc, argv);

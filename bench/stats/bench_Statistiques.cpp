@@ -1,5 +1,6 @@
 // The statistics of the largest site over a history of about 600,000 rows, and of 2,000,000
 // rows, against a bare pass over the same rows that only compares each row's site cell.
+#include "platform/Memoire.h"
 #include "stats/Egal_Octets.h"
 #include "stats/Statistiques.h"
 #include "store/C_MotClef.h"
@@ -68,6 +69,9 @@ struct Jeu {
 
 // About 600,000 rows, and 2,000,000.
 const Jeu& jeu(int taille) {
+    // As the programs do: the statistics' memory reused from one computation to the next.
+    static const bool memoire = (Garde_Memoire_Liberee(), true);
+    (void)memoire;
     if (taille == 0) {
         static const Jeu j(500);
         return j;
