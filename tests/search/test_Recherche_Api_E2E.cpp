@@ -398,6 +398,8 @@ TEST_F(Api, RefusedKeyEndsTheRunWithOneMessageAndNoRow) {
     for (const char* fournisseur : {"serpapi", "serper"}) {
         SCOPED_TRACE(fournisseur);
         standin.vide_requetes();
+        // The provider's log keeps the requests of the one before: only this run's count.
+        const size_t avant = api.requetes().size();
         auto r = prepare(fournisseur, 8, "mauvaise-cle");
         lance(*r);
         EXPECT_TRUE(r->lignes().empty());
@@ -406,8 +408,8 @@ TEST_F(Api, RefusedKeyEndsTheRunWithOneMessageAndNoRow) {
         EXPECT_EQ(r->run->Texte_Fin, QStringLiteral("API key refused by %1").arg(fournisseur));
         EXPECT_EQ(r->vue.fins, std::vector{Affichage_Recherche::Fin::Bloque});
         // The requests already under way, never one per keyword of every site.
-        EXPECT_LE(api.requetes().size(), 8u);
-        EXPECT_GE(api.requetes().size(), 1u);
+        EXPECT_LE(api.requetes().size() - avant, 8u);
+        EXPECT_GE(api.requetes().size() - avant, 1u);
         EXPECT_EQ(r->run->Bilan_Run.erreurs, 0);
     }
     // 403 is a refusal too, and a missing key ends the run before any request.
